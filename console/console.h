@@ -1,0 +1,151 @@
+#pragma once
+// The Console: the 25 x 80 colour text screen with its cursor, the keyboard read without waiting,
+// texts and actions bound to the function keys, the beep, the system date and time, failure
+// handling with the unhandled-failure report, and the start and end of a program.
+//
+// Every operation that can fail takes the program line of its call (std::source_location), which
+// the unhandled-failure report shows. An argument out of range fails with 5 before anything
+// changes. When a failure handler resumes with resumeNext, the failed operation returns without
+// effect (operations that report success return false).
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/terminal.h"
+
+namespace talvero {
+
+using Where = std::source_location;
+
+class Console {
+ public:
+  using Action = std::function<void()>;
+
+  // Program start state: every cell blank in white on black, cursor at row 1, column 1, hidden.
+  explicit Console(Terminal& terminal);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // --- Screen ---
+  void clearScreen();
+  bool setCursor(int row, int column, Where where = Where::current());
+  bool setCursor(int row, int column, int visible, Where where = Where::current());
+  int cursorRow() const { return image_.cursorRow; }
+  int cursorColumn() const { return image_.cursorColumn; }
+  bool setColors(int foreground, Where where = Where::current());
+  bool setColors(int foreground, int background, Where where = Where::current());
+  bool setColors(int foreground, int background, int border, Where where = Where::current());
+  void writeText(std::string_view text);
+  void writeLine(std::string_view text);
+  bool writeNumberLine(int number, Where where = Where::current());
+  int cellCharacter(int row, int column, Where where = Where::current());
+  int cellAttribute(int row, int column, Where where = Where::current());
+
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int border() const { return image_.border; }
+  std::uint8_t currentAttribute() const { return attribute_; }
+  bool cursorVisible() const { return image_.cursorVisible; }
+  const ScreenImage& screen() const { return image_; }
+
+  // --- Keyboard and function keys ---
+  // Without waiting: the empty text when no key waits, else one character or 0 and a scan code.
+  // A check point: a queued function-key action may run first.
+  std::string readKey();
+  void hideKeyLabels() {}
+  bool setFunctionKeyText(int key, std::string_view text, Where where = Where::current());
+  bool setFunctionKeyAction(int key, Action action, Where where = Where::current());
+  bool enableFunctionKey(int key, Where where = Where::current());
+  bool disableFunctionKey(int key, Where where = Where::current());
+
+  // --- Beep ---
+  void beep();
+
+  // --- Clock ---
+  std::string dateText();  // mm-dd-yyyy
+  std::string timeText();  // hh:mm:ss, rounded to the nearest second
+  bool setDate(std::string_view text, Where where = Where::current());
+  bool setTime(std::string_view text, Where where = Where::current());
+
+  // --- Failures ---
+  void setFailureHandler(Action handler);
+  void clearFailureHandler();
+  [[noreturn]] void resumeAt(int step);
+  void resumeNext();
+  [[noreturn]] void endProgram();
+  bool handlerRunning() const { return handlerRunning_; }
+
+  // Raises failure `number` for the step at `where`. Returns when a handler resumed with
+  // resumeNext (the caller then abandons the step without effect); otherwise does not return.
+  void fail(int number, Where where = Where::current());
+
+  // --- Services for the layers above ---
+  // Run at program end (closing the open files), in the order registered.
+  void addEndHook(Action hook) { endHooks_.push_back(std::move(hook)); }
+  // Waits `ms` milliseconds without a check point; keystrokes are still recorded as they come.
+  void pause(int ms);
+  // The steps of the program end without ending the program (used by runProgram).
+  void finishProgram();
+  Terminal& terminal() { return terminal_; }
+
+ private:
+  enum class KeyState { off, on, held };
+  struct Binding {
+    Action action;
+    KeyState state = KeyState::off;
+    bool remembered = false;
+  };
+
+  void recordKeystrokes();
+  void recordKeystroke(const Keystroke& k);
+  void checkPoint();
+  void queueKey(int key);
+  void putCharacter(std::uint8_t c);
+  void writeRaw(std::string_view text);  // output steps 2 to 5
+  void fit(std::size_t n);
+  void cursorRight();
+  void cursorLeft();
+  void lineBreak();
+  void scrollUp();
+  void updateAttribute();
+  [[noreturn]] void unhandled(const Failure& failure);
+  [[noreturn]] void breakEnd();
+  void waitForKeyOrSecond();
+  bool valid(bool ok, Where where);
+  void setClockMs(std::int64_t ms);
+
+  Terminal& terminal_;
+  ScreenImage image_;
+  int foreground_ = 7;
+  int background_ = 0;
+  std::uint8_t attribute_ = 7;
+
+  std::deque<Keystroke> keystrokes_;
+  std::vector<Keystroke> incoming_;
+  std::string pendingText_;
+  bool breakFlag_ = false;
+  std::array<std::string, 10> keyTexts_{};
+  std::array<Binding, 10> bindings_{};
+  std::deque<int> actionQueue_;
+
+  std::int64_t beepEndsAt_ = 0;  // monotonic ms
+
+  Action handler_;
+  bool handlerRunning_ = false;
+  Failure current_{};
+
+  std::vector<Action> endHooks_;
+  bool ended_ = false;
+};
+
+// Runs a whole program against the console: returns its exit status (0) when it ends by
+// endProgram or by reaching its last step.
+int runProgram(Console& console, const std::function<void()>& program);
+
+}  // namespace talvero

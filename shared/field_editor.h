@@ -1,0 +1,39 @@
+#pragma once
+// The overtype field editor through which every typed value is entered.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace talvero {
+
+enum class FieldLayout {
+  general,   // W cells; the cursor stays on the last cell at the end
+  dateTime,  // 8 cells; positions 3 and 6 are separators that the cursor jumps over
+};
+
+// Which single-character keys a field takes; refused keys are ignored.
+enum class FieldKeys {
+  any,        // every character (the menu program's date and time fields)
+  batchLine,  // no control characters below 32 (lines of MENU.BAT and AUTOEXEC.BAT)
+  menuText,   // also no double quote (texts that go into the menu data file)
+};
+
+// The key loop: edits `field` (exactly its length in cells, or 8 for dateTime) in place from the
+// cursor until Enter, echoing each key in the current colour. Returns the edited text.
+std::string editFieldText(Console& console, std::string field, FieldLayout layout,
+                          FieldKeys keys = FieldKeys::any);
+
+// Edits the `width` cells from the cursor, taking text and colours from the screen; leaves the
+// cursor hidden and the colours set to the field's own. Returns exactly `width` characters.
+std::string editFieldAtCursor(Console& console, int width, FieldKeys keys = FieldKeys::menuText);
+
+// editFieldAtCursor, then the field read by the number rule. nullopt when the number lies outside
+// -32768..32767 (the caller beeps and edits the field again).
+std::optional<int> readNumberAtCursor(Console& console, int width);
+
+// The text without its trailing blanks (character 32 only).
+std::string trimTrailingBlanks(std::string_view text);
+
+}  // namespace talvero
