@@ -80,6 +80,8 @@ class Console {
   void resumeNext();
   [[noreturn]] void endProgram();
   bool handlerRunning() const { return handlerRunning_; }
+  // The failure being handled (valid while a handler runs, and after it for the last failure).
+  const Failure& currentFailure() const { return current_; }
 
   // Raises failure `number` for the step at `where`. Returns when a handler resumed with
   // resumeNext (the caller then abandons the step without effect); otherwise does not return.
@@ -104,7 +106,7 @@ class Console {
 
   void recordKeystrokes();
   void recordKeystroke(const Keystroke& k);
-  void checkPoint();
+  bool checkPoint();
   void queueKey(int key);
   void putCharacter(std::uint8_t c);
   void writeRaw(std::string_view text);  // output steps 2 to 5

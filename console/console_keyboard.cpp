@@ -1,0 +1,161 @@
+// Reading keys, function-key texts and bindings, check points, the beep and pauses.
+#include <algorithm>
+
+#include "console/console.h"
+
+namespace talvero {
+namespace {
+
+// The function key (1-10) that a scan code stands for, with or without Shift, Ctrl or Alt.
+int functionKeyOf(std::uint8_t scan) {
+  if (scan >= 59 && scan <= 68) return scan - 58;
+  if (scan >= 84 && scan <= 113) return (scan - 84) % 10 + 1;
+  return 0;
+}
+
+}  // namespace
+
+void Console::recordKeystrokes() {
+  incoming_.clear();
+  terminal_.pollKeys(incoming_);
+  for (const Keystroke& k : incoming_) recordKeystroke(k);
+}
+
+void Console::recordKeystroke(const Keystroke& k) {
+  if (k.ctrlBreak) {
+    // Ctrl+Break reads as 3 (the break flag), then as 0 and 0; it drops waiting key-text
+    // characters and silences a beep.
+    breakFlag_ = true;
+    pendingText_.clear();
+    if (beepEndsAt_ > terminal_.monotonicMs()) terminal_.stopTone();
+    beepEndsAt_ = 0;
+    keystrokes_.push_back(Keystroke::extended(0));
+    return;
+  }
+  if (k.code == 0) {
+    if (const int key = functionKeyOf(k.scan); key != 0) {
+      Binding& binding = bindings_[key - 1];
+      if (binding.state != KeyState::off) {
+        // Taken away at once: a bound key never reaches readKey.
+        if (!binding.remembered) {
+          binding.remembered = true;
+          if (binding.state == KeyState::on && binding.action) queueKey(key);
+        }
+        return;
+      }
+    }
+  }
+  keystrokes_.push_back(k);
+}
+
+void Console::queueKey(int key) {
+  if (std::find(actionQueue_.begin(), actionQueue_.end(), key) == actionQueue_.end())
+    actionQueue_.push_back(key);
+}
+
+// Runs the first queued action, unless a failure handler is running. The key is held while its
+// action runs, so the action never starts inside itself; a press meanwhile queues it again.
+bool Console::checkPoint() {
+  if (actionQueue_.empty() || handlerRunning_) return false;
+  const int key = actionQueue_.front();
+  actionQueue_.pop_front();
+  Binding& binding = bindings_[key - 1];
+  binding.remembered = false;
+  binding.state = KeyState::held;
+  const Action action = binding.action;
+  if (action) action();
+  if (binding.state == KeyState::held) {
+    binding.state = KeyState::on;
+    if (binding.remembered && binding.action) queueKey(key);
+  }
+  return true;
+}
+
+std::string Console::readKey() {
+  terminal_.keyboardRead();
+  recordKeystrokes();
+  const bool actionRan = checkPoint();
+  if (breakFlag_) {
+    breakFlag_ = false;
+    return std::string(1, '\x03');
+  }
+  if (!pendingText_.empty()) {
+    std::string result(1, pendingText_.front());
+    pendingText_.erase(0, 1);
+    return result;
+  }
+  if (keystrokes_.empty()) {
+    if (!actionRan) waitForKeyOrSecond();
+    return {};
+  }
+  const Keystroke k = keystrokes_.front();
+  keystrokes_.pop_front();
+  if (k.code != 0) return std::string(1, static_cast<char>(k.code));
+  if (k.scan >= 59 && k.scan <= 68 && !keyTexts_[k.scan - 59].empty()) {
+    const std::string& text = keyTexts_[k.scan - 59];
+    pendingText_ = text.substr(1);
+    return text.substr(0, 1);
+  }
+  return std::string{'\0', static_cast<char>(k.scan)};
+}
+
+// Nothing to read: show the screen and let the terminal sleep until a key arrives or the
+// clock's next second begins, so that waiting loops cost almost nothing.
+void Console::waitForKeyOrSecond() {
+  terminal_.present(image_);
+  const std::int64_t untilNextSecond = 1000 - (terminal_.clockMs() % 1000 + 1000) % 1000;
+  terminal_.waitForInput(untilNextSecond);
+}
+
+bool Console::setFunctionKeyText(int key, std::string_view text, Where where) {
+  if (!valid(key >= 1 && key <= 10, where)) return false;
+  keyTexts_[key - 1] = std::string(text.substr(0, 15));
+  return true;
+}
+
+bool Console::setFunctionKeyAction(int key, Action action, Where where) {
+  if (!valid(key >= 1 && key <= 10, where)) return false;
+  bindings_[key - 1].action = std::move(action);
+  return true;
+}
+
+bool Console::enableFunctionKey(int key, Where where) {
+  if (!valid(key >= 1 && key <= 10, where)) return false;
+  Binding& binding = bindings_[key - 1];
+  binding.state = KeyState::on;
+  if (binding.remembered && binding.action) queueKey(key);
+  return true;
+}
+
+bool Console::disableFunctionKey(int key, Where where) {
+  if (!valid(key >= 1 && key <= 10, where)) return false;
+  Binding& binding = bindings_[key - 1];
+  binding.state = KeyState::off;
+  binding.remembered = false;
+  actionQueue_.erase(std::remove(actionQueue_.begin(), actionQueue_.end(), key),
+                     actionQueue_.end());
+  return true;
+}
+
+// A beep waits for the one still sounding, then starts the tone and returns at once. A beep
+// started while Ctrl+Break waits unread ends the program with "*Break*".
+void Console::beep() {
+  recordKeystrokes();
+  const std::int64_t now = terminal_.monotonicMs();
+  if (now < beepEndsAt_) {
+    terminal_.present(image_);
+    terminal_.sleepMs(beepEndsAt_ - now);
+    recordKeystrokes();
+  }
+  if (breakFlag_) breakEnd();
+  terminal_.startTone(800, 220);
+  beepEndsAt_ = terminal_.monotonicMs() + 220;
+}
+
+void Console::pause(int ms) {
+  terminal_.present(image_);
+  if (ms > 0) terminal_.sleepMs(ms);
+  recordKeystrokes();
+}
+
+}  // namespace talvero
