@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/scripted_terminal.h"
+
+namespace talvero {
+namespace {
+
+std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+
+class KeysTest : public ::testing::Test {
+ protected:
+  ScriptedTerminal term;
+  Console con{term};
+  // Reads until a key comes (the scripted clock moves on meanwhile).
+  std::string nextKey() {
+    for (int i = 0; i < 100; ++i)
+      if (std::string k = con.readKey(); !k.empty()) return k;
+    return "(none)";
+  }
+};
+
+TEST_F(KeysTest, KeyTexts) {
+  term.type("a\r\b\x1b").press({keys::left(), keys::right(), keys::home(), keys::del(), keys::f(1),
+                                keys::shiftF(1), keys::ctrlF(10), keys::altF(10)});
+  for (const std::string& expected :
+       {std::string("a"), std::string("\r"), std::string("\b"), std::string("\x1b"), ext(75),
+        ext(77), ext(71), ext(83), ext(59), ext(84), ext(103), ext(113)})
+    EXPECT_EQ(nextKey(), expected);
+  EXPECT_EQ(con.readKey(), "");
+}
+
+TEST_F(KeysTest, FunctionKeyTextReplacesTheKeyButNotItsShiftedForm) {
+  con.setFunctionKeyText(6, " ");
+  con.setFunctionKeyText(2, "DIR\rlonger than fifteen");
+  term.press({keys::f(6), keys::shiftF(6), keys::f(2), keys::f(7)});
+  EXPECT_EQ(nextKey(), " ");
+  EXPECT_EQ(nextKey(), ext(89));
+  std::string typed;
+  for (int i = 0; i < 15; ++i) typed += nextKey();
+  EXPECT_EQ(typed, "DIR\rlonger than");
+  EXPECT_EQ(nextKey(), ext(65));
+}
+
+TEST_F(KeysTest, CtrlBreakReadsAsThreeThenZeroZeroAndDropsPendingKeyText) {
+  con.setFunctionKeyText(1, "ABC");
+  term.press(keys::f(1));
+  EXPECT_EQ(nextKey(), "A");
+  term.press(keys::ctrlBreak());
+  EXPECT_EQ(nextKey(), "\x03");
+  EXPECT_EQ(nextKey(), ext(0));
+  EXPECT_EQ(con.readKey(), "");
+}
+
+TEST_F(KeysTest, ABoundKeyPressedTwiceWhileItsActionRunsRunsOnceMoreAfterwards) {
+  int runs = 0;
+  std::vector<std::string> seenInside;
+  con.setFunctionKeyAction(3, [&] {
+    ++runs;
+    if (runs == 1) {
+      term.press({keys::f(3), keys::f(3)});
+      for (int i = 0; i < 3; ++i) seenInside.push_back(con.readKey());
+    }
+  });
+  con.enableFunctionKey(3);
+  term.press(keys::f(3));
+  EXPECT_EQ(con.readKey(), "");  // the action ran at this check point
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(seenInside, (std::vector<std::string>{"", "", ""}));
+  con.readKey();
+  EXPECT_EQ(runs, 2);
+  con.readKey();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(KeysTest, AnActionThatDisablesItsOwnKeyReadsThePressAsText) {
+  int runs = 0;
+  std::string inside;
+  con.setFunctionKeyText(1, "");
+  con.setFunctionKeyAction(1, [&] {
+    ++runs;
+    con.disableFunctionKey(1);
+    term.press(keys::f(1));
+    for (int i = 0; i < 5 && inside.empty(); ++i) inside = con.readKey();
+    con.enableFunctionKey(1);
+  });
+  con.enableFunctionKey(1);
+  term.press(keys::f(1));
+  con.readKey();
+  con.readKey();
+  con.readKey();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(inside, ext(59));
+}
+
+TEST_F(KeysTest, ShiftedFunctionKeysOfABoundKeyAreTakenAway) {
+  int runs = 0;
+  con.setFunctionKeyAction(4, [&] { ++runs; });
+  con.enableFunctionKey(4);
+  term.press({keys::shiftF(4), Keystroke::character('x')});
+  EXPECT_EQ(nextKey(), "x");
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(KeysTest, OnlyOneActionStartsPerCheckPointInPressOrder) {
+  std::string order;
+  con.setFunctionKeyAction(2, [&] { order += '2'; });
+  con.setFunctionKeyAction(5, [&] { order += '5'; });
+  con.enableFunctionKey(2);
+  con.enableFunctionKey(5);
+  term.press({keys::f(5), keys::f(2)});
+  con.readKey();
+  EXPECT_EQ(order, "5");
+  con.readKey();
+  EXPECT_EQ(order, "52");
+}
+
+TEST_F(KeysTest, DisablingForgetsARememberedPressAndEnablingQueuesIt) {
+  int runs = 0;
+  con.setFunctionKeyAction(1, [&] { ++runs; });
+  con.enableFunctionKey(1);
+  term.press(keys::f(1));
+  // A failure handler runs: the press is remembered and queued, the action waits.
+  con.setFailureHandler([&] {
+    con.readKey();
+    con.readKey();
+    EXPECT_EQ(runs, 0);
+    con.resumeNext();
+  });
+  con.setCursor(99, 1);
+  con.readKey();
+  EXPECT_EQ(runs, 1);  // first check point after the resume
+
+  term.press(keys::f(1));
+  con.disableFunctionKey(1);  // before the press was seen: it is read as an ordinary key
+  EXPECT_EQ(nextKey(), ext(59));
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(KeysTest, FunctionKeyNumbersOutOfRangeFail) {
+  int failures = 0;
+  con.setFailureHandler([&] {
+    ++failures;
+    con.resumeNext();
+  });
+  EXPECT_FALSE(con.setFunctionKeyText(0, "x"));
+  EXPECT_FALSE(con.setFunctionKeyAction(11, [] {}));
+  EXPECT_FALSE(con.enableFunctionKey(11));
+  EXPECT_FALSE(con.disableFunctionKey(-1));
+  EXPECT_EQ(failures, 4);
+}
+
+TEST_F(KeysTest, ABeepWaitsForTheOneStillSounding) {
+  con.beep();
+  con.beep();
+  con.pause(1000);
+  con.beep();
+  ASSERT_EQ(term.beeps().size(), 3u);
+  EXPECT_EQ(term.beeps()[0].hertz, 800);
+  EXPECT_EQ(term.beeps()[0].durationMs, 220);
+  EXPECT_EQ(term.beeps()[1].clockMs - term.beeps()[0].clockMs, 220);
+  EXPECT_EQ(term.beeps()[2].clockMs - term.beeps()[1].clockMs, 1000);
+}
+
+TEST_F(KeysTest, ABeepWhileCtrlBreakWaitsUnreadEndsTheProgram) {
+  int status = runProgram(con, [&] {
+    con.setCursor(5, 1);
+    con.writeText("work");
+    term.press(keys::ctrlBreak());
+    con.beep();
+    ADD_FAILURE() << "the program went on";
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(term.ended());
+  EXPECT_EQ(term.rowText(6, 1, 7), "*Break*");
+  EXPECT_TRUE(term.beeps().empty());
+  EXPECT_EQ(con.cursorRow(), 7);
+  EXPECT_TRUE(con.cursorVisible());
+}
+
+TEST_F(KeysTest, ReadsWaitUntilTheNextSecondOfTheClock) {
+  term.setClock(1990, 1, 1, 10, 0, 0, 30);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(term.now() % 1000, 0);
+  EXPECT_EQ(con.timeText(), "10:00:01");
+}
+
+}  // namespace
+}  // namespace talvero
