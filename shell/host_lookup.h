@@ -1,0 +1,24 @@
+#pragma once
+// Whether a line that names none of the shell's own commands, programs or batch files is a host
+// command: its first word must be something /bin/sh can run. Anything else is answered with
+// "Bad command or file name", as a command that is not found is; so the reminder line
+// ".   (Enter MENU to return to Main Menu)" never reaches the host.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace talvero::shell {
+
+// The first word of the line as /bin/sh splits it (up to a blank or one of ; & | < > ( ) `).
+std::string hostWord(std::string_view line);
+
+// True when the word is a path (holds "/"), a variable assignment, a word or built-in command of
+// /bin/sh (but not ".", which would read a file as commands), or an executable file in one of the
+// folders of `searchPath` (a PATH value; an empty entry is `folder`).
+bool isHostCommand(std::string_view word, std::string_view searchPath,
+                   const std::filesystem::path& folder);
+
+// True when `path` is a regular file that this process may execute.
+bool isExecutableFile(const std::filesystem::path& path);
+
+}  // namespace talvero::shell

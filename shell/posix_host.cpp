@@ -1,0 +1,151 @@
+#include "shell/posix_host.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace talvero::shell {
+
+namespace {
+
+// Set by SIGINT and SIGQUIT; the shell itself never stops for them.
+volatile sig_atomic_t gInterrupted = 0;
+
+extern "C" void noteInterrupt(int) { gInterrupted = 1; }
+
+void installHandler(int signal) {
+  struct sigaction action {};
+  action.sa_handler = noteInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a read at the prompt ends with EINTR
+  sigaction(signal, &action, nullptr);
+}
+
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+PosixHost::PosixHost() {
+  terminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
+  installHandler(SIGINT);
+  installHandler(SIGQUIT);
+}
+
+PosixHost::~PosixHost() {
+  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+void PosixHost::write(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+
+TypedLine PosixHost::readLine() {
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+  gInterrupted = 0;
+  TypedLine typed;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (gInterrupted) return {TypedLine::interrupted, {}};
+      continue;
+    }
+    if (n <= 0) {
+      if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
+      return typed;
+    }
+    if (c == '\n') break;
+    if (c != '\0') typed.text += c;
+  }
+  if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  return typed;
+}
+
+bool PosixHost::waitForKey() {
+  gInterrupted = 0;
+  termios raw = saved_;
+  if (terminal_) {
+    ::tcgetattr(STDIN_FILENO, &raw);
+    termios single = raw;
+    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    single.c_cc[VMIN] = 1;
+    single.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
+  }
+  bool key = true;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (gInterrupted) {
+        key = false;
+        break;
+      }
+      continue;
+    }
+    break;
+  }
+  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  return key;
+}
+
+void PosixHost::clearScreen() { write("\x1b[H\x1b[2J"); }
+
+bool PosixHost::runProgram(const std::filesystem::path& program,
+                           const std::filesystem::path& folder) {
+  const std::string name = program.filename().string();
+  char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  return runChild(program.c_str(), argv, folder);
+}
+
+bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
+  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                        const_cast<char*>(line.c_str()), nullptr};
+  return runChild("/bin/sh", argv, folder);
+}
+
+bool PosixHost::runChild(const char* file, char* const argv[],
+                         const std::filesystem::path& folder) {
+  termios before = saved_;
+  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
+  gInterrupted = 0;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    write("Not enough memory\n");
+    return true;
+  }
+  if (pid == 0) {
+    // The signal handlers become the default ones at exec; nothing else is to be undone.
+    if (::chdir(folder.c_str()) != 0) _exit(127);
+    ::execv(file, argv);
+    writeAll(STDOUT_FILENO, "Bad command or file name\n");
+    _exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+  }
+  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
+                                             (WTERMSIG(status) == SIGINT ||
+                                              WTERMSIG(status) == SIGQUIT));
+  gInterrupted = 0;
+  return !stopped;
+}
+
+std::string PosixHost::searchPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? std::string(path) : std::string("/usr/local/bin:/usr/bin:/bin");
+}
+
+}  // namespace talvero::shell

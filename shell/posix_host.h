@@ -1,0 +1,37 @@
+#pragma once
+// The real host: the terminal on standard input and output, processes by fork and exec.
+//
+// The shell reads its own lines in the terminal's ordinary line mode; each program it starts
+// takes the terminal over as it likes, and the terminal's settings are put back when it ends.
+// Ctrl+C while a child runs stops the child, not the shell: the shell only notes the signal.
+#include <termios.h>
+
+#include "shell/shell_host.h"
+
+namespace talvero::shell {
+
+class PosixHost : public ShellHost {
+ public:
+  PosixHost();
+  ~PosixHost() override;
+  PosixHost(const PosixHost&) = delete;
+  PosixHost& operator=(const PosixHost&) = delete;
+
+  void write(std::string_view text) override;
+  TypedLine readLine() override;
+  bool waitForKey() override;
+  void clearScreen() override;
+  bool runProgram(const std::filesystem::path& program,
+                  const std::filesystem::path& folder) override;
+  bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
+  std::string searchPath() override;
+
+ private:
+  // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
+  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
+
+  bool terminal_ = false;  // standard input is a terminal
+  termios saved_{};        // its settings when the shell started
+};
+
+}  // namespace talvero::shell

@@ -1,0 +1,60 @@
+#pragma once
+// A host for in-process runs of the interpreter: the terminal is a text that collects what is
+// written and a list of lines to type; programs and host commands are recorded, and a program
+// can be given a stand-in that acts on the folder it runs in (writing PROCESSI.BAT, say).
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/shell_host.h"
+
+namespace talvero::shell::testing {
+
+class FakeHost : public ShellHost {
+ public:
+  using Stand = std::function<bool(const std::filesystem::path& folder)>;  // false: Ctrl+C
+
+  std::string screen;                    // everything written
+  std::deque<TypedLine> typed;           // lines to come at the prompt, then the end of input
+  std::vector<std::string> ran;          // "talvero @ /folder", "sh: line @ /folder"
+  std::map<std::string, Stand> programs;  // by file name
+  std::map<std::string, Stand> commands;  // host commands by their whole line
+  std::string path;                      // the search path
+  int keysWaited = 0;
+  bool keyInterrupts = false;
+
+  void type(std::string line) { typed.push_back({TypedLine::line, std::move(line)}); }
+  void pressCtrlC() { typed.push_back({TypedLine::interrupted, {}}); }
+
+  void write(std::string_view text) override { screen += text; }
+  TypedLine readLine() override {
+    if (typed.empty()) return {TypedLine::endOfInput, {}};
+    TypedLine next = typed.front();
+    typed.pop_front();
+    if (next.kind == TypedLine::line) screen += next.text + "\n";  // the terminal's own echo
+    return next;
+  }
+  bool waitForKey() override {
+    ++keysWaited;
+    return !keyInterrupts;
+  }
+  void clearScreen() override { screen += "<cls>"; }
+  bool runProgram(const std::filesystem::path& program,
+                  const std::filesystem::path& folder) override {
+    const std::string name = program.filename().string();
+    ran.push_back(name + " @ " + folder.string());
+    const auto it = programs.find(name);
+    return it == programs.end() || it->second(folder);
+  }
+  bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override {
+    ran.push_back("sh: " + line + " @ " + folder.string());
+    const auto it = commands.find(line);
+    return it == commands.end() || it->second(folder);
+  }
+  std::string searchPath() override { return path; }
+};
+
+}  // namespace talvero::shell::testing

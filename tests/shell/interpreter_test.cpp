@@ -1,0 +1,260 @@
+#include "shell/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/shell/fake_host.h"
+#include "tests/shell/temp_folder.h"
+
+namespace talvero::shell {
+namespace {
+
+using testing::FakeHost;
+using testing::TempFolder;
+
+// The sample's control and start-up batch files and the selection batch files of the sample
+// menu, as the menu program writes them.
+constexpr std::string_view kMenuBat = "TALVERO\r\nProcessing your selection . . .\r\n\x1a";
+constexpr std::string_view kAutoexecBat = "MENU\r\n\x1a";
+constexpr std::string_view kSpreadsheet = "CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\x1a";
+constexpr std::string_view kReturnToDos = ".   (Enter MENU to return to Main Menu)\r\n\x1a";
+
+class InterpreterTest : public ::testing::Test {
+ protected:
+  InterpreterTest() {
+    for (const char* name : {"talvero", "talveros", "true", "touch", "date", "sleep"}) {
+      std::ofstream(bin / name) << "#!/bin/sh\n";
+      std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    }
+    host.path = bin.path().string();
+  }
+
+  // The menu program's stand-in writes the next of `selections` as PROCESSI.BAT.
+  void selectInTurn(std::vector<std::string_view> selections) {
+    host.programs["talvero"] = [this, selections, n = std::size_t{0}](
+                                   const std::filesystem::path& folder) mutable {
+      const std::string_view bytes = n < selections.size() ? selections[n] : kReturnToDos;
+      ++n;
+      std::ofstream(folder / "PROCESSI.BAT", std::ios::binary) << bytes;
+      return true;
+    };
+  }
+
+  int count(std::string_view what) const {
+    int n = 0;
+    for (auto at = host.screen.find(what); at != std::string::npos;
+         at = host.screen.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+
+  TempFolder drive;
+  TempFolder bin;
+  FakeHost host;
+  Interpreter shell{host, drive.path(), bin.path()};
+};
+
+TEST_F(InterpreterTest, BootsFromAutoexecIntoTheMenuCycle) {
+  drive.write("autoexec.bat", kAutoexecBat);
+  drive.write("Menu.Bat", kMenuBat);
+  drive.makeFolder("Lotus");
+  selectInTurn({kSpreadsheet, kReturnToDos});
+  ASSERT_TRUE(shell.boot());
+  const std::string root = drive.path().string();
+  EXPECT_EQ(host.screen,
+            "C>MENU\n"
+            "C>TALVERO\n"
+            "C>Processing your selection . . .\n"
+            "C>CD \\LOTUS\n"
+            "C>123\n"
+            "Bad command or file name\n"
+            "C>CD \\\n"
+            "C>MENU\n"
+            "C>TALVERO\n"
+            "C>Processing your selection . . .\n"
+            "C>.   (Enter MENU to return to Main Menu)\n"
+            "Bad command or file name\n");
+  EXPECT_EQ(host.ran, (std::vector<std::string>{"talvero @ " + root, "talvero @ " + root}));
+  // The R selection lands at the prompt; MENU typed there brings the menu back.
+  host.type("MENU");
+  host.screen.clear();
+  shell.interact();
+  EXPECT_EQ(host.screen,
+            "C>MENU\n"
+            "C>TALVERO\n"
+            "C>Processing your selection . . .\n"
+            "C>.   (Enter MENU to return to Main Menu)\n"
+            "Bad command or file name\n"
+            "C>\n");
+}
+
+TEST_F(InterpreterTest, ASelectionsHostCommandsRunInTheCurrentFolderAndMenuComesBack) {
+  drive.write("MENU.BAT", kMenuBat);
+  drive.makeFolder("WORK");
+  selectInTurn({"CD \\WORK\r\ntouch done.txt\r\n@date > stamp\r\nCD \\\r\nMENU\r\n\x1a"});
+  ASSERT_TRUE(shell.runTypedLine("menu"));
+  const std::string work = (drive / "WORK").string();
+  EXPECT_EQ(host.ran, (std::vector<std::string>{
+                          "talvero @ " + drive.path().string(),
+                          "sh: touch done.txt @ " + work,
+                          "sh: date > stamp @ " + work,  // without the "@"
+                          "talvero @ " + drive.path().string(),
+                      }));
+  EXPECT_NE(host.screen.find("C>touch done.txt\n"), std::string::npos);
+  EXPECT_EQ(host.screen.find("date"), std::string::npos);  // an "@" line is not echoed
+}
+
+TEST_F(InterpreterTest, AThousandCyclesChainWithoutPilingUp) {
+  drive.write("MENU.BAT", kMenuBat);
+  std::vector<std::string_view> selections(1000, "MENU\r\n");
+  selectInTurn(selections);
+  ASSERT_TRUE(shell.runTypedLine("MENU"));
+  EXPECT_EQ(host.ran.size(), 1001u);
+  EXPECT_EQ(count("Bad command or file name"), 1);  // only the last, reminder selection
+}
+
+TEST_F(InterpreterTest, ABatchStartedFromABatchDoesNotReturn) {
+  drive.write("FIRST.BAT", "ECHO one\r\nsecond\r\nECHO never\r\n");
+  drive.write("second.bat", "ECHO two\n");
+  ASSERT_TRUE(shell.runTypedLine("FIRST"));
+  EXPECT_EQ(host.screen, "C>ECHO one\none\nC>second\nC>ECHO two\ntwo\n");
+}
+
+TEST_F(InterpreterTest, EchoRules) {
+  drive.write("QUIET.BAT",
+              "@ECHO OFF\r\nECHO shown\r\nREM hidden\r\nECHO\r\nECHO ON\r\n@ECHO not echoed\r\n"
+              "ECHO.\r\n\r\n:label\r\nECHO\r\n");
+  ASSERT_TRUE(shell.runTypedLine("quiet"));
+  EXPECT_EQ(host.screen,
+            "shown\n"
+            "ECHO is off\n"
+            "not echoed\n"
+            "C>ECHO.\n"
+            "\n"
+            "C>ECHO\n"
+            "ECHO is on\n");
+  // ECHO OFF lasts to the end of the batch file; at the prompt it hides the prompt.
+  drive.write("OFF.BAT", "ECHO OFF\r\n");
+  host.screen.clear();
+  host.type("OFF");
+  host.type("ECHO typed with echo on");
+  host.type("ECHO OFF");
+  host.type("ECHO typed with echo off");
+  shell.interact();
+  EXPECT_EQ(host.screen,
+            "C>OFF\n"
+            "C>ECHO OFF\n"
+            "C>ECHO typed with echo on\n"
+            "typed with echo on\n"
+            "C>ECHO OFF\n"
+            "ECHO typed with echo off\n"
+            "typed with echo off\n"
+            "\n");
+}
+
+TEST_F(InterpreterTest, NotFoundIsABadCommand) {
+  const std::string lines[] = {"MENU", "basica PC-TALK", "123", ".", "..\\MENU", "\\MENU", "TOOL"};
+  drive.makeFolder("SUB");
+  drive.write("SUB/MENU.BAT", kMenuBat);  // in another folder: not found from the root
+  for (const auto& line : lines) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "Bad command or file name\n") << line;
+  }
+  EXPECT_TRUE(host.ran.empty());
+  // Host commands on the search path go to /bin/sh as they are.
+  ASSERT_TRUE(shell.runTypedLine("true --x; echo $HOME"));
+  EXPECT_EQ(host.ran, (std::vector<std::string>{"sh: true --x; echo $HOME @ " + drive.path().string()}));
+}
+
+TEST_F(InterpreterTest, AMissingProgramIsABadCommand) {
+  std::filesystem::remove(bin / "talveros");
+  drive.write("SETUP.BAT", "TALVEROS\r\nECHO after\r\n");
+  ASSERT_TRUE(shell.runTypedLine("SETUP"));
+  EXPECT_EQ(host.screen, "C>TALVEROS\nBad command or file name\nC>ECHO after\nafter\n");
+}
+
+TEST_F(InterpreterTest, ProgramsRunInTheCurrentFolderAndTheBatchGoesOn) {
+  drive.makeFolder("Lotus");
+  drive.write("Lotus/RUN.BAT", "talveros\r\nTALVERO.EXE\r\nECHO done\r\n");
+  host.programs["talveros"] = [](const std::filesystem::path&) { return true; };
+  ASSERT_TRUE(shell.runTypedLine("CD LOTUS"));
+  ASSERT_TRUE(shell.runTypedLine("run"));
+  const std::string lotus = (drive / "Lotus").string();
+  EXPECT_EQ(host.ran, (std::vector<std::string>{"talveros @ " + lotus, "talvero @ " + lotus}));
+  EXPECT_NE(host.screen.find("done\n"), std::string::npos);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("CD"));
+  EXPECT_EQ(host.screen, "C:\\LOTUS\n");
+}
+
+TEST_F(InterpreterTest, CdMessages) {
+  drive.makeFolder("LOTUS");
+  const std::pair<std::string, std::string> cases[] = {
+      {"CD", "C:\\\n"},
+      {"CD \\NOWHERE", "Invalid directory\n"},
+      {"CD ..", "Invalid directory\n"},
+      {"CD A:\\", "Invalid drive specification\n"},
+      {"A:", "Invalid drive specification\n"},
+      {"C:", ""},
+      {"cd\\lotus", ""},
+      {"chdir", "C:\\LOTUS\n"},
+      {"CD..", ""},
+      {"CD", "C:\\\n"},
+  };
+  for (const auto& [line, shown] : cases) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, shown) << line;
+  }
+}
+
+TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
+  drive.write("LONG.BAT", "sleep 100\r\nECHO went on\r\n");
+  host.commands["sleep 100"] = [](const std::filesystem::path&) { return false; };
+  host.type("x");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("LONG"));
+  EXPECT_EQ(host.screen,
+            "C>sleep 100\n"
+            "Terminate batch job (Y/N)? x\n"
+            "Terminate batch job (Y/N)? n\n"
+            "C>ECHO went on\n"
+            "went on\n");
+  host.screen.clear();
+  host.type("Y");
+  ASSERT_TRUE(shell.runTypedLine("LONG"));
+  EXPECT_EQ(host.screen, "C>sleep 100\nTerminate batch job (Y/N)? Y\n");
+}
+
+TEST_F(InterpreterTest, PauseAndCls) {
+  drive.write("P.BAT", "@PAUSE\r\n@CLS\r\n");
+  ASSERT_TRUE(shell.runTypedLine("P"));
+  EXPECT_EQ(host.screen, "Press any key to continue . . .\n<cls>");
+  EXPECT_EQ(host.keysWaited, 1);
+}
+
+TEST_F(InterpreterTest, ExitEndsTheShellFromABatchOrThePrompt) {
+  drive.write("AUTOEXEC.BAT", "EXIT\r\nECHO never\r\n");
+  EXPECT_FALSE(shell.boot());
+  EXPECT_EQ(host.screen, "C>EXIT\n");
+  EXPECT_FALSE(shell.runTypedLine("exit"));
+  host.screen.clear();
+  host.type("ECHO hi");
+  host.type("EXIT");
+  host.type("ECHO never");
+  shell.interact();
+  EXPECT_EQ(host.screen, "C>ECHO hi\nhi\nC>EXIT\n");
+}
+
+TEST_F(InterpreterTest, CtrlCAtThePromptGivesANewPrompt) {
+  host.pressCtrlC();
+  host.type("ECHO after");
+  shell.interact();
+  EXPECT_EQ(host.screen, "C>\nC>ECHO after\nafter\nC>\n");
+}
+
+}  // namespace
+}  // namespace talvero::shell
