@@ -1,0 +1,81 @@
+#pragma once
+// The menu program TALVERO: reads the menu data file, draws the menu, waits for a selection key
+// and writes the selection's commands into PROCESSI.BAT for MENU.BAT to run.
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "menu/menu_state.h"
+#include "shared/menu_config.h"
+#include "textfile/text_files.h"
+
+namespace talvero {
+
+// The upper-casing rule on a key: a first character above 96 becomes the single character 32
+// lower (a-z to A-Z, 123-127 to 91-95, 128-255 to 96-223). Two-character keys begin with 0 and
+// never change.
+std::string upperCaseKey(std::string_view key);
+
+class MenuProgram {
+ public:
+  MenuProgram(Console& console, TextFiles& files);
+  MenuProgram(const MenuProgram&) = delete;
+  MenuProgram& operator=(const MenuProgram&) = delete;
+
+  // The whole program: start-up, then the main loop, which ends only by ending the program.
+  void run();
+
+  // --- Start-up and main loop ---
+  void loadMenuData();
+  [[noreturn]] void waitForSelection();
+  void showErrorMark();
+  void countingPause(int n);
+
+  // --- Menu screen ---
+  void drawMenuFrame();
+  void redrawScreen();
+  void drawMenuLines();
+  void showPrompt();
+  std::string clockText();
+  void toggleHelpBox();
+  void drawNoticeBox();
+  void openMessageLine();
+  void clearMessageLine(int n);
+
+  // --- Selection ---
+  void handleSelectionKey(std::string key);
+  enum class PasswordAnswer { accepted, refused };
+  PasswordAnswer askPassword(const MenuLine& line);
+  void writeSelectionBatch(std::string_view key);
+
+  // --- Clock, blanking and function keys ---
+  void bindFunctionKeys();
+  void onMinuteChange();
+  void blankScreen();
+  void onSetDateKey();
+  void onSetTimeKey();
+  void onClockKey();
+  void onBlankKey();
+  void onNoticeKey();
+
+  // --- Date and time entry ---
+  void enterDate();
+  void enterTime();
+  static std::string toTwentyFourHour(std::string_view field);
+  void checkStartupDate();
+
+  MenuConfig config;
+  MenuState state;
+  CommandTable commandTable;
+
+ private:
+  [[noreturn]] void notFoundPath();
+  std::string currentMinute();
+  std::string readKeyWhenPressed();
+  const MenuLine* lineFound(std::string_view key) const;
+
+  Console& console_;
+  TextFiles& files_;
+};
+
+}  // namespace talvero

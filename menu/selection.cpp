@@ -1,0 +1,48 @@
+// A key read by the main loop: the key of a menu line, or anything else, which shows or hides
+// the help box.
+#include <string>
+
+#include "menu/menu_program.h"
+
+namespace talvero {
+
+std::string upperCaseKey(std::string_view key) {
+  if (!key.empty() && static_cast<unsigned char>(key[0]) > 96) {
+    return std::string(1, static_cast<char>(static_cast<unsigned char>(key[0]) - 32));
+  }
+  return std::string(key);
+}
+
+const MenuLine* MenuProgram::lineFound(std::string_view key) const {
+  for (int i = 0; i < config.lineCount; ++i) {
+    const MenuLine& line = config.lines[static_cast<std::size_t>(i)];
+    if (std::string_view(line.text).starts_with(key)) return &line;
+  }
+  return nullptr;
+}
+
+void MenuProgram::handleSelectionKey(std::string key) {
+  key = upperCaseKey(key);
+  // The blank never selects, even a line whose text begins with one.
+  if (key == " ") {
+    toggleHelpBox();
+    return;
+  }
+  const MenuLine* line = lineFound(key);
+  if (line == nullptr) {
+    toggleHelpBox();
+    return;
+  }
+  console_.writeText(key);
+  if (!line->password.empty() && askPassword(*line) == PasswordAnswer::refused) return;
+  if (commandTable.firstWithKey(key) == commandTable.entries.size()) {
+    toggleHelpBox();
+    return;
+  }
+  writeSelectionBatch(key);
+  console_.setColors(config.colors.foreground);
+  console_.clearScreen();
+  console_.endProgram();
+}
+
+}  // namespace talvero

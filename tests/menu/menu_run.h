@@ -1,0 +1,89 @@
+#pragma once
+// A whole run of the menu program in-process: the scripted terminal with its virtual clock, a
+// private folder for the files, and helpers that build menu data files and expected rows.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/scripted_terminal.h"
+#include "menu/menu_program.h"
+#include "textfile/text_files.h"
+
+namespace talvero::testing {
+
+// The scripted terminal that also keeps every pause of the program with the screen it showed.
+class RecordingTerminal : public ScriptedTerminal {
+ public:
+  struct Pause {
+    std::int64_t clockMs;
+    std::int64_t ms;
+    ScreenImage screen;
+  };
+  std::vector<Pause> pauses;
+  std::function<void(const ScreenImage&)> onPresent;
+
+  void sleepMs(std::int64_t ms) override {
+    pauses.push_back({now(), ms, image()});
+    ScriptedTerminal::sleepMs(ms);
+  }
+  void present(const ScreenImage& screen) override {
+    ScriptedTerminal::present(screen);
+    if (onPresent) onPresent(screen);
+  }
+};
+
+// A private folder that is removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class MenuRun {
+ public:
+  MenuRun();
+
+  void writeFile(std::string_view name, std::string_view bytes) const;
+  // The bytes of the file whatever the case of its name, or nullopt when there is none.
+  std::optional<std::string> readFile(std::string_view name) const;
+
+  // Runs the program. True when it ended; false when it was left waiting with nothing scripted.
+  bool run();
+
+  std::string row(int r) const { return terminal.rowText(r); }
+  int attribute(int r, int c) const { return terminal.attribute(r, c); }
+
+  TempFolder folder;
+  RecordingTerminal terminal;
+  Console console{terminal};
+  TextFiles files{console, folder.path()};
+  MenuProgram program{console, files};
+};
+
+// The menu data file of the sample menu as the setup program saves it (347 bytes).
+extern const std::string kSampleMenuFile;
+
+// Records joined with CR LF, then the end-of-file byte.
+std::string dataFile(std::initializer_list<std::string_view> records);
+
+// A row of the menu screen without its content: the frame's sides (rows 3-24) or lines.
+std::string frameRow(int row);
+// The text written over `row` from `column`.
+std::string overlay(std::string row, int column, std::string_view text);
+
+// Cells of the help box rows 4-16 as drawn (22 characters each).
+std::vector<std::string> helpBoxRows();
+
+}  // namespace talvero::testing

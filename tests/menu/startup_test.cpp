@@ -1,0 +1,198 @@
+// Start-up of the menu program: the sample menu's screen, the not-found path, damaged files and
+// files that the setup program never writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu_run.h"
+#include "support/screen_text.h"
+
+namespace talvero::testing {
+namespace {
+
+// The sample menu as it shows at 07-04-1986 with the clock at `clock`.
+std::vector<std::string> sampleScreen(std::string_view clock) {
+  std::vector<std::string> rows(26);
+  rows[1] = overlay(overlay(overlay(std::string(80, ' '), 1, " 07-04-1986"), 12,
+                            std::string(22, ' ') + "MAIN MENU"),
+                    72, clock);
+  for (int r = 2; r <= 25; ++r) rows[static_cast<std::size_t>(r)] = frameRow(r);
+  rows[5] = overlay(rows[5], 30, "1 - Telecommunications");
+  rows[7] = overlay(rows[7], 30, "2 - Spreadsheet");
+  rows[10] = overlay(rows[10], 30, "B - Basic");
+  rows[12] = overlay(rows[12], 30, "R - Return to DOS");
+  rows[23] = overlay(rows[23], 25, "Please enter your selection: ");
+  return rows;
+}
+
+// The first row that begins with `text`, or 0.
+int rowBeginningWith(const MenuRun& menu, std::string_view text) {
+  for (int r = 1; r <= 25; ++r) {
+    if (menu.row(r).starts_with(text)) return r;
+  }
+  return 0;
+}
+
+TEST(MenuStartup, SampleFixtureIsTheSavedSampleMenu) { EXPECT_EQ(kSampleMenuFile.size(), 347u); }
+
+TEST(MenuStartup, SampleMenuScreenRowByRow) {
+  MenuRun menu;
+  menu.writeFile("talvero.dat", kSampleMenuFile);
+  EXPECT_FALSE(menu.run());
+  const auto expected = sampleScreen("10:00 am");
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(menu.row(r), expected[r]) << "row " << r;
+
+  // Colours: date, frame, lines and clock in the foreground; the title and the prompt in theirs.
+  EXPECT_EQ(menu.attribute(1, 2), 11);
+  EXPECT_EQ(menu.attribute(1, 34), 10);
+  EXPECT_EQ(menu.attribute(1, 72), 11);
+  EXPECT_EQ(menu.attribute(2, 2), 11);
+  EXPECT_EQ(menu.attribute(5, 30), 11);
+  EXPECT_EQ(menu.attribute(23, 25), 14);
+  EXPECT_EQ(menu.attribute(23, 53), 14);
+  EXPECT_EQ(menu.attribute(25, 80), 11);
+  const ScreenImage& image = menu.terminal.image();
+  EXPECT_FALSE(image.cursorVisible);
+  EXPECT_EQ(image.cursorRow, 23);
+  EXPECT_EQ(image.cursorColumn, 54);
+  EXPECT_EQ(image.border, 0);
+  EXPECT_EQ(menu.program.state.idleCount, 0);
+  EXPECT_EQ(menu.program.state.lastMinute, "10:00");
+}
+
+TEST(MenuStartup, LoadsTheCommandTableWithKeysInFileOrder) {
+  MenuRun menu;
+  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.run();
+  std::vector<std::string> keys;
+  for (const CommandEntry& entry : menu.program.commandTable.entries) keys.push_back(entry.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"1", "1", "2", "2", "2", "2", "B", "B", "R", ""}));
+  EXPECT_EQ(menu.program.commandTable.entries[4].command, "CD \\");
+  EXPECT_EQ(menu.program.config.lines[2].password, "KELP");
+  EXPECT_EQ(menu.program.config.promptText, "Please enter your selection: ");
+  EXPECT_EQ(menu.program.config.blankMinutes, 10);
+  EXPECT_EQ(menu.program.config.colors.help, 2);
+  EXPECT_EQ(menu.program.config.colors.prompt, 14);
+}
+
+TEST(MenuStartup, NotFoundEmptiesProcessiAndShowsTheTwoMessages) {
+  MenuRun menu;
+  menu.writeFile("PROCESSI.BAT", "basica\r\nMENU\r\n\x1a");
+  EXPECT_TRUE(menu.run());
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "\x1a");
+  EXPECT_EQ(menu.row(1), padded("TALVERO.dat was not found"));
+  EXPECT_EQ(menu.row(2), padded("Run TALVEROS to create TALVERO.dat"));
+  for (int r = 3; r <= 25; ++r) EXPECT_EQ(menu.row(r), padded("")) << "row " << r;
+  EXPECT_EQ(menu.attribute(1, 1), 7);
+  EXPECT_TRUE(menu.terminal.image().cursorVisible);
+}
+
+TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
+  MenuRun menu;
+  menu.writeFile("TALVERO.DAT", kSampleMenuFile);
+  EXPECT_FALSE(menu.run());
+  EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
+}
+
+// A damaged file ends the program with the unhandled-failure report; PROCESSI.BAT stays.
+TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndKeepsProcessi) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"cut before the end record", kSampleMenuFile.substr(0, 120), "Input past end in line "},
+      {"empty file", "", "Input past end in line "},
+      {"row off the screen",
+       dataFile({R"( 11 0 0 10 "T")", R"( 30 "X - far")", R"( 0 "X")", R"( 99  10 2 14 "P ")"}),
+       "Illegal function call in line "},
+      {"number out of range", dataFile({R"( 11 0 0 10 "T")", R"( 40000 "X")"}),
+       "Overflow in line "},
+      {"colour out of range", dataFile({R"( 40 0 0 10 "T")", R"( 99  10 2 14 "P ")"}),
+       "Illegal function call in line "},
+  };
+  for (const Case& c : cases) {
+    MenuRun menu;
+    menu.writeFile("talvero.dat", c.file);
+    menu.writeFile("PROCESSI.BAT", "OLD\r\n\x1a");
+    EXPECT_TRUE(menu.run()) << c.name;
+    EXPECT_NE(rowBeginningWith(menu, c.report), 0) << c.name;
+    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "OLD\r\n\x1a") << c.name;
+    EXPECT_TRUE(menu.terminal.image().cursorVisible) << c.name;
+  }
+}
+
+TEST(MenuStartup, KeysTypedBeforeThePromptAreDiscarded) {
+  MenuRun menu;
+  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.terminal.type("2");
+  menu.terminal.whenIdle([&] { menu.terminal.type("1"); });
+  EXPECT_TRUE(menu.run());
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "basica PC-TALK\r\nMENU\r\n\x1a");
+}
+
+TEST(MenuStartup, MenuWithoutLinesDrawsFrameAndTitleAndEveryKeyTogglesHelp) {
+  MenuRun menu;
+  menu.writeFile("talvero.dat", dataFile({R"( 11 0 0 10 "  EMPTY")", R"( 99  0 2 14 "Go: ")"}));
+  menu.terminal.whenIdle([&] { menu.terminal.type("1"); });
+  EXPECT_FALSE(menu.run());
+  EXPECT_EQ(menu.row(1).substr(11, 7), "  EMPTY");
+  EXPECT_EQ(menu.row(5), overlay(frameRow(5), 1, helpBoxRows()[1]));
+  EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Go: "));
+  EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
+}
+
+// Files that the setup program never writes keep the menu usable.
+TEST(MenuStartup, UnusualDataFilesKeepTheMenuUsable) {
+  std::string manyLines = R"( 11 0 0 10 "T")" "\r\n";
+  for (int i = 0; i < 25; ++i) {
+    const char key = static_cast<char>('A' + i);
+    manyLines += " " + std::to_string(4 + i % 19) + " \"" + key + " - line\"\r\n";
+    manyLines += std::string(" 0 \"RUN ") + key + "\"\r\n";
+  }
+  manyLines += " 99  0 2 14 \"P \"\r\n\x1a";
+
+  std::string manyCommands = R"( 11 0 0 10 "T")" "\r\n" R"( 5 "A - all")" "\r\n";
+  std::string threeHundred;
+  for (int i = 1; i <= 305; ++i) {
+    manyCommands += " 0 \"C" + std::to_string(i) + "\"\r\n";
+    if (i <= 300) threeHundred += "C" + std::to_string(i) + "\r\n";
+  }
+  manyCommands += " 99  0 2 14 \"P \"\r\n\x1a";
+
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string keys;
+    std::optional<std::string> processi;
+  };
+  const std::vector<Case> cases = {
+      {"23rd line still selects", manyLines, "w", "RUN W\r\n\x1a"},
+      {"24th line is left out", manyLines, "x", std::nullopt},
+      {"commands past the 300th are left out", manyCommands, "a", threeHundred + "\x1a"},
+      {"records before the first line are left out",
+       dataFile({R"( 11 0 0 10 "T")", R"( 0 "STRAY")", R"( 1 "PW")", R"( 5 "A - a")",
+                 R"( 0 "MINE")", R"( 99  0 2 14 "P ")"}),
+       "a", "MINE\r\n\x1a"},
+      {"an empty line text selects nothing",
+       dataFile({R"( 11 0 0 10 "T")", R"( 5 "")", R"( 0 "NOKEY")", R"( 6 "A - a")",
+                 R"( 0 "MINE")", R"( 99  0 2 14 "P ")"}),
+       "a", "MINE\r\n\x1a"},
+      {"records after the end record are never read",
+       dataFile({R"( 11 0 0 10 "T")", R"( 99  0 2 14 "P ")", R"( 5 "A - late")",
+                 R"( 0 "LATE")"}),
+       "a", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    MenuRun menu;
+    menu.writeFile("talvero.dat", c.file);
+    menu.terminal.whenIdle([&] { menu.terminal.type(c.keys); });
+    EXPECT_EQ(menu.run(), c.processi.has_value()) << c.name;
+    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), c.processi) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace talvero::testing
