@@ -1,0 +1,93 @@
+# Helpers for the command shell's end-to-end tests (sourced, not run on its own): a private tmux
+# server with one 80 x 25 pane, a temporary drive folder, waiting for texts on the screen, typing.
+# Each test script gets the folder of the built programs as $1.
+set -euo pipefail
+
+BIN=$(cd "${1:?the folder of the built programs}" && pwd)
+SOCKET="talvero-e2e-$(basename "$0" .sh)-$$"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e.XXXXXX")
+DRIVE="$WORK/drive"
+mkdir -p "$DRIVE"
+
+t() { tmux -L "$SOCKET" "$@"; }
+
+cleanup() {
+  t kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts talvero-shell (with any arguments) in the drive folder; after it ends the pane shows
+# "SHELL ENDED <status>".
+start_shell() {
+  printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
+  {
+    echo 'export LANG=C.UTF-8 LC_ALL=C.UTF-8'
+    printf 'cd %q || exit 1\n' "$DRIVE"
+    printf '%q' "$BIN/talvero-shell"
+    for arg in "$@"; do printf ' %q' "$arg"; done
+    echo
+    echo 'echo "SHELL ENDED $?"'
+    echo 'sleep 600'
+  } >"$WORK/run.sh"
+  t -f "$WORK/tmux.conf" new-session -d -s main -x 80 -y 25 "bash '$WORK/run.sh'"
+}
+
+screen() { t capture-pane -p -t main; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  screen >&2 || true
+  echo "----------------" >&2
+  exit 1
+}
+
+# Waits until the screen shows the text (a fixed string), at most $2 seconds (default 10).
+wait_for() {
+  local text=$1 limit=${2:-10} waited=0
+  while ! screen | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((limit * 10)) ] || fail "the screen never showed: $text"
+  done
+}
+
+# Waits until the screen no longer shows the text.
+wait_gone() {
+  local text=$1 limit=${2:-10} waited=0
+  while screen | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((limit * 10)) ] || fail "the screen still shows: $text"
+  done
+}
+
+# Counts the screen's lines that are exactly the text.
+count_lines() { screen | grep -cxF -- "$1" || true; }
+
+# Types the text and, with a second argument "enter", Enter.
+type_text() {
+  t send-keys -t main -l -- "$1"
+  [ "${2:-}" != enter ] || t send-keys -t main Enter
+}
+type_line() { type_text "$1" enter; }
+press() { t send-keys -t main "$@"; }
+
+expect_file() {  # expect_file PATH EXPECTED-BYTES (printf format)
+  local expected
+  expected=$(printf "$2" | od -An -c)
+  [ -f "$1" ] || fail "no file $1"
+  [ "$(od -An -c <"$1")" = "$expected" ] || fail "$1 holds $(od -An -c <"$1"), not $expected"
+}
+
+# The menu data file for a menu of the given line records (each: row, text, commands...), in the
+# sample's colours; the lines are given as ready records, for example ' 5 "W - Write"'.
+write_menu_data() {
+  {
+    printf ' 11 0 0 10 "%s"\r\n' "$1"
+    shift
+    for record in "$@"; do printf '%s\r\n' "$record"; done
+    printf ' 99  0 2 14 "Please enter your selection: "\r\n\032'
+  } >"$DRIVE/TALVERO.DAT"
+}

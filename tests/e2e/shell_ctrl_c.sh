@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Ctrl+C while a host command runs stops that command, not the shell; in a batch file the shell
+# then asks whether to end the batch job. The terminal's settings come back after every child.
+source "$(dirname "$0")/shell_common.bash"
+
+printf 'sleep 30\r\nECHO went on\r\n' >"$DRIVE/LONG.BAT"
+start_shell
+wait_for 'C>'
+type_line 'sleep 30'
+sleep 0.5
+press C-c
+type_line 'ECHO still here'
+wait_for 'still here' 5
+
+type_line 'LONG'
+wait_for 'C>sleep 30'
+sleep 0.5
+press C-c
+wait_for 'Terminate batch job (Y/N)?' 5
+type_line 'n'
+wait_for 'went on'
+type_line 'LONG'
+sleep 0.5
+press C-c
+wait_for 'Terminate batch job (Y/N)? n' 5
+type_line 'y'
+type_line 'ECHO done'
+wait_for 'C>ECHO done'
+[ "$(count_lines 'went on')" -eq 1 ] || fail "Y ended the batch job"
+
+# A program that leaves the terminal in raw mode does not leave the shell's lines raw.
+type_line 'stty raw -echo'
+sleep 1  # the next line is typed when the shell reads again, not while stty runs
+type_line 'ECHO cooked again'
+wait_for 'C>ECHO cooked again'  # the terminal echoes the typed line again
+type_line 'EXIT'
+wait_for 'SHELL ENDED 0'
+echo "ok"
