@@ -1,0 +1,53 @@
+#include "setup/screen_text.h"
+#include "setup/setup_program.h"
+
+namespace talvero {
+
+// Drawn again each time a choice returns. Keys other than 1 to 9 beep and are otherwise ignored.
+void SetupProgram::mainMenu() {
+  for (;;) {
+    const ColorScheme& c = config.colors;
+    drawFrame();
+    textColor(c.title);
+    writeAt(1, 35, "TALVEROS");
+    textColor(c.foreground);
+    writeAt(4, 30, "1 - Display the menu");
+    writeAt(6, 30, "2 - Change the menu");
+    writeAt(8, 30, "3 - Change the colors");
+    writeAt(10, 30, "4 - Change the screen display duration");
+    writeAt(12, 30, "5 - Change the selection passwords");
+    writeAt(14, 30, "6 - Change the selection DOS commands");
+    writeAt(16, 30, "7 - Change the control batch files");
+    writeAt(18, 30, "8 - Save the changes");
+    writeAt(20, 30, "9 - End");
+    textColor(c.prompt);
+    console_.setCursor(23, 25, 1);
+    console_.writeText("Please enter your selection: ");
+
+    int choice = keyValue(waitForKey());
+    while (choice < 1 || choice > 9) {
+      console_.beep();
+      choice = keyValue(waitForKey());
+    }
+    runMainMenuChoice(choice);
+  }
+}
+
+// Choices 2 to 5 mark the data file changed as soon as they are chosen, whether or not anything
+// is then changed; choices 6 and 7 mark a file only when one of its lists is opened for change.
+void SetupProgram::runMainMenuChoice(int choice) {
+  switch (choice) {
+    case 1: displayMenu(); break;
+    case 2: changeMenu(); break;
+    case 3: changeColors(); break;
+    case 4: changeBlankingTime(); break;
+    case 5: changePasswords(); break;
+    case 6: changeSelectionCommands(); break;
+    case 7: changeBatchCommands(); break;
+    case 8: saveChanges(); break;
+    case 9: endSetup(); break;
+    default: break;
+  }
+}
+
+}  // namespace talvero

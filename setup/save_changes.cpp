@@ -1,0 +1,110 @@
+#include "setup/screen_text.h"
+#include "setup/setup_program.h"
+#include "shared/batch_list.h"
+#include "shared/menu_data.h"
+
+namespace talvero {
+
+// Choice 8: the save menu. At most one action, then back to the main menu. Every choice writes its
+// files whether or not they hold changes.
+void SetupProgram::saveChanges() {
+  const ColorScheme& c = config.colors;
+  drawFrame();
+  textColor(c.title);
+  writeAt(1, 28, "SAVE TALVERO INFORMATION");
+  textColor(c.foreground);
+  writeAt(6, 15, "1 - Save TALVERO.dat  -->");
+  writeAt(6, 40, " This is the display, color,");
+  writeAt(7, 41, "password, and selection data");
+  writeAt(9, 15, "2 - Save MENU.bat     -->");
+  writeAt(9, 40, " This is the control file");
+  writeAt(10, 41, "necessary to run TALVERO");
+  writeAt(12, 15, "3 - Save AUTOEXEC.bat -->");
+  writeAt(12, 40, " This is the control file");
+  writeAt(13, 41, "run at system start-up");
+  writeAt(15, 15, "4 - Save all the above");
+  writeAt(19, 15, "5 - Return to main menu");
+  textColor(c.prompt);
+  console_.setCursor(23, 25, 1);
+  console_.writeText("Please enter your selection: ");
+
+  int choice = keyValue(waitForKey());
+  while (choice < 1 || choice > 5) {
+    console_.beep();
+    choice = keyValue(waitForKey());
+  }
+  console_.writeNumberLine(choice);
+
+  bool saved = true;
+  switch (choice) {
+    case 1: saved = saveDataFile(); break;
+    case 2: saved = saveControlBatch(); break;
+    case 3: saved = saveStartupBatch(); break;
+    // After a failed write the writers that follow are not run: the user reads the message and
+    // tries again; the unsaved-changes check still names every file not written.
+    case 4: saved = saveDataFile() && saveControlBatch() && saveStartupBatch(); break;
+    default: break;
+  }
+  if (!saved) {
+    // The message must be read before the main menu covers it.
+    textColor(c.prompt);
+    console_.setCursor(21, 25, 0);
+    console_.writeText("Press any key to return to the main menu");
+    waitForKey();
+  }
+}
+
+// Each writer shows its blinking progress message at row 24, column 25, writes its whole file and
+// clears its flag. A write that fails replaces the progress message by the reason, beeps and keeps
+// the flag set; the file is replaced only by a complete new one, so the previous file stays whole.
+bool SetupProgram::writeFileShowingProgress(std::string_view fileName,
+                                            std::string_view progressMessage,
+                                            const std::function<bool()>& write) {
+  const ColorScheme& c = config.colors;
+  console_.setCursor(24, 25);
+  textColor(c.help + 16);
+  console_.writeText(progressMessage);
+  textColor(c.foreground);
+
+  std::optional<Failure> failure;
+  if (catchFailures(write, &failure)) return true;
+
+  std::string message = std::string(fileName) + " not saved";
+  if (failure) message += ": " + std::string(failure->message());
+  console_.setCursor(24, 25);
+  textColor(c.help);
+  console_.writeText(padTo(message, std::max<std::size_t>(message.size(), progressMessage.size())));
+  textColor(c.foreground);
+  console_.beep();
+  return false;
+}
+
+bool SetupProgram::saveDataFile() {
+  if (!writeFileShowingProgress("TALVERO.dat", "(Saving TALVERO.dat to disk)",
+                                [this] { return writeMenuData(files_, config); })) {
+    return false;
+  }
+  flags.dataChanged = false;
+  return true;
+}
+
+bool SetupProgram::saveControlBatch() {
+  if (!writeFileShowingProgress("MENU.bat", "(Saving MENU.bat to disk)    ",
+                                [this] { return writeBatchList(files_, "MENU.bat", config.controlBatch); })) {
+    return false;
+  }
+  flags.controlChanged = false;
+  return true;
+}
+
+bool SetupProgram::saveStartupBatch() {
+  if (!writeFileShowingProgress(
+          "AUTOEXEC.bat", "(Saving AUTOEXEC.bat to disk)",
+          [this] { return writeBatchList(files_, "AUTOEXEC.bat", config.startupBatch); })) {
+    return false;
+  }
+  flags.startupChanged = false;
+  return true;
+}
+
+}  // namespace talvero

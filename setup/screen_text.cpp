@@ -1,0 +1,30 @@
+#include "setup/screen_text.h"
+
+namespace talvero {
+
+std::string numberText(int number) {
+  std::string digits = std::to_string(number < 0 ? -static_cast<long>(number) : number);
+  return (number < 0 ? "-" : " ") + digits + " ";
+}
+
+std::string cutTo(std::string_view text, std::size_t width) {
+  return std::string(text.substr(0, width));
+}
+
+std::string padTo(std::string_view text, std::size_t width) {
+  std::string s = cutTo(text, width);
+  s.resize(width, ' ');
+  return s;
+}
+
+int keyValue(std::string_view key) {
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return 0;
+}
+
+char upperCased(char c) {
+  auto code = static_cast<unsigned char>(c);
+  return code > 96 ? static_cast<char>(code - 32) : c;
+}
+
+}  // namespace talvero

@@ -1,0 +1,25 @@
+#pragma once
+// Small text rules shared by the setup program's screens.
+#include <string>
+#include <string_view>
+
+namespace talvero {
+
+// A number as the screens write it: a blank before it when it is not negative, a minus sign when
+// it is, then the digits, then one blank (7 gives " 7 ", -3 gives "-3 ").
+std::string numberText(int number);
+
+// The text cut to `width` characters (texts longer than their field are shown cut; they stay
+// whole in memory until their field is edited).
+std::string cutTo(std::string_view text, std::size_t width);
+
+// The text cut to `width` and filled with blanks up to `width`.
+std::string padTo(std::string_view text, std::size_t width);
+
+// The value of a key on the menus: a digit key gives its digit, every other key 0.
+int keyValue(std::string_view key);
+
+// The upper-casing rule: a character whose code is above 96 becomes the one 32 lower.
+char upperCased(char c);
+
+}  // namespace talvero

@@ -1,0 +1,88 @@
+#pragma once
+// The setup program TALVEROS: loads the menu data file and the two batch files, shows the notice
+// screen, then runs the main menu of nine choices until the user ends it. Every editor changes the
+// one MenuConfig in place; nothing reaches the disk until the user saves.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "setup/box_strings.h"
+#include "setup/change_flags.h"
+#include "setup/instruction_box.h"
+#include "shared/field_editor.h"
+#include "shared/menu_config.h"
+#include "textfile/text_files.h"
+
+namespace talvero {
+
+class SetupProgram {
+ public:
+  SetupProgram(Console& console, TextFiles& files);
+  SetupProgram(const SetupProgram&) = delete;
+  SetupProgram& operator=(const SetupProgram&) = delete;
+
+  // The whole program: start-up, notice screen, main menu. Ends through Console::endProgram.
+  void run();
+
+  // --- Start-up, main menu and end (setup_program.cpp, load_files.cpp, notice_screen.cpp,
+  //     main_menu.cpp, end_setup.cpp) ---
+  void loadFiles();
+  void showNoticeScreen();
+  void mainMenu();  // never returns: choice 9 ends the program
+  void runMainMenuChoice(int choice);
+  void endSetup();  // returns to the main menu, or ends the program
+  void showFinalInstructions();
+
+  // --- What every screen shares (draw_frame.cpp, instruction_box.cpp) ---
+  void drawFrame();
+  void drawInstructionBox(const InstructionBox& box);
+
+  // --- Menu editor and preview (menu_editor.cpp) ---
+  void drawMenuPreview();
+  void displayMenu();
+  void changeMenu();
+
+  // --- The other editors ---
+  void changeColors();        // color_editor.cpp
+  void changeBlankingTime();  // blanking_time_editor.cpp
+  void changePasswords();     // password_editor.cpp
+
+  // --- Command editors (command_editors.cpp) ---
+  enum class ListKind { menuLine, controlBatch, startupBatch };
+  void changeSelectionCommands();
+  void changeBatchCommands();
+  void showAndEditCommandList(CommandList& list, ListKind kind, std::string_view selectionKey = {});
+
+  // --- Save menu and file writers (save_changes.cpp) ---
+  void saveChanges();
+  bool saveDataFile();      // false: the file was not saved (its message is on the screen)
+  bool saveControlBatch();
+  bool saveStartupBatch();
+
+  MenuConfig config;
+  ChangeFlags flags;
+  BoxStrings boxes;
+
+ private:
+  // Screen helpers (screen_helpers.cpp).
+  void writeAt(int row, int column, std::string_view text, Where where = Where::current());
+  void textColor(int color, Where where = Where::current());  // the background stays
+  std::string waitForKey();
+  void drawCommandScreen(std::string_view heading, int headingColumn);
+  void writeCommandBoxTexts();
+
+  // Runs `step` with a failure handler that notes the first failure and lets the step go on
+  // without effect (every service then reports false). True when the step succeeded; else the
+  // failure, if one was raised, is left in `failure` (failure_guard.cpp).
+  bool catchFailures(const std::function<bool()>& step, std::optional<Failure>* failure = nullptr);
+
+  bool writeFileShowingProgress(std::string_view fileName, std::string_view progressMessage,
+                                const std::function<bool()>& write);
+
+  Console& console_;
+  TextFiles& files_;
+};
+
+}  // namespace talvero
