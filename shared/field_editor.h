@@ -27,11 +27,13 @@ std::string editFieldText(Console& console, std::string field, FieldLayout layou
 
 // Edits the `width` cells from the cursor, taking text and colours from the screen; leaves the
 // cursor hidden and the colours set to the field's own. Returns exactly `width` characters.
-std::string editFieldAtCursor(Console& console, int width, FieldKeys keys = FieldKeys::menuText);
+std::string editFieldAtCursor(Console& console, int width, FieldKeys keys = FieldKeys::menuText,
+                              Where where = Where::current());
 
 // editFieldAtCursor, then the field read by the number rule. nullopt when the number lies outside
 // -32768..32767 (the caller beeps and edits the field again).
-std::optional<int> readNumberAtCursor(Console& console, int width);
+std::optional<int> readNumberAtCursor(Console& console, int width,
+                                      Where where = Where::current());
 
 // The text without its trailing blanks (character 32 only).
 std::string trimTrailingBlanks(std::string_view text);

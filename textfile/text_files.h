@@ -3,8 +3,14 @@
 // written line by line, read item by item, tested for their end and closed. Failures go to the
 // Console's failure handling; an operation whose failure was resumed with resumeNext reports
 // false (or no value) and has had no effect.
+//
+// A file being written goes to a temporary file in the same folder, which replaces the old file
+// only when it is complete and flushed to the disk, so a failed write never damages the previous
+// file. A failed write closes the file. A file number that is not open, or open in the other
+// mode, and a name that is no DOS file name fail with 5.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +48,17 @@ class TextFiles {
                                              Where where = Where::current());
   // One whole line without its line end (for batch files): nullopt at the end of the file.
   std::optional<std::string> readWholeLine(int fileNumber, Where where = Where::current());
+  // True at the physical end or before a byte 26; false (after the failure) when it cannot tell.
   bool atEndOfFile(int fileNumber, Where where = Where::current());
   bool closeAllFiles(Where where = Where::current());
 
   // For tests: the k-th host file operation from now (1 = the next) fails with errno `error`.
+  // Counted are listing the folder, open, read, write, fsync, rename and unlink.
   void injectFault(int operationIndex, int error);
+  int hostOperations() const;  // counted operations so far
+  // Failures raised so far: a routine that reads several items compares it before and after,
+  // since a failure resumed with resumeNext leaves only a false or empty result behind.
+  int failureCount() const;
 
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -54,7 +66,7 @@ class TextFiles {
   struct Impl;
   Console& console_;
   std::filesystem::path folder_;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // The number rule: a decimal number with optional sign, decimals and exponent (E or D), or &H hex,
