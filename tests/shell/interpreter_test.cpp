@@ -32,7 +32,7 @@ class InterpreterTest : public ::testing::Test {
 
   // The menu program's stand-in writes the next of `selections` as PROCESSI.BAT.
   void selectInTurn(std::vector<std::string_view> selections) {
-    host.programs["talvero"] = [this, selections, n = std::size_t{0}](
+    host.programs["talvero"] = [selections, n = std::size_t{0}](
                                    const std::filesystem::path& folder) mutable {
       const std::string_view bytes = n < selections.size() ? selections[n] : kReturnToDos;
       ++n;
