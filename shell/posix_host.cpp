@@ -13,17 +13,32 @@ namespace talvero::shell {
 
 namespace {
 
-// Set by SIGINT and SIGQUIT; the shell itself never stops for them.
+// Set by SIGINT and SIGQUIT; the shell itself never ends by them.
 volatile sig_atomic_t gInterrupted = 0;
+// Set by SIGTSTP; the shell stops itself at a moment of its own choosing (stopSelf).
+volatile sig_atomic_t gSuspended = 0;
 
 extern "C" void noteInterrupt(int) { gInterrupted = 1; }
+extern "C" void noteSuspend(int) { gSuspended = 1; }
 
-void installHandler(int signal) {
+void installHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = noteInterrupt;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a read at the prompt ends with EINTR
   sigaction(signal, &action, nullptr);
+}
+
+// Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
+void stopSelf() {
+  struct sigaction standard {};
+  struct sigaction ours {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  ::raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  gSuspended = 0;
 }
 
 void writeAll(int fd, std::string_view text) {
@@ -39,8 +54,9 @@ void writeAll(int fd, std::string_view text) {
 
 PosixHost::PosixHost() {
   terminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
-  installHandler(SIGINT);
-  installHandler(SIGQUIT);
+  installHandler(SIGINT, noteInterrupt);
+  installHandler(SIGQUIT, noteInterrupt);
+  installHandler(SIGTSTP, noteSuspend);
 }
 
 PosixHost::~PosixHost() {
@@ -57,6 +73,10 @@ TypedLine PosixHost::readLine() {
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
+      if (gSuspended) {
+        stopSelf();
+        return {TypedLine::interrupted, {}};
+      }
       if (gInterrupted) return {TypedLine::interrupted, {}};
       continue;
     }
@@ -91,6 +111,7 @@ bool PosixHost::waitForKey() {
         key = false;
         break;
       }
+      if (gSuspended) stopSelf();
       continue;
     }
     break;
@@ -132,8 +153,16 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     _exit(127);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
+  for (;;) {
+    if (::waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (!WIFSTOPPED(status)) break;
+    // The child stopped (Ctrl+Z): the shell stops with it, so that whoever started the shell
+    // gets the terminal back, and lets it go on when the shell is let go on.
+    stopSelf();
+    ::kill(pid, SIGCONT);
   }
   if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
   const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
