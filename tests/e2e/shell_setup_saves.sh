@@ -21,6 +21,11 @@ wait_for 'SAVE TALVERO INFORMATION'
 type_text '1'
 wait_for '9 - End'
 type_text '9'
+# The menu data file is saved; the start-up batch file, missing at the start, is not.
+wait_for 'Do you need to save your changes (y/n)?'
+screen | grep -qF ' TALVERO.dat ' && fail "the saved menu data file is named as unsaved"
+screen | grep -qF ' AUTOEXEC.bat ' || fail "the missing AUTOEXEC.BAT is named as unsaved"
+type_text 'n'
 wait_for 'FINAL INSTRUCTIONS'
 wait_for 'C>'
 [ "$(head -n 1 "$DRIVE/TALVERO.DAT" | od -An -c)" = \
