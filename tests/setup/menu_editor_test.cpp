@@ -100,12 +100,14 @@ TEST(SetupMenuEditor, EnterOnEveryFieldKeepsTheMenuInItsEditedForm) {
 
 TEST(SetupMenuEditor, ALowerCaseFirstLetterBecomesTheSelectionKey) {
   SetupSession s;
-  editMenu(s, {{rowField(14), "b - Bridge"}});
+  editMenu(s, {{rowField(10), "b - Basic"}, {rowField(14), "{ - brace"}});
   EXPECT_FALSE(s.run());
   const MenuConfig& c = s.program.config;
   ASSERT_EQ(c.lineCount, 5);
-  EXPECT_EQ(c.lines[4].row, 14);
-  EXPECT_EQ(c.lines[4].text, padded("B - Bridge", 45));
+  EXPECT_EQ(c.lines[2].row, 10);
+  EXPECT_EQ(c.lines[2].text, padded("B - Basic", 45));
+  // Every code above 96 moves down by 32, not only the letters.
+  EXPECT_EQ(c.lines[4].text, padded("[ - brace", 45));
 }
 
 TEST(SetupMenuEditor, BlankingALineMovesTheLinesBelowToTheCommandsAndPasswordsAbove) {
