@@ -2,6 +2,7 @@
 // files that the setup program never writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,16 @@ TEST(MenuStartup, NotFoundEmptiesProcessiAndShowsTheTwoMessages) {
   for (int r = 3; r <= 25; ++r) EXPECT_EQ(menu.row(r), padded("")) << "row " << r;
   EXPECT_EQ(menu.attribute(1, 1), 7);
   EXPECT_TRUE(menu.terminal.image().cursorVisible);
+}
+
+// The failure happens while the not-found handler runs, so it is reported as unhandled and the
+// program ends before the two messages.
+TEST(MenuStartup, NotFoundPathThatCannotWriteProcessiEndsWithTheReport) {
+  MenuRun menu;
+  menu.files.injectFault(3, EROFS);  // the folder is read twice, then PROCESSI.BAT is created
+  EXPECT_TRUE(menu.run());
+  EXPECT_EQ(rowBeginningWith(menu, "TALVERO.dat was not found"), 0);
+  EXPECT_NE(rowBeginningWith(menu, "Disk Write Protect in line "), 0);
 }
 
 TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
