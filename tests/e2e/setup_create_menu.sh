@@ -4,16 +4,20 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 export LC_ALL=C.UTF-8
-sock=talveros-e2e-$$
+base=talveros-e2e-$$
+runs=0
+sock=$base-0
 dir=$(mktemp -d)
 cleanup() {
-  tmux -L "$sock" kill-server 2>/dev/null || true
+  for n in $(seq 0 "$runs"); do tmux -L "$base-$n" kill-server 2>/dev/null || true; done
   rm -rf "$dir" "$dir.conf" "$dir.state"
 }
 trap cleanup EXIT
 
-start() { # program
+start() { # program: each run gets a tmux server of its own
   tmux -L "$sock" kill-server 2>/dev/null || true
+  runs=$((runs + 1))
+  sock=$base-$runs
   printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$dir.conf"
   tmux -L "$sock" -f "$dir.conf" new-session -d -x 80 -y 25 -c "$dir" \
     "env XDG_STATE_HOME='$dir.state' '$1'; echo EXIT=\$?; sleep 600"
