@@ -1,0 +1,335 @@
+#include "console/tty/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/tty/cp437.h"
+#include "console/tty/pc_keys.h"
+
+namespace talvero::tty {
+namespace {
+
+constexpr char kEsc = '\x1b';
+// Longer than any key sequence; a longer run of parameters is not a key and is dropped.
+constexpr std::size_t kLongestSequence = 48;
+
+bool isParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The numbers of a parameter string such as "1;5"; an empty field counts as 1.
+std::vector<int> parameters(std::string_view p) {
+  std::vector<int> out;
+  int value = -1;
+  for (char ch : p) {
+    if (ch >= '0' && ch <= '9') {
+      value = std::min((value < 0 ? 0 : value) * 10 + (ch - '0'), 100000);
+    } else if (ch == ';' || ch == ':') {
+      out.push_back(value < 0 ? 1 : value);
+      value = -1;
+    } else {
+      return {};  // private markers (<, =, >, ?) never start a key
+    }
+  }
+  out.push_back(value < 0 ? 1 : value);
+  return out;
+}
+
+// A terminal's modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8) as Modifier bits;
+// Meta counts as Alt.
+int modifierBits(int parameter) {
+  if (parameter < 2 || parameter > 16) return 0;
+  const int bits = parameter - 1;
+  return (bits & 7) | ((bits & 8) ? kAlt : 0);
+}
+
+// The keys of ESC [ n ~ by n.
+std::optional<NamedKey> tildeKey(int n, bool shiftedFrom23, int& modifiers) {
+  switch (n) {
+    case 1: case 7: return NamedKey::home;
+    case 2: return NamedKey::insert;
+    case 3: return NamedKey::del;
+    case 4: case 8: return NamedKey::end;
+    case 5: return NamedKey::pageUp;
+    case 6: return NamedKey::pageDown;
+    case 11: case 12: case 13: case 14: case 15: return functionKey(n - 10);
+    case 17: case 18: case 19: case 20: case 21: return functionKey(n - 11);
+    case 23: case 24:
+      if (!shiftedFrom23) return functionKey(n - 12);
+      modifiers |= kShift;
+      return functionKey(n - 22);
+    // F13 to F20: the shifted F3 to F10 where Shift+F1 is F11.
+    case 25: case 26: modifiers |= kShift; return functionKey(n - 22);
+    case 28: case 29: modifiers |= kShift; return functionKey(n - 23);
+    case 31: case 32: case 33: case 34: modifiers |= kShift; return functionKey(n - 24);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<NamedKey> letterKey(char c) {
+  switch (c) {
+    case 'A': return NamedKey::up;
+    case 'B': return NamedKey::down;
+    case 'C': return NamedKey::right;
+    case 'D': return NamedKey::left;
+    case 'F': return NamedKey::end;
+    case 'H': return NamedKey::home;
+    case 'P': return NamedKey::f1;
+    case 'Q': return NamedKey::f2;
+    case 'R': return NamedKey::f3;
+    case 'S': return NamedKey::f4;
+    default: return std::nullopt;
+  }
+}
+
+// A character key reported with its modifiers (ESC [ code ; m u and ESC [ 27 ; m ; code ~).
+std::vector<Keystroke> modifiedCharacter(int code, int modifiers) {
+  if (code <= 0 || code > 0x10FFFF) return {};
+  if (code == 9 && (modifiers & kShift) && !(modifiers & (kAlt | kCtrl))) {
+    return {pcKeystroke(NamedKey::backTab, 0)};
+  }
+  if (code < 128) {
+    auto ascii = static_cast<std::uint8_t>(code);
+    if (modifiers & kAlt) {
+      if (auto k = altKeystroke(ascii)) return {*k};
+      return {};
+    }
+    if ((modifiers & kCtrl) && ((ascii >= '@' && ascii <= '_') || (ascii >= 'a' && ascii <= 'z'))) {
+      ascii = static_cast<std::uint8_t>(ascii & 0x1F);
+    }
+    if (ascii == 3) return {Keystroke::breakKey()};
+    if (ascii == 127) return {Keystroke::character(8)};
+    if (ascii == 0) return {Keystroke::extended(3)};
+    return {Keystroke::character(ascii)};
+  }
+  if (modifiers & (kAlt | kCtrl)) return {};
+  if (auto c = unicodeToCp437(static_cast<char32_t>(code))) return {Keystroke::character(*c)};
+  return {};
+}
+
+}  // namespace
+
+struct KeyDecoder::Step {
+  bool partial = false;
+  std::size_t length = 0;
+  std::vector<Keystroke> keys;
+  // A key without a character, kept apart so that an Alt prefix can still be added.
+  std::optional<NamedKey> named;
+  int modifiers = 0;
+
+  static Step wait() { return {true, 0, {}, {}, 0}; }
+  static Step drop(std::size_t n) { return {false, n, {}, {}, 0}; }
+  static Step key(std::size_t n, Keystroke k) { return {false, n, {k}, {}, 0}; }
+  static Step several(std::size_t n, std::vector<Keystroke> ks) { return {false, n, std::move(ks), {}, 0}; }
+  static Step namedKey(std::size_t n, NamedKey k, int modifiers) {
+    return {false, n, {}, k, modifiers};
+  }
+};
+
+KeyDecoder::KeyDecoder(KeyDecoderOptions options) : options_(std::move(options)) {
+  std::erase_if(options_.sequences, [](const auto& s) {
+    return s.first.size() < 2 || s.first[0] != kEsc;
+  });
+}
+
+void KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastByteMs_ = nowMs;
+  decode(false);
+}
+
+void KeyDecoder::expire(std::int64_t nowMs) {
+  if (!pending_.empty() && nowMs - lastByteMs_ >= kEscapeTimeoutMs) decode(true);
+}
+
+void KeyDecoder::take(std::vector<Keystroke>& out) {
+  out.insert(out.end(), keys_.begin(), keys_.end());
+  keys_.clear();
+}
+
+std::optional<std::int64_t> KeyDecoder::deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return lastByteMs_ + kEscapeTimeoutMs;
+}
+
+void KeyDecoder::decode(bool expired) {
+  std::size_t pos = 0;
+  while (pos < pending_.size()) {
+    Step step = decodeAt(std::string_view(pending_).substr(pos), expired);
+    if (step.partial) break;
+    if (step.named) keys_.push_back(pcKeystroke(*step.named, step.modifiers));
+    keys_.insert(keys_.end(), step.keys.begin(), step.keys.end());
+    pos += std::max<std::size_t>(step.length, 1);
+  }
+  pending_.erase(0, pos);
+}
+
+KeyDecoder::Step KeyDecoder::decodeAt(std::string_view b, bool expired) const {
+  const auto c = static_cast<unsigned char>(b[0]);
+  if (c == kEsc) return decodeEscape(b, expired);
+  if (c >= 0x80) return decodeText(b, expired);
+  if (c == 3) return Step::key(1, Keystroke::breakKey());
+  if (c == 127) return Step::key(1, Keystroke::character(8));
+  if (c == 0) return Step::key(1, Keystroke::extended(3));  // Ctrl+2 on the PC
+  return Step::key(1, Keystroke::character(c));
+}
+
+KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view b, bool expired) const {
+  // The terminal's own sequences first: the longest that matches.
+  std::size_t best = 0;
+  std::optional<Keystroke> bestKey;
+  bool longer = false;
+  for (const auto& [seq, key] : options_.sequences) {
+    if (b.size() >= seq.size() && b.substr(0, seq.size()) == seq) {
+      if (seq.size() > best) {
+        best = seq.size();
+        bestKey = key;
+      }
+    } else if (seq.size() > b.size() && std::string_view(seq).substr(0, b.size()) == b) {
+      longer = true;
+    }
+  }
+  if (bestKey) return Step::key(best, *bestKey);
+  if (longer && !expired) return Step::wait();
+
+  if (b.size() == 1) return expired ? Step::key(1, Keystroke::character(27)) : Step::wait();
+  const auto second = static_cast<unsigned char>(b[1]);
+  if (second == '[') return decodeCsi(b, expired);
+  if (second == 'O') return decodeSs3(b, expired);
+  if (second == kEsc) {
+    // Alt with a key that sends a sequence (rxvt): ESC ESC [ ... ; else two Esc presses.
+    if (b.size() == 2) return expired ? Step::key(1, Keystroke::character(27)) : Step::wait();
+    if (b[2] == '[' || b[2] == 'O') {
+      Step inner = b[2] == '[' ? decodeCsi(b.substr(1), expired) : decodeSs3(b.substr(1), expired);
+      if (inner.partial) return inner;
+      if (inner.named) return Step::namedKey(1 + inner.length, *inner.named, inner.modifiers | kAlt);
+    }
+    return Step::key(1, Keystroke::character(27));
+  }
+  if (auto alt = altKeystroke(second)) return Step::key(2, *alt);
+  return Step::key(1, Keystroke::character(27));
+}
+
+KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
+  if (b.size() == 2) return expired ? Step::key(2, *altKeystroke('[')) : Step::wait();
+  if (b[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
+    if (b.size() == 3) return expired ? Step::drop(3) : Step::wait();
+    const char f = b[3];
+    if (f >= 'A' && f <= 'E') return Step::namedKey(4, functionKey(f - 'A' + 1), 0);
+    return Step::drop(isFinal(static_cast<unsigned char>(f)) ? 4 : 3);
+  }
+  std::size_t i = 2;
+  while (i < b.size() && isParameter(static_cast<unsigned char>(b[i]))) ++i;
+  const std::size_t paramsEnd = i;
+  // rxvt ends its shifted keys with '$', which elsewhere would be an intermediate byte.
+  if (i < b.size() && b[i] != '$') {
+    while (i < b.size() && isIntermediate(static_cast<unsigned char>(b[i]))) ++i;
+  }
+  if (i >= b.size()) {
+    if (i > kLongestSequence) return Step::drop(i);
+    return expired ? Step::drop(i) : Step::wait();
+  }
+  const auto final = static_cast<unsigned char>(b[i]);
+  if (!isFinal(final) && final != '$') return Step::drop(i);  // broken off: drop what came
+  const std::size_t length = i + 1;
+  if (i != paramsEnd) return Step::drop(length);  // intermediates: no key has them
+  const std::vector<int> p = parameters(b.substr(2, paramsEnd - 2));
+  if (p.empty()) return Step::drop(length);
+  const bool bare = paramsEnd == 2;
+
+  if (auto key = letterKey(static_cast<char>(final))) {
+    int modifiers = 0;
+    if (p.size() >= 2) modifiers = modifierBits(p[1]);
+    else if (!bare) modifiers = modifierBits(p[0]);
+    return Step::namedKey(length, *key, modifiers);
+  }
+  switch (final) {
+    case '~': case '^': case '$': case '@': {
+      if (final == '~' && p[0] == 27 && p.size() >= 3) {
+        return Step::several(length, modifiedCharacter(p[2], modifierBits(p[1])));
+      }
+      int modifiers = 0;
+      if (final == '^') modifiers = kCtrl;
+      if (final == '$') modifiers = kShift;
+      if (final == '@') modifiers = kCtrl | kShift;
+      if (final == '~' && p.size() >= 2) modifiers = modifierBits(p[1]);
+      if (auto key = tildeKey(p[0], options_.shiftedFunctionKeysFrom23, modifiers)) {
+        return Step::namedKey(length, *key, modifiers);
+      }
+      return Step::drop(length);
+    }
+    case 'Z':
+      return Step::namedKey(length, NamedKey::backTab, 0);
+    case 'a': return Step::namedKey(length, NamedKey::up, kShift);
+    case 'b': return Step::namedKey(length, NamedKey::down, kShift);
+    case 'c': return Step::namedKey(length, NamedKey::right, kShift);
+    case 'd': return Step::namedKey(length, NamedKey::left, kShift);
+    case 'u':
+      return Step::several(length, modifiedCharacter(p[0], p.size() >= 2 ? modifierBits(p[1]) : 0));
+    default:
+      return Step::drop(length);
+  }
+}
+
+KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view b, bool expired) const {
+  if (b.size() == 2) return expired ? Step::key(2, *altKeystroke('O')) : Step::wait();
+  std::size_t i = 2;
+  int modifiers = 0;
+  if (b[2] >= '1' && b[2] <= '9') {  // old xterms: ESC O 5 P
+    if (b.size() == 3) return expired ? Step::drop(3) : Step::wait();
+    modifiers = modifierBits(b[2] - '0');
+    i = 3;
+  }
+  const char f = b[i];
+  const std::size_t length = i + 1;
+  if (auto key = letterKey(f)) return Step::namedKey(length, *key, modifiers);
+  switch (f) {
+    case 'a': return Step::namedKey(length, NamedKey::up, kCtrl);
+    case 'b': return Step::namedKey(length, NamedKey::down, kCtrl);
+    case 'c': return Step::namedKey(length, NamedKey::right, kCtrl);
+    case 'd': return Step::namedKey(length, NamedKey::left, kCtrl);
+    case 'M': return Step::key(length, Keystroke::character(13));
+    case 'X': return Step::key(length, Keystroke::character('='));
+    default: break;
+  }
+  // The numeric keypad in application mode: ESC O j to y.
+  constexpr std::string_view kKeypad = "*+,-./0123456789";
+  if (f >= 'j' && f <= 'y') {
+    return Step::key(length, Keystroke::character(static_cast<std::uint8_t>(kKeypad[f - 'j'])));
+  }
+  if (!isFinal(static_cast<unsigned char>(f))) return Step::drop(i);
+  return Step::drop(length);
+}
+
+KeyDecoder::Step KeyDecoder::decodeText(std::string_view b, bool expired) const {
+  const auto lead = static_cast<unsigned char>(b[0]);
+  if (!options_.utf8) {
+    if (lead < 0xA0) return Step::drop(1);  // C1 controls are no keys
+    if (auto c = unicodeToCp437(lead)) return Step::key(1, Keystroke::character(*c));
+    return Step::drop(1);
+  }
+  std::size_t need;
+  char32_t cp;
+  if (lead >= 0xC2 && lead <= 0xDF) { need = 2; cp = lead & 0x1F; }
+  else if (lead >= 0xE0 && lead <= 0xEF) { need = 3; cp = lead & 0x0F; }
+  else if (lead >= 0xF0 && lead <= 0xF4) { need = 4; cp = lead & 0x07; }
+  else return Step::drop(1);
+  for (std::size_t i = 1; i < need; ++i) {
+    if (i >= b.size()) return expired ? Step::drop(i) : Step::wait();
+    const auto c = static_cast<unsigned char>(b[i]);
+    bool ok = (c & 0xC0) == 0x80;
+    if (i == 1) {  // no overlong forms, no surrogates, nothing past U+10FFFF
+      if (lead == 0xE0) ok = ok && c >= 0xA0;
+      if (lead == 0xED) ok = ok && c < 0xA0;
+      if (lead == 0xF0) ok = ok && c >= 0x90;
+      if (lead == 0xF4) ok = ok && c < 0x90;
+    }
+    if (!ok) return Step::drop(i);
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (auto c = unicodeToCp437(cp)) return Step::key(need, Keystroke::character(*c));
+  return Step::drop(need);
+}
+
+}  // namespace talvero::tty

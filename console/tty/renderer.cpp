@@ -1,0 +1,424 @@
+#include "console/tty/renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/tty/cp437.h"
+
+namespace talvero::tty {
+namespace {
+
+// The PC numbers its colours blue-green-red from bit 0; the terminal red-green-blue.
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// A run of blanks at least this long is erased rather than written (where erasing colours).
+constexpr int kEraseRunMin = 10;
+// Frames larger than this hide the cursor while drawing and are held back until complete
+// where the terminal can; smaller ones are one short write anyway.
+constexpr std::size_t kHideCursorMin = 64;
+constexpr std::size_t kSynchronizeMin = 96;
+
+bool isBlank(std::uint8_t c) { return c == 32 || c == 0 || c == 255; }
+int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 7; }
+
+// Two cells look the same: a blank shows only its background.
+bool looksSame(const Cell& a, const Cell& b) {
+  if (a == b) return true;
+  return isBlank(a.character) && isBlank(b.character) &&
+         backgroundOf(a.attribute) == backgroundOf(b.attribute);
+}
+
+void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// "\e[<n><final>", the count left out where it is 1.
+std::string relativeMove(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) appendNumber(s, n);
+  s += final;
+  return s;
+}
+
+std::vector<std::string> wrapWords(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto end = std::min(text.find(' ', pos), text.size());
+    std::string word(text.substr(pos, end - pos));
+    pos = end + 1;
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(std::move(line)), line.clear();
+      lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+      word.erase(0, static_cast<std::size_t>(width));
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
+Renderer::Renderer(RenderCaps caps) : caps_(std::move(caps)) {
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    Glyph& g = glyphs_[c];
+    std::string bytes;
+    if (caps_.utf8) {
+      appendUtf8(bytes, cp437ToUnicode(c));
+      g.unsureWidth = caps_.unsureWidth[c];
+    } else {
+      const char letter = lineDrawingLetter(c);
+      const char sent = letter ? caps_.lineDrawing[static_cast<unsigned char>(letter)] : 0;
+      if (sent && !caps_.lineDrawingOn.empty()) {
+        bytes = std::string(1, sent);
+        g.lineDrawing = true;
+      } else {
+        bytes = std::string(1, asciiLookAlike(c));
+      }
+    }
+    std::copy(bytes.begin(), bytes.end(), g.bytes.begin());
+    g.length = static_cast<std::uint8_t>(bytes.size());
+  }
+}
+
+void Renderer::setSize(int columns, int rows) {
+  if (columns <= 0 || rows <= 0) {
+    columns = kColumns;
+    rows = kRows;
+  }
+  columns_ = columns;
+  rows_ = rows;
+  rowOffset_ = std::max(0, (rows - kRows) / 2);
+  columnOffset_ = std::max(0, (columns - kColumns) / 2);
+  invalidate();
+}
+
+void Renderer::invalidate() {
+  frontKnown_ = false;
+  showingMessage_ = false;
+  shownBorder_ = -1;
+  rowKnown_ = columnKnown_ = false;
+  foreground_ = background_ = blink_ = -1;
+  lineDrawingActive_ = -1;
+  visible_ = -1;
+}
+
+void Renderer::render(const ScreenImage& image, std::string& out) {
+  if (tooSmall()) {
+    if (!showingMessage_) showTooSmall(out);
+    return;
+  }
+  std::string frame;
+  if (showingMessage_) {
+    showingMessage_ = false;
+    frontKnown_ = false;
+  }
+  if (!frontKnown_ || image.border != shownBorder_) redrawAll(image, frame);
+  drawCells(image, frame);
+  if (frame.size() > kHideCursorMin && visible_ == 1) {
+    frame.insert(0, "\x1b[?25l");
+    visible_ = 0;
+  }
+  placeCursor(image, frame);
+  if (frame.empty()) return;
+  const bool hold = caps_.synchronizedOutput && frame.size() > kSynchronizeMin;
+  if (hold) out += "\x1b[?2026h";
+  out += frame;
+  if (hold) out += "\x1b[?2026l";
+}
+
+void Renderer::redrawAll(const ScreenImage& image, std::string& out) {
+  out += "\x1b[0m";
+  foreground_ = background_ = -2;
+  blink_ = 0;
+  if (lineDrawingActive_ != 0 && !caps_.lineDrawingOff.empty()) out += caps_.lineDrawingOff;
+  lineDrawingActive_ = 0;
+  setVisible(false, out);
+  const int border = image.border & 15;
+  setBackground(border, out);
+  out += "\x1b[2J";
+  shownBorder_ = image.border;
+  if (caps_.backgroundColorErase) {
+    // The whole terminal now shows the border colour, the screen area included.
+    if (border < 8) {
+      front_.fill(Cell{32, static_cast<std::uint8_t>(border << 4 | 7)});
+      frontKnown_ = true;
+    } else {
+      frontKnown_ = false;
+    }
+    return;
+  }
+  frontKnown_ = false;
+  const int right = columns_ - columnOffset_ - kColumns;
+  for (int row = 1; row <= rows_; ++row) {
+    const bool inArea = row > rowOffset_ && row <= rowOffset_ + kRows;
+    if (!inArea) {
+      moveTo(row, 1, nullptr, out);
+      out.append(static_cast<std::size_t>(columns_), ' ');
+      columnKnown_ = false;
+      continue;
+    }
+    if (columnOffset_ > 0) {
+      moveTo(row, 1, nullptr, out);
+      out.append(static_cast<std::size_t>(columnOffset_), ' ');
+      column_ += columnOffset_;
+    }
+    if (right > 0) {
+      moveTo(row, columnOffset_ + kColumns + 1, nullptr, out);
+      out.append(static_cast<std::size_t>(right), ' ');
+      columnKnown_ = false;
+    }
+  }
+}
+
+void Renderer::drawCells(const ScreenImage& image, std::string& out) {
+  const bool all = !frontKnown_;
+  const bool eraseReachesLineEnd = columnOffset_ + kColumns == columns_;
+  for (int r = 0; r < kRows; ++r) {
+    const int base = r * kColumns;
+    int c = 0;
+    while (c < kColumns) {
+      const Cell& back = image.cells[base + c];
+      if (!all && looksSame(front_[base + c], back)) {
+        ++c;
+        continue;
+      }
+      if (caps_.backgroundColorErase && isBlank(back.character)) {
+        // A run of blanks in one background: erasing may be shorter than writing them.
+        const int bg = backgroundOf(back.attribute);
+        int end = c;
+        int lastChanged = c;
+        while (end < kColumns && isBlank(image.cells[base + end].character) &&
+               backgroundOf(image.cells[base + end].attribute) == bg) {
+          if (all || !looksSame(front_[base + end], image.cells[base + end])) lastChanged = end;
+          ++end;
+        }
+        const int n = lastChanged - c + 1;
+        const bool toLineEnd = end == kColumns && eraseReachesLineEnd && n > 3;
+        if (toLineEnd || n >= kEraseRunMin) {
+          moveTo(rowOffset_ + r + 1, columnOffset_ + c + 1, &image, out);
+          setBackground(bg, out);
+          const int stop = toLineEnd ? kColumns : c + n;
+          if (toLineEnd) {
+            out += "\x1b[K";
+          } else {
+            out += "\x1b[";
+            appendNumber(out, n);
+            out += 'X';
+          }
+          for (int i = c; i < stop; ++i) front_[base + i] = image.cells[base + i];
+          c = stop;
+          continue;
+        }
+      }
+      moveTo(rowOffset_ + r + 1, columnOffset_ + c + 1, &image, out);
+      setAttribute(back.attribute, isBlank(back.character), out);
+      putGlyph(back.character, out);
+      front_[base + c] = back;
+      ++c;
+    }
+  }
+  frontKnown_ = true;
+}
+
+void Renderer::placeCursor(const ScreenImage& image, std::string& out) {
+  if (image.cursorVisible) {
+    const int row = std::clamp(image.cursorRow, 1, kRows);
+    const int column = std::clamp(image.cursorColumn, 1, kColumns);
+    moveTo(rowOffset_ + row, columnOffset_ + column, &image, out);
+  }
+  setVisible(image.cursorVisible, out);
+}
+
+void Renderer::moveTo(int row, int column, const ScreenImage* image, std::string& out) {
+  if (rowKnown_ && columnKnown_ && row_ == row && column_ == column) return;
+  std::string best = cursorAddress(row, column);
+  if (rowKnown_) {
+    std::string vertical;
+    const int down = row - row_;
+    if (down > 0 && down <= 3) vertical.append(static_cast<std::size_t>(down), '\n');
+    else if (down > 0) vertical = relativeMove(down, 'B');
+    else if (down < 0) vertical = relativeMove(-down, 'A');
+    auto consider = [&best](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    consider(vertical + "\r" + (column > 1 ? relativeMove(column - 1, 'C') : std::string()));
+    if (columnKnown_) {
+      const int right = column - column_;
+      if (right < 0) consider(vertical + relativeMove(-right, 'D'));
+      if (right > 0) consider(vertical + relativeMove(right, 'C'));
+      if (right > 0 && down == 0 && image) {
+        // Writing the unchanged cells in between again, when they need no colour change.
+        std::string fill;
+        bool ok = true;
+        for (int col = column_; col < column && ok; ++col) {
+          const int ar = row - rowOffset_ - 1;
+          const int ac = col - columnOffset_ - 1;
+          if (ar < 0 || ar >= kRows || ac < 0 || ac >= kColumns) {
+            ok = false;
+            break;
+          }
+          const Cell& cell = image->cells[ar * kColumns + ac];
+          const Glyph& g = glyphs_[cell.character];
+          const bool attributeFits =
+              isBlank(cell.character)
+                  ? background_ == backgroundOf(cell.attribute)
+                  : (foreground_ == (cell.attribute & 15) &&
+                     background_ == backgroundOf(cell.attribute) &&
+                     blink_ == (cell.attribute >> 7));
+          ok = attributeFits && !g.unsureWidth && g.lineDrawing == (lineDrawingActive_ == 1) &&
+               looksSame(front_[ar * kColumns + ac], cell);
+          fill.append(g.bytes.data(), g.length);
+          if (fill.size() >= best.size()) ok = false;
+        }
+        if (ok) {
+          for (int col = column_; col < column; ++col) {
+            const int ar = row - rowOffset_ - 1;
+            const int ac = col - columnOffset_ - 1;
+            front_[ar * kColumns + ac] = image->cells[ar * kColumns + ac];
+          }
+          consider(std::move(fill));
+        }
+      }
+    }
+  }
+  out += best;
+  row_ = row;
+  column_ = column;
+  rowKnown_ = columnKnown_ = true;
+}
+
+std::string Renderer::cursorAddress(int row, int column) const {
+  std::string s = "\x1b[";
+  if (row != 1 || column != 1) {
+    appendNumber(s, row);
+    if (column != 1) {
+      s += ';';
+      appendNumber(s, column);
+    }
+  }
+  s += 'H';
+  return s;
+}
+
+void Renderer::setAttribute(std::uint8_t attribute, bool blank, std::string& out) {
+  const int fg = attribute & 15;
+  const int bg = backgroundOf(attribute);
+  const int blink = attribute >> 7;
+  std::string parts;
+  auto add = [&parts](int code) {
+    if (!parts.empty()) parts += ';';
+    appendNumber(parts, code);
+  };
+  if (!blank && foreground_ != fg) {
+    add((fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7]);
+    foreground_ = fg;
+  }
+  if (background_ != bg) {
+    add(40 + kPcToAnsi[bg]);
+    background_ = bg;
+  }
+  if (!blank && blink_ != blink) {
+    add(blink ? 5 : 25);
+    blink_ = blink;
+  }
+  if (parts.empty()) return;
+  out += "\x1b[";
+  out += parts;
+  out += 'm';
+}
+
+void Renderer::setBackground(int colour, std::string& out) {
+  if (background_ == colour) return;
+  out += "\x1b[";
+  appendNumber(out, (colour < 8 ? 40 : 100) + kPcToAnsi[colour & 7]);
+  out += 'm';
+  background_ = colour;
+}
+
+void Renderer::putGlyph(std::uint8_t code, std::string& out) {
+  const Glyph& g = glyphs_[code];
+  if (g.lineDrawing != (lineDrawingActive_ == 1)) {
+    out += g.lineDrawing ? caps_.lineDrawingOn : caps_.lineDrawingOff;
+    lineDrawingActive_ = g.lineDrawing ? 1 : 0;
+  }
+  out.append(g.bytes.data(), g.length);
+  // With autowrap off the cursor stays on the last column; where a terminal still wraps, it
+  // waits there for the next character, which a carriage return or a move cancels.
+  if (column_ >= columns_ || g.unsureWidth) {
+    columnKnown_ = false;
+  } else {
+    ++column_;
+  }
+}
+
+void Renderer::setVisible(bool visible, std::string& out) {
+  if (visible_ == static_cast<int>(visible)) return;
+  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  visible_ = visible;
+}
+
+void Renderer::showTooSmall(std::string& out) {
+  out += "\x1b[0m";
+  foreground_ = background_ = -2;
+  blink_ = 0;
+  if (lineDrawingActive_ != 0 && !caps_.lineDrawingOff.empty()) out += caps_.lineDrawingOff;
+  lineDrawingActive_ = 0;
+  setVisible(false, out);
+  out += "\x1b[H\x1b[2J";
+  const std::string text = "Please make the terminal at least " + std::to_string(kColumns) +
+                           " columns wide and " + std::to_string(kRows) +
+                           " rows high (it is " + std::to_string(columns_) + " x " +
+                           std::to_string(rows_) + " now).";
+  std::vector<std::string> lines = wrapWords(text, std::max(1, columns_));
+  if (static_cast<int>(lines.size()) > rows_) lines.resize(static_cast<std::size_t>(rows_));
+  const int top = (rows_ - static_cast<int>(lines.size())) / 2 + 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int left = (columns_ - static_cast<int>(lines[i].size())) / 2 + 1;
+    out += cursorAddress(top + static_cast<int>(i), left);
+    out += lines[i];
+  }
+  rowKnown_ = columnKnown_ = false;
+  frontKnown_ = false;
+  shownBorder_ = -1;
+  showingMessage_ = true;
+}
+
+std::string Renderer::startBytes() const {
+  // Autowrap off, so that the cell at row 25, column 80 never scrolls; line feed without a
+  // carriage return.
+  std::string s = "\x1b[?7l\x1b[20l";
+  if (caps_.cursorShape) s += "\x1b[3 q";
+  if (!caps_.utf8 && !caps_.lineDrawingOn.empty()) s += caps_.lineDrawingEnable;
+  return s;
+}
+
+std::string Renderer::endBytes() const {
+  std::string s;
+  if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
+  s += "\x1b[0m\x1b[?7h";
+  if (caps_.cursorShape) s += "\x1b[0 q";
+  s += "\x1b[?25h";
+  return s;
+}
+
+std::string Renderer::emergencyBytes() const {
+  std::string s = "\x18";  // CAN: ends an escape sequence that a crash cut in half
+  s += endBytes();
+  const int below = tooSmall() ? rows_ + 1 : rowOffset_ + kRows + 1;
+  if (below <= rows_) {
+    s += cursorAddress(below, 1);
+  } else {
+    s += cursorAddress(rows_, 1);
+    s += "\r\n";
+  }
+  return s;
+}
+
+}  // namespace talvero::tty

@@ -1,0 +1,98 @@
+#pragma once
+// Turns screen images into the bytes that make a terminal show them. It keeps a copy of what the
+// terminal shows (the front cells) and writes only the cells that changed, with the fewest bytes:
+// a cursor move only where a run of changes is broken, a colour change only where the attribute
+// changes. The 80 x 25 screen stands in the middle of a larger terminal, the margin painted in
+// the border colour; a terminal too small shows a message instead until it is big enough.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+namespace talvero::tty {
+
+struct RenderCaps {
+  bool utf8 = true;                  // glyphs as UTF-8; otherwise ASCII and line drawing
+  bool backgroundColorErase = false; // erasing fills with the current background colour
+  bool synchronizedOutput = false;   // the terminal can hold a frame until it is complete
+  bool cursorShape = false;          // the cursor shape can be chosen (underline)
+  // The terminal's line-drawing set, for terminals without UTF-8: how to switch it on and off
+  // (and enable it first), and the character to send for each VT100 letter (0: none).
+  std::string lineDrawingEnable, lineDrawingOn, lineDrawingOff;
+  std::array<char, 128> lineDrawing{};
+  // Codes whose glyph the locale's width tables do not count as one column: after such a glyph
+  // the column is not trusted and the next cell is placed by an absolute move.
+  std::array<bool, 256> unsureWidth{};
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderCaps caps);
+
+  // The terminal's size in columns and rows; a change redraws everything (0 means unknown,
+  // taken as 80 x 25).
+  void setSize(int columns, int rows);
+  // The next frame redraws everything (after a resize, a suspend, anything that may have
+  // changed the terminal behind our back).
+  void invalidate();
+
+  // Appends the bytes that make the terminal show `image`; nothing when it already does.
+  void render(const ScreenImage& image, std::string& out);
+
+  // Sent once before the first frame: autowrap off, underline cursor, line drawing enabled.
+  std::string startBytes() const;
+  // Puts back what startBytes and the frames changed (colours, autowrap, cursor shape and
+  // visibility), leaving the picture and the cursor position as they are.
+  std::string endBytes() const;
+  // For an abnormal end: cancels a sequence cut in half, then endBytes, then the cursor goes to
+  // the start of the line below the screen.
+  std::string emergencyBytes() const;
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  bool tooSmall() const { return columns_ < kColumns || rows_ < kRows; }
+  int rowOffset() const { return rowOffset_; }
+  int columnOffset() const { return columnOffset_; }
+
+ private:
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t length = 0;
+    bool lineDrawing = false;
+    bool unsureWidth = false;
+  };
+
+  void redrawAll(const ScreenImage& image, std::string& out);
+  void showTooSmall(std::string& out);
+  void drawCells(const ScreenImage& image, std::string& out);
+  void placeCursor(const ScreenImage& image, std::string& out);
+  void moveTo(int row, int column, const ScreenImage* image, std::string& out);
+  void setAttribute(std::uint8_t attribute, bool blank, std::string& out);
+  void setBackground(int colour, std::string& out);
+  void putGlyph(std::uint8_t code, std::string& out);
+  void setVisible(bool visible, std::string& out);
+  std::string cursorAddress(int row, int column) const;
+
+  RenderCaps caps_;
+  std::array<Glyph, 256> glyphs_{};
+  int columns_ = kColumns;
+  int rows_ = kRows;
+  int rowOffset_ = 0;
+  int columnOffset_ = 0;
+
+  // What the terminal shows.
+  std::array<Cell, kRows * kColumns> front_{};
+  bool frontKnown_ = false;
+  bool showingMessage_ = false;
+  int shownBorder_ = -1;
+  // What the terminal's own state is; -1 unknown, -2 the terminal's default colour.
+  int row_ = 0, column_ = 0;
+  bool rowKnown_ = false, columnKnown_ = false;
+  int foreground_ = -1, background_ = -1, blink_ = -1;
+  int lineDrawingActive_ = -1;
+  int visible_ = -1;
+};
+
+}  // namespace talvero::tty

@@ -1,0 +1,78 @@
+#include "console/tty/terminal_caps.h"
+
+#include "console/tty/pc_keys.h"
+
+namespace talvero::tty {
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+void addKeys(const TermInfo& info, KeyDecoderOptions& keys) {
+  const std::pair<const char*, NamedKey> named[] = {
+      {"khome", NamedKey::home},   {"kcuu1", NamedKey::up},     {"kpp", NamedKey::pageUp},
+      {"kcub1", NamedKey::left},   {"kcuf1", NamedKey::right},  {"kend", NamedKey::end},
+      {"kcud1", NamedKey::down},   {"knp", NamedKey::pageDown}, {"kich1", NamedKey::insert},
+      {"kdch1", NamedKey::del},    {"kcbt", NamedKey::backTab},
+  };
+  auto add = [&](const std::string& cap, Keystroke k) {
+    if (auto s = info.string(cap)) keys.sequences.emplace_back(*s, k);
+  };
+  for (const auto& [cap, key] : named) add(cap, pcKeystroke(key, 0));
+  for (int n = 1; n <= 10; ++n) add("kf" + std::to_string(n), pcKeystroke(functionKey(n), 0));
+  add("kent", Keystroke::character(13));
+  if (keys.shiftedFunctionKeysFrom23) {
+    // kf11 to kf20 are the shifted F1 to F10.
+    for (int n = 1; n <= 10; ++n) add("kf" + std::to_string(n + 10), pcKeystroke(functionKey(n), kShift));
+    return;
+  }
+  // The common layout: kf13 on are F1 to F12 with Shift, Ctrl, Ctrl+Shift, Alt.
+  add("kf11", pcKeystroke(NamedKey::f11, 0));
+  add("kf12", pcKeystroke(NamedKey::f12, 0));
+  const std::pair<int, int> groups[] = {{12, kShift}, {24, kCtrl}, {36, kCtrl | kShift}, {48, kAlt}};
+  for (const auto& [first, modifiers] : groups) {
+    for (int n = 1; n <= 12; ++n) {
+      add("kf" + std::to_string(first + n), pcKeystroke(functionKey(n), modifiers));
+    }
+  }
+}
+
+}  // namespace
+
+TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_view termName,
+                            const LocaleFacts& locale) {
+  TerminalProfile p;
+  p.render.utf8 = locale.utf8;
+  p.render.unsureWidth = locale.unsureWidth;
+  p.keys.utf8 = locale.utf8;
+
+  const bool linuxLike = startsWith(termName, "linux") || startsWith(termName, "rxvt") ||
+                         startsWith(termName, "Eterm");
+  p.keys.shiftedFunctionKeysFrom23 = linuxLike;
+  if (!info) return p;
+
+  if (auto kf13 = info->string("kf13")) p.keys.shiftedFunctionKeysFrom23 = *kf13 == "\x1b[25~";
+  addKeys(*info, p.keys);
+
+  p.render.backgroundColorErase = info->flag("bce");
+  p.render.synchronizedOutput = info->string("Sync").has_value();
+  p.render.cursorShape = info->string("Ss").has_value();
+  if (auto bel = info->string("bel")) p.bell = *bel;
+
+  auto acsc = info->string("acsc");
+  auto on = info->string("smacs");
+  auto off = info->string("rmacs");
+  if (acsc && on && off && !on->empty()) {
+    for (std::size_t i = 0; i + 1 < acsc->size(); i += 2) {
+      const auto letter = static_cast<unsigned char>((*acsc)[i]);
+      if (letter < 128) p.render.lineDrawing[letter] = (*acsc)[i + 1];
+    }
+    p.render.lineDrawingOn = *on;
+    p.render.lineDrawingOff = *off;
+    p.render.lineDrawingEnable = info->string("enacs").value_or("");
+  }
+  return p;
+}
+
+}  // namespace talvero::tty

@@ -1,0 +1,226 @@
+#include "console/tty/terminal_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace talvero::tty {
+namespace {
+
+// Signal handlers reach only static storage, so the session's state lives here.
+struct SessionState {
+  int inFd = -1;
+  int outFd = -1;
+  termios saved{};
+  volatile sig_atomic_t raw = 0;
+  int wake[2] = {-1, -1};
+  // Two buffers for the emergency bytes; the handler reads the one `current` names.
+  std::array<std::array<char, 512>, 2> emergency{};
+  std::array<std::size_t, 2> emergencyLength{};
+  volatile sig_atomic_t current = 0;
+  volatile sig_atomic_t resized = 0, continued = 0, suspend = 0, terminate = 0;
+};
+SessionState g;
+bool gActive = false;
+bool gAtExitRegistered = false;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+constexpr int kRecorded[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction gOld[65];
+std::array<char, 1 << 16> gAltStack alignas(16);
+
+void writeAllRaw(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void emergencyRestore() {
+  if (!g.raw) return;
+  g.raw = 0;
+  const int i = g.current;
+  writeAllRaw(g.outFd, g.emergency[i].data(), g.emergencyLength[i]);
+  ::tcsetattr(g.inFd, TCSANOW, &g.saved);
+}
+
+void onRecorded(int sig) {
+  const int savedErrno = errno;
+  switch (sig) {
+    case SIGWINCH: g.resized = 1; break;
+    case SIGCONT: g.continued = 1; break;
+    case SIGTSTP: g.suspend = 1; break;
+    default:
+      if (g.terminate) {
+        // A second request while the first still waits for the key loop: the program is not
+        // waiting for keys, so end it here.
+        emergencyRestore();
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+      }
+      g.terminate = sig;
+      break;
+  }
+  if (g.wake[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g.wake[1], &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+void onFatal(int sig) {
+  emergencyRestore();
+  ::sigaction(sig, &gOld[sig], nullptr);
+  ::raise(sig);
+}
+
+void onTerminate() {
+  emergencyRestore();
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
+}
+
+void atExit() {
+  if (!g.raw) return;
+  emergencyRestore();
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, &gOld[sig]);
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(int inFd, int outFd) {
+  if (gActive) throw std::logic_error("the terminal is already taken over");
+  termios saved{};
+  if (::tcgetattr(inFd, &saved) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+  }
+  if (::pipe2(g.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+  }
+  gActive = true;
+  g.inFd = inFd;
+  g.outFd = outFd;
+  g.saved = saved;
+  g.resized = 0;
+  g.continued = 0;
+  g.suspend = 0;
+  g.terminate = 0;
+  g.emergencyLength = {0, 0};
+
+  stack_t alt{};
+  alt.ss_sp = gAltStack.data();
+  alt.ss_size = gAltStack.size();
+  ::sigaltstack(&alt, nullptr);
+  for (int sig : kRecorded) install(sig, onRecorded, SA_RESTART);
+  for (int sig : kFatal) install(sig, onFatal, SA_ONSTACK | SA_NODEFER);
+  gPreviousTerminate = std::set_terminate(onTerminate);
+  if (!gAtExitRegistered) {
+    std::atexit(atExit);
+    gAtExitRegistered = true;
+  }
+  enterRaw();
+}
+
+TerminalSession::~TerminalSession() {
+  leaveRaw();
+  for (int sig : kRecorded) ::sigaction(sig, &gOld[sig], nullptr);
+  for (int sig : kFatal) ::sigaction(sig, &gOld[sig], nullptr);
+  std::set_terminate(gPreviousTerminate);
+  ::close(g.wake[0]);
+  ::close(g.wake[1]);
+  g.wake[0] = g.wake[1] = -1;
+  gActive = false;
+}
+
+void TerminalSession::enterRaw() {
+  termios t = g.saved;
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                      IXON | IXOFF);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  t.c_lflag |= ISIG;  // for the suspend character alone
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VINTR] = _POSIX_VDISABLE;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  ::tcsetattr(g.inFd, TCSANOW, &t);
+  g.raw = 1;
+}
+
+void TerminalSession::leaveRaw() {
+  if (!g.raw) return;
+  g.raw = 0;
+  ::tcsetattr(g.inFd, TCSADRAIN, &g.saved);
+}
+
+void TerminalSession::setEmergencyBytes(std::string_view bytes) {
+  const int next = 1 - g.current;
+  const std::size_t n = std::min(bytes.size(), g.emergency[next].size());
+  std::copy_n(bytes.data(), n, g.emergency[next].data());
+  g.emergencyLength[next] = n;
+  g.current = next;
+}
+
+TerminalSession::Pending TerminalSession::take() {
+  char buffer[64];
+  while (::read(g.wake[0], buffer, sizeof buffer) > 0) {
+  }
+  Pending p;
+  if (g.resized) g.resized = 0, p.resized = true;
+  if (g.continued) g.continued = 0, p.continued = true;
+  if (g.suspend) g.suspend = 0, p.suspend = true;
+  p.terminate = g.terminate;
+  return p;
+}
+
+int TerminalSession::wakeFd() const { return g.wake[0]; }
+
+void TerminalSession::stopSelf() {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void TerminalSession::endBySignal(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+}  // namespace talvero::tty

@@ -1,0 +1,231 @@
+#include "console/tty/tty_terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "console/tty/host_clock.h"
+#include "console/tty/key_decoder.h"
+#include "console/tty/locale_probe.h"
+#include "console/tty/renderer.h"
+#include "console/tty/terminal_caps.h"
+#include "console/tty/terminal_session.h"
+#include "console/tty/terminfo.h"
+
+namespace talvero {
+
+using namespace talvero::tty;
+
+namespace {
+
+constexpr int kIn = 0;
+constexpr int kOut = 1;
+
+std::int64_t steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TerminalProfile detectProfile() {
+  const char* term = std::getenv("TERM");
+  const std::string name = term ? term : "";
+  return makeProfile(TermInfo::load(name), name, probeLocale());
+}
+
+void requireTerminal() {
+  if (!::isatty(kIn) || !::isatty(kOut)) {
+    throw std::runtime_error(
+        "standard input and standard output must be a terminal (this program draws a full "
+        "screen and reads keys from it)");
+  }
+}
+
+}  // namespace
+
+struct TtyTerminal::State {
+  explicit State(TerminalProfile p)
+      : profile(std::move(p)),
+        renderer(profile.render),
+        decoder(profile.keys),
+        clock(HostClock::defaultOffsetFile()),
+        session(kIn, kOut) {}
+
+  TerminalProfile profile;
+  Renderer renderer;
+  KeyDecoder decoder;
+  HostClock clock;
+  TerminalSession session;
+  ScreenImage model;
+  bool haveModel = false;
+  bool ended = false;
+  std::string out;
+
+  void querySize() {
+    winsize ws{};
+    if (::ioctl(kOut, TIOCGWINSZ, &ws) != 0 && ::ioctl(kIn, TIOCGWINSZ, &ws) != 0) ws = {};
+    renderer.setSize(ws.ws_col, ws.ws_row);
+    session.setEmergencyBytes(renderer.emergencyBytes());
+  }
+
+  void write(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(kOut, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        pollfd p{kOut, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+      } else {
+        hangUp();
+      }
+    }
+  }
+
+  void redraw() {
+    if (!haveModel) return;
+    out.clear();
+    renderer.render(model, out);
+    write(out);
+  }
+
+  // The terminal is gone: nothing can be restored on it.
+  [[noreturn]] void hangUp() { TerminalSession::endBySignal(SIGHUP); }
+
+  // Acts on the signals the handlers recorded.
+  void handleSignals() {
+    const TerminalSession::Pending p = session.take();
+    if (p.terminate) {
+      write(renderer.emergencyBytes());
+      session.leaveRaw();
+      TerminalSession::endBySignal(p.terminate);
+    }
+    bool again = p.resized || p.continued;
+    if (p.suspend) {
+      write(renderer.emergencyBytes());
+      session.leaveRaw();
+      session.stopSelf();
+      again = true;
+    }
+    if (again) {
+      // Back from a stop, or resized: the terminal may hold anything now.
+      session.enterRaw();
+      write(renderer.startBytes());
+      querySize();
+      redraw();
+    }
+  }
+
+  void readAvailable() {
+    char buffer[4096];
+    while (true) {
+      const ssize_t n = ::read(kIn, buffer, sizeof buffer);
+      if (n > 0) {
+        decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMs());
+        if (static_cast<std::size_t>(n) < sizeof buffer) return;
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno != EAGAIN) {
+        hangUp();
+      } else {
+        return;
+      }
+    }
+  }
+
+  // Waits for input (when `keys`) or a signal, at most until `deadline`; returns early when
+  // anything arrived.
+  void waitUntil(std::int64_t deadline, bool keys) {
+    while (true) {
+      handleSignals();
+      std::int64_t until = deadline;
+      if (keys) {
+        if (decoder.hasKeys()) return;
+        if (auto d = decoder.deadline()) until = std::min(until, *d);
+      }
+      const std::int64_t now = steadyMs();
+      const std::int64_t timeout = std::max<std::int64_t>(0, until - now);
+      pollfd fds[2] = {{session.wakeFd(), POLLIN, 0}, {kIn, POLLIN, 0}};
+      const int n = ::poll(fds, keys ? 2 : 1, static_cast<int>(std::min<std::int64_t>(timeout, 1 << 30)));
+      if (n < 0 && errno != EINTR) return;
+      if (n > 0 && fds[0].revents) {
+        handleSignals();
+        if (keys) return;
+        continue;
+      }
+      if (keys && n > 0 && (fds[1].revents & (POLLERR | POLLNVAL | POLLHUP)) &&
+          !(fds[1].revents & POLLIN)) {
+        hangUp();
+      }
+      if (keys && n > 0) {
+        readAvailable();
+        return;
+      }
+      if (steadyMs() >= deadline || (keys && n == 0)) return;
+    }
+  }
+};
+
+TtyTerminal::TtyTerminal() {
+  requireTerminal();
+  s_ = std::make_unique<State>(detectProfile());
+  s_->querySize();
+  s_->write(s_->renderer.startBytes());
+}
+
+TtyTerminal::~TtyTerminal() {
+  if (!s_->ended) {
+    s_->write(s_->renderer.emergencyBytes());
+    s_->session.leaveRaw();
+  }
+}
+
+void TtyTerminal::pollKeys(std::vector<Keystroke>& out) {
+  s_->handleSignals();
+  s_->readAvailable();
+  s_->decoder.expire(steadyMs());
+  s_->decoder.take(out);
+}
+
+void TtyTerminal::present(const ScreenImage& image) {
+  s_->handleSignals();
+  s_->model = image;
+  s_->haveModel = true;
+  s_->redraw();
+}
+
+void TtyTerminal::waitForInput(std::int64_t timeoutMs) {
+  s_->waitUntil(steadyMs() + std::max<std::int64_t>(0, timeoutMs), true);
+}
+
+void TtyTerminal::sleepMs(std::int64_t ms) {
+  const std::int64_t deadline = steadyMs() + std::max<std::int64_t>(0, ms);
+  while (steadyMs() < deadline) s_->waitUntil(deadline, false);
+}
+
+std::int64_t TtyTerminal::monotonicMs() { return steadyMs(); }
+
+std::int64_t TtyTerminal::clockMs() { return s_->clock.nowMs(); }
+
+void TtyTerminal::setClockMs(std::int64_t localMs) { s_->clock.set(localMs); }
+
+void TtyTerminal::startTone(int /*hertz*/, int /*durationMs*/) { s_->write(s_->profile.bell); }
+
+void TtyTerminal::programEnded(const ScreenImage& image) {
+  present(image);
+  s_->write(s_->renderer.endBytes());
+  s_->session.leaveRaw();
+  s_->ended = true;
+}
+
+}  // namespace talvero

@@ -1,0 +1,146 @@
+// The renderer's bytes: only what changed, the fewest bytes for it, nothing at all when nothing
+// changed, and the message instead of the screen on a terminal too small.
+#include "console/tty/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace talvero::tty {
+namespace {
+
+ScreenImage menuLikeScreen() {
+  ScreenImage image;
+  for (auto& c : image.cells) c = Cell{32, 0x17};
+  for (int c = 1; c <= kColumns; ++c) {
+    image.at(1, c) = Cell{205, 0x1E};
+    image.at(24, c) = Cell{205, 0x1E};
+  }
+  const std::string title = "M A I N   M E N U";
+  for (std::size_t i = 0; i < title.size(); ++i) image.at(2, 32 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(title[i]), 0x1F};
+  return image;
+}
+
+std::string render(Renderer& r, const ScreenImage& image) {
+  std::string out;
+  r.render(image, out);
+  return out;
+}
+
+TEST(Renderer, NothingChangedWritesNothing) {
+  Renderer r(RenderCaps{});
+  r.setSize(80, 25);
+  const ScreenImage image = menuLikeScreen();
+  EXPECT_FALSE(render(r, image).empty());
+  EXPECT_EQ(render(r, image), "");
+  // A blank's foreground and blink cannot be seen: changing them is no change.
+  ScreenImage same = image;
+  same.at(10, 10).attribute = 0x9C;
+  same.at(10, 10).attribute = static_cast<std::uint8_t>((same.at(10, 10).attribute & 0x8F) | 0x10);
+  EXPECT_EQ(render(r, same), "");
+}
+
+TEST(Renderer, TypedCharacterAtTheCursorIsJustTheCharacter) {
+  Renderer r(RenderCaps{});
+  r.setSize(80, 25);
+  ScreenImage image = menuLikeScreen();
+  image.at(12, 30) = Cell{'A', 0x1F};
+  image.cursorVisible = true;
+  image.cursorRow = 12;
+  image.cursorColumn = 31;
+  render(r, image);
+  image.at(12, 31) = Cell{'B', 0x1F};
+  image.cursorColumn = 32;
+  EXPECT_EQ(render(r, image), "\x1b[97mB");  // the last frame ended in another colour
+  image.at(12, 32) = Cell{'C', 0x1F};
+  image.cursorColumn = 33;
+  EXPECT_EQ(render(r, image), "C");
+  image.at(12, 33) = Cell{'D', 0x9E};  // blinking yellow
+  image.cursorColumn = 34;
+  EXPECT_EQ(render(r, image), "\x1b[93;5mD");
+}
+
+TEST(Renderer, ClockChangeWritesTheChangedDigitsOnly) {
+  Renderer r(RenderCaps{});
+  r.setSize(100, 30);  // centred: row offset 2, column offset 10
+  ScreenImage image = menuLikeScreen();
+  const std::string before = "10:59 AM", after = "11:00 AM";
+  for (std::size_t i = 0; i < before.size(); ++i) image.at(2, 70 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(before[i]), 0x1B};
+  render(r, image);
+  for (std::size_t i = 0; i < after.size(); ++i) image.at(2, 70 + static_cast<int>(i)).character = static_cast<std::uint8_t>(after[i]);
+  // "1" in column 71, then "00" in columns 73-74: the unchanged ":" is written again rather
+  // than moved over.
+  EXPECT_EQ(render(r, image), "\x1b[4;81H\x1b[96m1:00");
+}
+
+TEST(Renderer, BlankRunsAreErasedWhereErasingColours) {
+  RenderCaps caps;
+  caps.backgroundColorErase = true;
+  Renderer r(caps);
+  r.setSize(80, 25);
+  ScreenImage image;
+  render(r, image);
+  for (int c = 1; c <= kColumns; ++c) image.at(5, c) = Cell{32, 0x40};
+  EXPECT_EQ(render(r, image), "\x1b[5H\x1b[41m\x1b[K");
+  for (int c = 11; c <= 40; ++c) image.at(6, c) = Cell{32, 0x20};
+  EXPECT_EQ(render(r, image), "\n\x1b[10C\x1b[42m\x1b[30X");  // shorter than an address
+}
+
+TEST(Renderer, TooSmallShowsOnlyTheMessage) {
+  Renderer r(RenderCaps{});
+  r.setSize(60, 20);
+  ScreenImage image = menuLikeScreen();
+  const std::string message = render(r, image);
+  std::string text;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\x1b') {  // skip the escape sequence
+      ++i;
+      if (i < message.size() && message[i] == '[') {
+        while (i + 1 < message.size() && !(message[i + 1] >= 0x40 && message[i + 1] <= 0x7e)) ++i;
+        ++i;
+      }
+      text += ' ';
+      continue;
+    }
+    text += message[i];
+  }
+  EXPECT_NE(text.find("Please make the terminal at least 80 columns wide and 25 rows high"), std::string::npos) << text;
+  EXPECT_NE(text.find("(it is 60 x 20 now)."), std::string::npos) << text;
+  image.at(3, 3).character = 'Z';
+  EXPECT_EQ(render(r, image), "");  // nothing else until it is big enough
+  r.setSize(80, 25);
+  const std::string full = render(r, image);
+  EXPECT_NE(full.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(full.find('Z'), std::string::npos);
+}
+
+TEST(Renderer, LargeFramesHideTheCursorAndAreHeldWhereTheTerminalCan) {
+  RenderCaps caps;
+  caps.synchronizedOutput = true;
+  Renderer r(caps);
+  r.setSize(80, 25);
+  ScreenImage image = menuLikeScreen();
+  image.cursorVisible = true;
+  const std::string first = render(r, image);
+  EXPECT_EQ(first.substr(0, 8), "\x1b[?2026h");
+  EXPECT_EQ(first.substr(first.size() - 8), "\x1b[?2026l");
+  EXPECT_EQ(first.substr(first.size() - 14, 6), "\x1b[?25h");
+  image.at(2, 2).character = 'x';
+  const std::string small = render(r, image);
+  EXPECT_EQ(small.find("2026"), std::string::npos);
+  EXPECT_EQ(small.find("?25"), std::string::npos);
+}
+
+TEST(Renderer, RestoreBytes) {
+  Renderer r(RenderCaps{});
+  r.setSize(80, 30);
+  EXPECT_EQ(r.startBytes(), "\x1b[?7l\x1b[20l");
+  EXPECT_EQ(r.endBytes(), "\x1b[0m\x1b[?7h\x1b[?25h");
+  // Below the screen, which stands on rows 3 to 27.
+  EXPECT_EQ(r.emergencyBytes(), "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[28H");
+  r.setSize(80, 25);
+  EXPECT_EQ(r.emergencyBytes(), "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[25H\r\n");
+}
+
+}  // namespace
+}  // namespace talvero::tty

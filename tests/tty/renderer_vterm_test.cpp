@@ -1,0 +1,156 @@
+// The renderer's bytes fed to a real terminal emulator must show the model, cell by cell, colours
+// included, through any sequence of frames, sizes and terminal abilities.
+#include <gtest/gtest.h>
+
+#if TALVERO_HAVE_VTERM
+#include <random>
+
+#include "console/tty/renderer.h"
+#include "tests/tty/screen_compare.h"
+#include "tests/tty/vterm_screen.h"
+
+namespace talvero::tty {
+namespace {
+
+ScreenImage randomEdit(ScreenImage image, std::mt19937& rng) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  switch (pick(0, 5)) {
+    case 0:  // scattered cells
+      for (int i = pick(1, 30); i > 0; --i) {
+        Cell& c = image.at(pick(1, kRows), pick(1, kColumns));
+        c.character = static_cast<std::uint8_t>(pick(0, 255));
+        c.attribute = static_cast<std::uint8_t>(pick(0, 255));
+      }
+      break;
+    case 1: {  // a run of blanks in one background (erased where the terminal can)
+      const int row = pick(1, kRows), from = pick(1, kColumns), to = pick(from, kColumns);
+      const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+      for (int c = from; c <= to; ++c) image.at(row, c) = Cell{static_cast<std::uint8_t>(pick(0, 2) ? 32 : 0), attr};
+      break;
+    }
+    case 2: {  // a line of text in one attribute
+      const int row = pick(1, kRows), from = pick(1, kColumns), to = std::min(kColumns, from + pick(0, 40));
+      const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+      for (int c = from; c <= to; ++c) image.at(row, c) = Cell{static_cast<std::uint8_t>(pick(32, 126)), attr};
+      break;
+    }
+    case 3: {  // box drawing
+      const int row = pick(1, kRows);
+      for (int c = 1; c <= kColumns; ++c) image.at(row, c).character = static_cast<std::uint8_t>(pick(176, 223));
+      break;
+    }
+    case 4:
+      image.cursorRow = pick(1, kRows);
+      image.cursorColumn = pick(1, kColumns);
+      image.cursorVisible = pick(0, 1);
+      break;
+    case 5:
+      if (pick(0, 3) == 0) image.border = pick(0, 15);
+      break;
+  }
+  return image;
+}
+
+struct TerminalSetup {
+  int columns, rows;
+  bool bce;
+};
+
+TEST(RendererOnTerminal, RandomFramesShowTheModel) {
+  const TerminalSetup setups[] = {{80, 25, true}, {80, 25, false}, {101, 31, true},
+                          {100, 30, false}, {81, 26, true}, {132, 50, false}};
+  for (const auto& s : setups) {
+    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : ""));
+    RenderCaps caps;
+    caps.backgroundColorErase = s.bce;
+    caps.unsureWidth[3] = true;  // as if the locale counted the heart as wide
+    Renderer renderer(caps);
+    renderer.setSize(s.columns, s.rows);
+    VtermScreen vt(s.columns, s.rows);
+    vt.feed(renderer.startBytes());
+    std::mt19937 rng(7);
+    ScreenImage image;
+    for (int frame = 0; frame < 400; ++frame) {
+      image = randomEdit(image, rng);
+      std::string bytes;
+      renderer.render(image, bytes);
+      vt.feed(bytes);
+      const std::string diff = differences(vt, image);
+      ASSERT_EQ(diff, "") << "frame " << frame;
+    }
+    EXPECT_EQ(vt.scrolledLines(), 0);
+  }
+}
+
+TEST(RendererOnTerminal, LastCellNeverScrolls) {
+  Renderer renderer(RenderCaps{});
+  renderer.setSize(80, 25);
+  VtermScreen vt(80, 25);
+  vt.feed(renderer.startBytes());
+  ScreenImage image;
+  for (auto& c : image.cells) c = Cell{'#', 0x1E};
+  image.cursorVisible = true;
+  image.cursorRow = 25;
+  image.cursorColumn = 80;
+  std::string bytes;
+  renderer.render(image, bytes);
+  vt.feed(bytes);
+  EXPECT_EQ(differences(vt, image), "");
+  EXPECT_EQ(vt.scrolledLines(), 0);
+}
+
+TEST(RendererOnTerminal, ResizeRedrawsCentred) {
+  Renderer renderer(RenderCaps{});
+  renderer.setSize(80, 25);
+  VtermScreen vt(80, 25);
+  ScreenImage image;
+  for (int c = 1; c <= kColumns; ++c) image.at(1, c) = Cell{static_cast<std::uint8_t>('A' + c % 26), 0x4F};
+  image.border = 1;
+  std::string bytes;
+  renderer.render(image, bytes);
+  vt.feed(bytes);
+  for (auto [w, h] : {std::pair{120, 40}, std::pair{60, 20}, std::pair{90, 27}}) {
+    vt.resize(w, h);
+    renderer.setSize(w, h);
+    bytes.clear();
+    renderer.render(image, bytes);
+    vt.feed(bytes);
+    if (w < kColumns) continue;
+    EXPECT_EQ(differences(vt, image), "") << w << "x" << h;
+  }
+}
+
+// Without UTF-8 the box characters come from the terminal's line-drawing set.
+TEST(RendererOnTerminal, LineDrawingSetWithoutUtf8) {
+  RenderCaps caps;
+  caps.utf8 = false;
+  caps.lineDrawingOn = "\x1b(0";
+  caps.lineDrawingOff = "\x1b(B";
+  for (char c : std::string("jklmnqtuvwxa`f~")) caps.lineDrawing[static_cast<unsigned char>(c)] = c;
+  Renderer renderer(caps);
+  renderer.setSize(80, 25);
+  VtermScreen vt(80, 25, false);
+  ScreenImage image;
+  const std::string top = "\xc9\xcd\xcd\xbb Menu \xda\xc4\xbf \xb0\xb1\xb2 caf\x82";
+  for (std::size_t i = 0; i < top.size(); ++i) image.at(1, static_cast<int>(i) + 1) = Cell{static_cast<std::uint8_t>(top[i]), 0x1F};
+  std::string bytes;
+  renderer.render(image, bytes);
+  vt.feed(bytes);
+  auto decGraphics = [](std::uint8_t code) -> char32_t {
+    switch (lineDrawingLetter(code)) {
+      case 'l': return U'\u250C';
+      case 'k': return U'\u2510';
+      case 'q': return U'\u2500';
+      case 'a': return U'\u2592';
+      default: return static_cast<unsigned char>(asciiLookAlike(code));
+    }
+  };
+  EXPECT_EQ(differences(vt, image, decGraphics), "");
+}
+
+}  // namespace
+}  // namespace talvero::tty
+
+#else
+TEST(RendererOnTerminal, NeedsLibvterm) { GTEST_SKIP() << "libvterm-dev is not installed"; }
+#endif

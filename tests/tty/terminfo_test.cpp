@@ -1,0 +1,125 @@
+// Reading compiled terminfo entries, and what the terminal profile takes from them.
+#include "console/tty/terminfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/tty/key_decoder.h"
+#include "console/tty/terminal_caps.h"
+
+namespace talvero::tty {
+namespace {
+
+// A compiled entry built by hand: the legacy format with an extended part.
+std::string compiledEntry() {
+  std::string b;
+  auto u16 = [&b](int v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>((v >> 8) & 0xFF);
+  };
+  const std::string names = "test|a test terminal";
+  std::vector<int> offsets(166, -1);
+  std::string table;
+  auto put = [&](int index, const std::string& value) {
+    offsets[static_cast<std::size_t>(index)] = static_cast<int>(table.size());
+    table += value;
+    table += '\0';
+  };
+  put(1, "\x07");          // bel
+  put(66, "\x1bOP");       // kf1
+  put(87, "\x1b[A");       // kcuu1
+  put(146, "qqxxll");      // acsc
+  put(25, "\x0e");         // smacs
+  put(38, "\x0f");         // rmacs
+  offsets[59] = -2;        // kdch1 cancelled
+  u16(0432);
+  u16(static_cast<int>(names.size() + 1));
+  u16(29);                 // flags up to bce
+  u16(14);                 // numbers up to colors
+  u16(static_cast<int>(offsets.size()));
+  u16(static_cast<int>(table.size()));
+  b += names;
+  b += '\0';
+  for (int i = 0; i < 29; ++i) b += static_cast<char>(i == 28 ? 1 : 0);
+  if (b.size() % 2) b += '\0';
+  for (int i = 0; i < 14; ++i) u16(i == 13 ? 8 : -1);
+  for (int o : offsets) u16(o);
+  b += table;
+  if (b.size() % 2) b += '\0';
+  // Extended: one flag, no numbers, one string ("Ss").
+  const std::string extTable = std::string("\x1b[%p1%d q") + '\0' + "XT" + '\0' + "Ss" + '\0';
+  u16(1);
+  u16(0);
+  u16(1);
+  u16(3);
+  u16(static_cast<int>(extTable.size()));
+  b += '\x01';
+  b += '\0';  // pad
+  u16(0);     // the string's value at 0
+  u16(0);     // name of the flag
+  u16(3);     // name of the string
+  b += extTable;
+  return b;
+}
+
+TEST(TermInfo, ReadsStandardAndExtendedCapabilities) {
+  const auto info = TermInfo::parse(compiledEntry());
+  ASSERT_TRUE(info.has_value());
+  EXPECT_TRUE(info->flag("bce"));
+  EXPECT_EQ(info->number("colors"), 8);
+  EXPECT_EQ(info->string("bel"), "\x07");
+  EXPECT_EQ(info->string("kf1"), "\x1bOP");
+  EXPECT_EQ(info->string("kcuu1"), "\x1b[A");
+  EXPECT_FALSE(info->string("kdch1"));
+  EXPECT_FALSE(info->string("kf2"));
+  EXPECT_TRUE(info->flag("XT"));
+  EXPECT_EQ(info->string("Ss"), "\x1b[%p1%d q");
+}
+
+TEST(TermInfo, RejectsWhatIsNoEntry) {
+  EXPECT_FALSE(TermInfo::parse(""));
+  EXPECT_FALSE(TermInfo::parse("not a terminfo entry at all"));
+  std::string cut = compiledEntry();
+  cut.resize(40);
+  EXPECT_FALSE(TermInfo::parse(cut));
+  EXPECT_FALSE(TermInfo::load("../../etc/passwd"));
+  EXPECT_FALSE(TermInfo::load("no-such-terminal-type"));
+}
+
+TEST(TermInfo, ProfileOfTheSystemsXtermEntry) {
+  const auto info = TermInfo::load("xterm-256color");
+  if (!info) GTEST_SKIP() << "no xterm-256color entry on this machine";
+  const TerminalProfile p = makeProfile(info, "xterm-256color", LocaleFacts{true, {}});
+  EXPECT_TRUE(p.render.backgroundColorErase);
+  EXPECT_TRUE(p.render.cursorShape);
+  EXPECT_FALSE(p.keys.shiftedFunctionKeysFrom23);
+  KeyDecoder d(p.keys);
+  d.feed("\x1bOH\x1b[1;2P\x1b[23~", 0);  // Home, Shift+F1, F11 by the entry
+  std::vector<Keystroke> out;
+  d.take(out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], Keystroke::extended(71));
+  EXPECT_EQ(out[1], Keystroke::extended(84));
+  EXPECT_EQ(out[2], Keystroke::extended(133));
+}
+
+TEST(TermInfo, ProfileOfTheLinuxConsole) {
+  const auto info = TermInfo::load("linux");
+  if (!info) GTEST_SKIP() << "no linux entry on this machine";
+  const TerminalProfile p = makeProfile(info, "linux", LocaleFacts{false, {}});
+  EXPECT_TRUE(p.keys.shiftedFunctionKeysFrom23);
+  EXPECT_FALSE(p.render.lineDrawingOn.empty());
+  EXPECT_EQ(p.render.lineDrawing['q'] != 0, true);
+  KeyDecoder d(p.keys);
+  d.feed("\x1b[[A\x1b[23~", 0);  // F1, Shift+F1
+  std::vector<Keystroke> out;
+  d.take(out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], Keystroke::extended(59));
+  EXPECT_EQ(out[1], Keystroke::extended(84));
+}
+
+}  // namespace
+}  // namespace talvero::tty
