@@ -137,6 +137,31 @@ TEST(Blanking, HelpBoxIsGoneAfterTheBlankAndF4WhileBlankChangesNothing) {
   EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
 }
 
+TEST(Blanking, F1WhileBlankAsksOnTheBlackScreen) {
+  MenuRun menu;
+  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(4)); });
+  menu.terminal.whenIdle([&] {
+    EXPECT_TRUE(isBlack(menu.terminal.image()));
+    menu.terminal.press(keys::f(1));
+  });
+  menu.terminal.whenIdle([&] {
+    EXPECT_EQ(rowText(menu.terminal.image(), 23, 23, 30), "* Please Enter Date:  07/04/86");
+    EXPECT_EQ(menu.attribute(23, 25), 14);  // on the black background
+    EXPECT_EQ(menu.row(22), padded(""));
+    menu.terminal.type("\r");
+  });
+  menu.terminal.whenIdle([&] {
+    // The date reaches row 1 and the prompt row 23; the rest stays black until a key.
+    EXPECT_EQ(menu.row(1), padded(" 07-04-1986"));
+    EXPECT_EQ(menu.row(2), padded(""));
+    EXPECT_EQ(menu.row(23), padded(std::string(24, ' ') + "Please enter your selection: "));
+    menu.terminal.type("x");
+  });
+  EXPECT_FALSE(menu.run());
+  EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
+}
+
 TEST(FunctionKeys, F3HidesDateAndTimeAndF3AgainShowsThemAtOnce) {
   MenuRun menu;
   menu.terminal.setIdleLimitMs(3LL * 60 * 1000);
