@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # The whole cycle with the real programs: the shell boots from AUTOEXEC.BAT into the sample menu;
-# the sample's "R" selection lands at the C> prompt with the reminder echoed and answered with
+# the sample's "2" selection changes to \LOTUS and back to the root and returns to the menu; its
+# "R" selection lands at the C> prompt with the reminder echoed and answered with
 # "Bad command or file name"; MENU typed there brings the menu back.
 source "$(dirname "$0")/shell_common.bash"
 
 "$BIN/talvero-demo" "$DRIVE" >/dev/null
+mkdir "$DRIVE/lotus" "$WORK/host"
+printf '#!/bin/sh\npwd >../WHERE\n' >"$WORK/host/123"  # stands in for the spreadsheet
+chmod +x "$WORK/host/123"
+export PATH="$WORK/host:$PATH"
 start_shell
 wait_for 'Please enter your selection:' 15
 wait_for 'MAIN MENU'
 wait_for '1 - Telecommunications'
+wait_for 'R - Return to DOS'
+
+type_text '2'
+for _ in $(seq 100); do [ -s "$DRIVE/WHERE" ] && break; sleep 0.1; done
+[ "$(cat "$DRIVE/WHERE" 2>/dev/null)" = "$DRIVE/lotus" ] || fail "CD \\LOTUS did not reach the folder"
+wait_for 'Please enter your selection:' 15
 wait_for 'R - Return to DOS'
 
 type_text 'r'  # typed letters are upper-cased: r selects R
