@@ -139,6 +139,32 @@ std::optional<std::string> batchFileName(std::string_view name) {
   return parts->base + ".BAT";
 }
 
+Redirection splitRedirection(std::string_view argument) {
+  const auto at = argument.find('>');
+  if (at == std::string_view::npos) return {};
+  Redirection out;
+  out.present = true;
+  std::string_view before = argument.substr(0, at);
+  while (!before.empty() && isBlank(before.back())) before.remove_suffix(1);
+  out.before = std::string(before);
+  std::string_view target = argument.substr(at + 1);
+  if (!target.empty() && target.front() == '>') {
+    out.append = true;
+    target.remove_prefix(1);
+  }
+  while (!target.empty() && isBlank(target.front())) target.remove_prefix(1);
+  while (!target.empty() && isBlank(target.back())) target.remove_suffix(1);
+  out.target = std::string(target);
+  return out;
+}
+
+std::optional<std::string> plainFileName(std::string_view name) {
+  const auto parts = nameParts(name);
+  if (!parts || name.substr(0, name.find('.')).size() > kNameLetters) return std::nullopt;
+  if (name.find('.') == std::string_view::npos) return parts->base;
+  return parts->base + "." + parts->extension;
+}
+
 EchoAction echoAction(std::string_view argument) {
   // The character right after ECHO only separates; "ECHO." writes an empty line.
   bool dot = false;

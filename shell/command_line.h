@@ -50,6 +50,19 @@ Program matchProgram(std::string_view name);
 // plain DOS name (a path, a drive, a wildcard), so a batch name never reaches another folder.
 std::optional<std::string> batchFileName(std::string_view name);
 
+// An output redirection of the shell's own ECHO: "ECHO text > NAME" or ">> NAME" (appending).
+struct Redirection {
+  bool present = false;
+  bool append = false;
+  std::string before;  // the argument up to the ">", without the blanks in front of it
+  std::string target;  // the name after it, without blanks around it
+};
+Redirection splitRedirection(std::string_view argument);
+
+// A file name in the current folder that a redirection may write: a plain DOS name of up to
+// eight characters and an extension of up to three, in upper case. nullopt for anything else.
+std::optional<std::string> plainFileName(std::string_view name);
+
 // What ECHO does with its argument.
 struct EchoAction {
   enum Kind { showState, turnOn, turnOff, print } kind = showState;

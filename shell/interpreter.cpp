@@ -1,5 +1,6 @@
 #include "shell/interpreter.h"
 
+#include <fstream>
 #include <utility>
 
 #include "shell/batch_file.h"
@@ -136,6 +137,36 @@ Interpreter::Result Interpreter::execute(std::string_view line) {
   return {};
 }
 
+void Interpreter::echo(const std::string& argument) {
+  const Redirection redirection = splitRedirection(argument);
+  const EchoAction action = echoAction(redirection.present ? redirection.before : argument);
+  std::string text;
+  switch (action.kind) {
+    case EchoAction::showState: text = echo_ ? "ECHO is on" : "ECHO is off"; break;
+    case EchoAction::turnOn: echo_ = true; return;
+    case EchoAction::turnOff: echo_ = false; return;
+    case EchoAction::print: text = action.text; break;
+  }
+  if (!redirection.present) {
+    host_.write(text + "\n");
+    return;
+  }
+  // A redirected ECHO writes a DOS line into a file of the current folder (NUL takes it away).
+  const auto name = plainFileName(redirection.target);
+  if (!name) {
+    host_.write("File creation error\n");
+    return;
+  }
+  if (*name == "NUL") return;
+  const fs::path folder = drive_.hostFolder();
+  const auto found = findWithoutCase(folder, *name, false);
+  std::ofstream file(folder / found.value_or(*name),
+                     std::ios::binary | (redirection.append ? std::ios::app : std::ios::trunc));
+  file << text << "\r\n";
+  file.close();
+  if (!file) host_.write("File creation error\n");
+}
+
 Interpreter::Result Interpreter::runBuiltin(const BuiltinCall& call) {
   switch (call.builtin) {
     case Builtin::cd:
@@ -149,16 +180,9 @@ Interpreter::Result Interpreter::runBuiltin(const BuiltinCall& call) {
     case Builtin::cls:
       host_.clearScreen();
       return {};
-    case Builtin::echo: {
-      const EchoAction action = echoAction(call.argument);
-      switch (action.kind) {
-        case EchoAction::showState: host_.write(echo_ ? "ECHO is on\n" : "ECHO is off\n"); break;
-        case EchoAction::turnOn: echo_ = true; break;
-        case EchoAction::turnOff: echo_ = false; break;
-        case EchoAction::print: host_.write(action.text + "\n"); break;
-      }
+    case Builtin::echo:
+      echo(call.argument);
       return {};
-    }
     case Builtin::rem:
       return {};
     case Builtin::pause:

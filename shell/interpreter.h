@@ -47,6 +47,7 @@ class Interpreter {
 
   Result execute(std::string_view line);
   Result runBuiltin(const BuiltinCall& call);
+  void echo(const std::string& argument);
   // Runs a batch file and the batch files it chains to; false on EXIT.
   bool runBatch(std::filesystem::path path);
   bool askTerminateBatch();

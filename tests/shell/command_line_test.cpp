@@ -116,6 +116,44 @@ TEST(BatchFileName, FirstEightLettersOfAPlainName) {
   for (const auto& c : cases) EXPECT_EQ(batchFileName(c.name), c.file) << c.name;
 }
 
+TEST(SplitRedirection, TextAndTarget) {
+  struct Case {
+    std::string argument;
+    bool present;
+    bool append;
+    std::string before;
+    std::string target;
+  };
+  const Case cases[] = {
+      {" hello", false, false, "", ""},
+      {" hello > OUT.TXT", true, false, " hello", "OUT.TXT"},
+      {" hello>>log", true, true, " hello", "log"},
+      {" a > b > c", true, false, " a", "b > c"},
+      {">x", true, false, "", "x"},
+      {" hi >  ", true, false, " hi", ""},
+  };
+  for (const auto& c : cases) {
+    const Redirection got = splitRedirection(c.argument);
+    EXPECT_EQ(got.present, c.present) << c.argument;
+    EXPECT_EQ(got.append, c.append) << c.argument;
+    EXPECT_EQ(got.before, c.before) << c.argument;
+    EXPECT_EQ(got.target, c.target) << c.argument;
+  }
+}
+
+TEST(PlainFileName, EightThreeNamesOnly) {
+  EXPECT_EQ(plainFileName("out.txt"), "OUT.TXT");
+  EXPECT_EQ(plainFileName("log"), "LOG");
+  EXPECT_EQ(plainFileName("nul"), "NUL");
+  EXPECT_EQ(plainFileName("ABCDEFGH.BAT"), "ABCDEFGH.BAT");
+  EXPECT_EQ(plainFileName("ABCDEFGHI"), std::nullopt);
+  EXPECT_EQ(plainFileName("a.text"), std::nullopt);
+  EXPECT_EQ(plainFileName("..\\x"), std::nullopt);
+  EXPECT_EQ(plainFileName("/tmp/x"), std::nullopt);
+  EXPECT_EQ(plainFileName("b > c"), std::nullopt);
+  EXPECT_EQ(plainFileName(""), std::nullopt);
+}
+
 TEST(EchoAction, OnOffStateAndText) {
   struct Case {
     std::string argument;

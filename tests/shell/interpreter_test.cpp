@@ -154,6 +154,24 @@ TEST_F(InterpreterTest, EchoRules) {
             "\n");
 }
 
+TEST_F(InterpreterTest, EchoWritesDosLinesIntoAFileOfTheCurrentFolder) {
+  drive.makeFolder("WORK");
+  drive.write("WORK/log.txt", "old\r\n");
+  const std::string lines[] = {"CD WORK",          "ECHO first > out.txt", "ECHO second>>OUT.TXT",
+                               "ECHO more >> LOG.TXT", "ECHO >state",       "ECHO gone > nul",
+                               "ECHO x > ..\\up",   "ECHO x >",             "ECHO x > /tmp/x"};
+  for (const auto& line : lines) ASSERT_TRUE(shell.runTypedLine(line));
+  std::ifstream out(drive / "WORK/OUT.TXT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "first\r\nsecond\r\n");
+  std::ifstream log(drive / "WORK/log.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "old\r\nmore\r\n");
+  std::ifstream state(drive / "WORK/STATE", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(state), {}), "ECHO is on\r\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "WORK/NUL"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "UP"));
+  EXPECT_EQ(host.screen, "File creation error\nFile creation error\nFile creation error\n");
+}
+
 TEST_F(InterpreterTest, NotFoundIsABadCommand) {
   const std::string lines[] = {"MENU", "basica PC-TALK", "123", ".", "..\\MENU", "\\MENU", "TOOL"};
   drive.makeFolder("SUB");
