@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
+#endif
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +24,21 @@
 
 namespace talvero {
 
+// The program line of a call: std::source_location where the standard library has it, else the
+// compiler's own line builtin (clang with an older standard library).
+#if defined(__cpp_lib_source_location)
 using Where = std::source_location;
+#else
+class Where {
+ public:
+  static constexpr Where current(unsigned line = __builtin_LINE()) noexcept { return Where(line); }
+  constexpr unsigned line() const noexcept { return line_; }
+
+ private:
+  constexpr explicit Where(unsigned line) : line_(line) {}
+  unsigned line_;
+};
+#endif
 
 class Console {
  public:
