@@ -12,8 +12,8 @@ namespace talvero::shell {
 // The lines of a batch file's bytes. NUL bytes are dropped (a host command cannot carry them).
 std::vector<std::string> splitBatchLines(std::string_view bytes);
 
-// Reads the file named `fileName` (found without regard to case) in `folder`: nullopt when there
-// is no such regular file there or it cannot be read.
+// Reads the batch file at `path` up to its end-of-file byte: nullopt when it is no regular file
+// or cannot be read.
 std::optional<std::vector<std::string>> readBatchFile(const std::filesystem::path& path);
 
 // A line that runs nothing: empty, only blanks and tabs, or a label (its first non-blank

@@ -30,9 +30,9 @@ type_line 'ECHO back'
 wait_for 'C>ECHO back'
 
 # Only the shell is left: no process of the chain stays behind.
-shell_pid=$(pgrep -f -n "^$BIN/talvero-shell\$" || true)
-[ -n "$shell_pid" ] || fail "the shell is not running"
-[ -z "$(pgrep -P "$shell_pid" || true)" ] || fail "the shell still has children"
+shell=$(shell_pid)
+[ -n "$shell" ] || fail "the shell is not running"
+[ -z "$(pgrep -P "$shell" || true)" ] || fail "the shell still has children"
 type_line 'EXIT'
 wait_for 'SHELL ENDED 0'
 echo "ok"

@@ -35,6 +35,23 @@ start_shell() {
 
 screen() { t capture-pane -p -t main; }
 
+# The process id of this test's talvero-shell (a child of the pane's bash).
+shell_pid() {
+  local pane
+  pane=$(t display-message -p -t main '#{pane_pid}')
+  pgrep -P "$pane" -x talvero-shell | head -n 1
+}
+
+# Waits until a process whose whole command line is the text runs, at most 10 seconds.
+wait_for_process() {
+  local waited=0
+  until pgrep -f -x -- "$1" >/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || fail "no process $1 started"
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   echo "---- screen ----" >&2

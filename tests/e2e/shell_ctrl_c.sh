@@ -3,24 +3,23 @@
 # then asks whether to end the batch job. The terminal's settings come back after every child.
 source "$(dirname "$0")/shell_common.bash"
 
-printf 'sleep 30\r\nECHO went on\r\n' >"$DRIVE/LONG.BAT"
+printf 'sleep 38\r\nECHO went on\r\n' >"$DRIVE/LONG.BAT"
 start_shell
 wait_for 'C>'
-type_line 'sleep 30'
-sleep 0.5
+type_line 'sleep 37'
+wait_for_process 'sleep 37'
 press C-c
 type_line 'ECHO still here'
 wait_for 'still here' 5
 
 type_line 'LONG'
-wait_for 'C>sleep 30'
-sleep 0.5
+wait_for_process 'sleep 38'
 press C-c
 wait_for 'Terminate batch job (Y/N)?' 5
 type_line 'n'
 wait_for 'went on'
 type_line 'LONG'
-sleep 0.5
+wait_for_process 'sleep 38'
 press C-c
 wait_for 'Terminate batch job (Y/N)? n' 5
 type_line 'y'

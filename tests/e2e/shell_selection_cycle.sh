@@ -27,12 +27,12 @@ done
   "$(printf 'printf written >OUT.TXT\r\nMENU\r\n\032' | od -An -c)" ] ||
   fail "PROCESSI.BAT holds the selection's commands"
 
-shell_pid=$(pgrep -f -n "^$BIN/talvero-shell\$" || true)
-[ -n "$shell_pid" ] || fail "the shell is not running"
-[ "$(pgrep -P "$shell_pid" | wc -l)" -eq 1 ] || fail "more than the menu program runs under the shell"
+shell=$(shell_pid)
+[ -n "$shell" ] || fail "the shell is not running"
+[ "$(pgrep -P "$shell" | wc -l)" -eq 1 ] || fail "more than the menu program runs under the shell"
 type_text 'R'
 wait_for 'C>REM back at the prompt'
-[ -z "$(pgrep -P "$shell_pid" || true)" ] || fail "a child of the shell is left at the prompt"
+[ -z "$(pgrep -P "$shell" || true)" ] || fail "a child of the shell is left at the prompt"
 type_line 'EXIT'
 wait_for 'SHELL ENDED 0'
 echo "ok"
