@@ -21,6 +21,16 @@ std::string numberText(int number) {
   return number < 0 ? std::to_string(number) : " " + std::to_string(number);
 }
 
+// Numbers that follow each other are joined; the blank in front of each separates it from the one
+// before. A negative number has no such blank of its own, and joined to the number before it the
+// two would read back as one (the whole file after it read wrongly), so it gets one.
+std::string numbersText(std::initializer_list<int> numbers) {
+  std::string text;
+  for (const int number : numbers)
+    text += (number < 0 && !text.empty() ? " " : "") + numberText(number);
+  return text;
+}
+
 // A text between double quotes without its trailing blanks. The file cannot hold a double quote
 // inside a text (the reader would end the text there), so one is written as an apostrophe.
 std::string quotedText(std::string_view text, std::string_view after = "") {
@@ -116,9 +126,8 @@ bool writeMenuData(TextFiles& files, const MenuConfig& config, Where where) {
     return files.writeFileLine(kFile, record, where);
   };
   const ColorScheme& colors = config.colors;
-  if (!write(numberText(colors.foreground) + numberText(colors.background) +
-             numberText(colors.border) + numberText(colors.title) + " " +
-             quotedText(config.titleText)))
+  if (!write(numbersText({colors.foreground, colors.background, colors.border, colors.title}) +
+             " " + quotedText(config.titleText)))
     return false;
   const int lineCount = std::clamp(config.lineCount, 0, kMaxMenuLines);
   for (int i = 0; i < lineCount; ++i) {
@@ -134,8 +143,8 @@ bool writeMenuData(TextFiles& files, const MenuConfig& config, Where where) {
   }
   // The end record holds the help colour before the prompt colour; the prompt keeps exactly one
   // blank before its closing quote.
-  if (!write(numberText(kEndCode) + " " + numberText(config.blankMinutes) +
-             numberText(colors.help) + numberText(colors.prompt) + " " +
+  if (!write(numberText(kEndCode) + " " +
+             numbersText({config.blankMinutes, colors.help, colors.prompt}) + " " +
              quotedText(config.promptText, " ")))
     return false;
   return files.closeAllFiles(where) && files.failureCount() == failuresBefore;

@@ -103,13 +103,18 @@ TEST(MenuDataWriting, EdgeCases) {
        lines({" 7 1 0 15 \"TITLE\"", " 99  5 2 14 \"Choose: \""})},
       {"negative numbers stand after their minus sign",
        [](MenuConfig& c) {
-         c.colors.background = -1;
-         c.blankMinutes = -32768;
+         c.blankMinutes = -5;
          c.lineCount = 1;
          c.lines[0].row = -3;
          c.lines[0].text = "N";
        },
-       lines({" 7-1 0 15 \"TITLE\"", "-3 \"N\"", " 0 \"\"", " 99 -32768 2 14 \"Choose: \""})},
+       lines({" 7 1 0 15 \"TITLE\"", "-3 \"N\"", " 0 \"\"", " 99 -5 2 14 \"Choose: \""})},
+      {"a negative number after another is kept apart from it",
+       [](MenuConfig& c) {
+         c.colors.background = -1;
+         c.colors.prompt = -32768;
+       },
+       lines({" 7 -1 0 15 \"TITLE\"", " 99  5 2 -32768 \"Choose: \""})},
       {"a double quote, which no text in the file can hold, becomes an apostrophe",
        [](MenuConfig& c) { c.titleText = "say \"hi\""; },
        lines({" 7 1 0 15 \"say 'hi'\"", " 99  5 2 14 \"Choose: \""})},
@@ -160,7 +165,8 @@ TEST(MenuDataReading, TheWorkedExampleGivesTheSampleMenu) {
 
 TEST(MenuDataReading, WhatIsWrittenComesBack) {
   MenuConfig config;
-  config.colors = {15, 7, 3, 12, 9, 13};
+  config.colors = {15, -7, 3, 12, -9, -13};  // negative ones only in hand-made files
+  config.blankMinutes = -5;
   config.titleText = "  A, \"B\" and C";
   config.promptText = " ";
   config.lineCount = 2;
@@ -174,6 +180,7 @@ TEST(MenuDataReading, WhatIsWrittenComesBack) {
   MenuConfig read;
   ASSERT_TRUE(readMenuData(session.files, read));
   EXPECT_EQ(read.colors, config.colors);
+  EXPECT_EQ(read.blankMinutes, -5);
   EXPECT_EQ(read.titleText, "  A, 'B' and C");
   EXPECT_EQ(read.promptText, " ");
   EXPECT_EQ(read.lineCount, 2);
