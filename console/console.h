@@ -136,6 +136,8 @@ class Console {
   [[noreturn]] void unhandled(const Failure& failure);
   [[noreturn]] void breakEnd();
   void waitForKeyOrSecond();
+  bool mayWait();
+  std::string nextKeyText();
   bool valid(bool ok, Where where);
   void setClockMs(std::int64_t ms);
 
@@ -152,6 +154,8 @@ class Console {
   std::array<std::string, 10> keyTexts_{};
   std::array<Binding, 10> bindings_{};
   std::deque<int> actionQueue_;
+  bool previousReadEmpty_ = false;
+  ScreenImage shownAtWait_;
 
   std::int64_t beepEndsAt_ = 0;  // monotonic ms
 

@@ -74,7 +74,17 @@ bool Console::checkPoint() {
 std::string Console::readKey() {
   terminal_.keyboardRead();
   recordKeystrokes();
+  if (mayWait()) {
+    waitForKeyOrSecond();
+    recordKeystrokes();
+  }
   const bool actionRan = checkPoint();
+  std::string result = nextKeyText();
+  previousReadEmpty_ = result.empty() && !actionRan;
+  return result;
+}
+
+std::string Console::nextKeyText() {
   if (breakFlag_) {
     breakFlag_ = false;
     return std::string(1, '\x03');
@@ -84,10 +94,7 @@ std::string Console::readKey() {
     pendingText_.erase(0, 1);
     return result;
   }
-  if (keystrokes_.empty()) {
-    if (!actionRan) waitForKeyOrSecond();
-    return {};
-  }
+  if (keystrokes_.empty()) return {};
   const Keystroke k = keystrokes_.front();
   keystrokes_.pop_front();
   if (k.code != 0) return std::string(1, static_cast<char>(k.code));
@@ -99,12 +106,29 @@ std::string Console::readKey() {
   return std::string{'\0', static_cast<char>(k.scan)};
 }
 
-// Nothing to read: show the screen and let the terminal sleep until a key arrives or the
-// clock's next second begins, so that waiting loops cost almost nothing.
+// A read sleeps only when nothing can be read, the read before it found nothing and the program
+// has drawn nothing since it last slept: so the first empty read (the one that ends a discarding
+// loop) and the read after a redraw look again at once, and a waiting loop sleeps on the next.
+bool Console::mayWait() {
+  if (breakFlag_ || !pendingText_.empty() || !keystrokes_.empty()) return false;
+  if (!actionQueue_.empty() && !handlerRunning_) return false;
+  if (!previousReadEmpty_) return false;
+  if (!(image_.cells == shownAtWait_.cells && image_.cursorRow == shownAtWait_.cursorRow &&
+        image_.cursorColumn == shownAtWait_.cursorColumn &&
+        image_.cursorVisible == shownAtWait_.cursorVisible && image_.border == shownAtWait_.border)) {
+    shownAtWait_ = image_;
+    return false;
+  }
+  return true;
+}
+
+// Nothing to read: show the screen and let the terminal sleep until a key arrives or the time
+// text changes (it rounds to the nearest second, so at the next half second), so that waiting
+// loops cost almost nothing and still see each change of the clock at once.
 void Console::waitForKeyOrSecond() {
   terminal_.present(image_);
-  const std::int64_t untilNextSecond = 1000 - (terminal_.clockMs() % 1000 + 1000) % 1000;
-  terminal_.waitForInput(untilNextSecond);
+  const std::int64_t untilTextChanges = 1000 - ((terminal_.clockMs() + 500) % 1000 + 1000) % 1000;
+  terminal_.waitForInput(untilTextChanges);
 }
 
 bool Console::setFunctionKeyText(int key, std::string_view text, Where where) {

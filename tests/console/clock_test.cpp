@@ -87,7 +87,7 @@ TEST_F(ClockTest, RefusedTimeForms) {
 TEST_F(ClockTest, TheClockGoesOnFromTheValueSet) {
   con.setDate("12-31-1999");
   con.setTime("23:59:58");
-  for (int i = 0; i < 3; ++i) con.readKey();  // each empty read waits for the next second
+  while (con.timeText() != "00:00:01") con.readKey();  // empty reads let the clock go on
   EXPECT_EQ(con.dateText(), "01-01-2000");
   EXPECT_EQ(con.timeText(), "00:00:01");
 }

@@ -178,11 +178,27 @@ TEST_F(KeysTest, ABeepWhileCtrlBreakWaitsUnreadEndsTheProgram) {
   EXPECT_TRUE(con.cursorVisible());
 }
 
-TEST_F(KeysTest, ReadsWaitUntilTheNextSecondOfTheClock) {
+TEST_F(KeysTest, AnEmptyReadAfterAnEmptyReadWaitsUntilTheTimeTextChanges) {
   term.setClock(1990, 1, 1, 10, 0, 0, 30);
   EXPECT_EQ(con.readKey(), "");
-  EXPECT_EQ(term.now() % 1000, 0);
+  EXPECT_EQ(con.timeText(), "10:00:00");  // the first empty read looks and returns at once
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(term.now() % 1000, 500);  // 10:00:00.50 reads as 10:00:01
   EXPECT_EQ(con.timeText(), "10:00:01");
+  con.setCursor(5, 5);
+  con.writeText("drawn");
+  EXPECT_EQ(con.readKey(), "");  // after drawing it looks again before it sleeps
+  EXPECT_EQ(con.timeText(), "10:00:01");
+  EXPECT_EQ(term.rowText(5, 5, 5), "     ");  // and has not shown the change yet
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.timeText(), "10:00:02");
+  EXPECT_EQ(term.rowText(5, 5, 5), "drawn");  // shown before sleeping
+}
+
+TEST_F(KeysTest, AKeyArrivingDuringTheWaitIsReadByTheSameCall) {
+  term.whenIdle([&] { term.type("k"); });
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), "k");
 }
 
 }  // namespace
