@@ -219,17 +219,17 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
     if (f >= 'A' && f <= 'E') return Step::namedKey(4, functionKey(f - 'A' + 1), 0);
     return Step::drop(isFinal(static_cast<unsigned char>(f)) ? 4 : 3);
   }
+  // Beyond kLongestSequence bytes it is no key: that much is dropped, however it arrived.
+  const std::size_t limit = std::min(b.size(), kLongestSequence);
   std::size_t i = 2;
-  while (i < b.size() && isParameter(static_cast<unsigned char>(b[i]))) ++i;
+  while (i < limit && isParameter(static_cast<unsigned char>(b[i]))) ++i;
   const std::size_t paramsEnd = i;
   // rxvt ends its shifted keys with '$', which elsewhere would be an intermediate byte.
-  if (i < b.size() && b[i] != '$') {
-    while (i < b.size() && isIntermediate(static_cast<unsigned char>(b[i]))) ++i;
+  if (i < limit && b[i] != '$') {
+    while (i < limit && isIntermediate(static_cast<unsigned char>(b[i]))) ++i;
   }
-  if (i >= b.size()) {
-    if (i > kLongestSequence) return Step::drop(i);
-    return expired ? Step::drop(i) : Step::wait();
-  }
+  if (i == kLongestSequence) return Step::drop(i);
+  if (i >= b.size()) return expired ? Step::drop(i) : Step::wait();
   const auto final = static_cast<unsigned char>(b[i]);
   if (!isFinal(final) && final != '$') return Step::drop(i);  // broken off: drop what came
   const std::size_t length = i + 1;

@@ -17,7 +17,7 @@
 
 namespace talvero::tty {
 
-inline constexpr std::int64_t kEscapeTimeoutMs = 25;
+inline constexpr std::int64_t kEscapeTimeoutMs = 20;
 
 struct KeyDecoderOptions {
   // Typed characters arrive in UTF-8; otherwise each byte is one ISO 8859-1 character.

@@ -1,6 +1,7 @@
 #include "console/tty/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "console/tty/cp437.h"
@@ -21,6 +22,13 @@ bool isBlank(std::uint8_t c) { return c == 32 || c == 0 || c == 255; }
 int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 7; }
 
 // Two cells look the same: a blank shows only its background.
+bool sameImage(const ScreenImage& a, const ScreenImage& b) {
+  static_assert(sizeof(Cell) == 2);
+  return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+         a.cursorVisible == b.cursorVisible && a.border == b.border &&
+         std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
+}
+
 bool looksSame(const Cell& a, const Cell& b) {
   if (a == b) return true;
   return isBlank(a.character) && isBlank(b.character) &&
@@ -100,6 +108,7 @@ void Renderer::setSize(int columns, int rows) {
 }
 
 void Renderer::invalidate() {
+  lastImageShown_ = false;
   frontKnown_ = false;
   showingMessage_ = false;
   shownBorder_ = -1;
@@ -114,6 +123,9 @@ void Renderer::render(const ScreenImage& image, std::string& out) {
     if (!showingMessage_) showTooSmall(out);
     return;
   }
+  if (lastImageShown_ && sameImage(image, lastImage_)) return;
+  lastImage_ = image;
+  lastImageShown_ = true;
   std::string frame;
   if (showingMessage_) {
     showingMessage_ = false;
@@ -365,6 +377,7 @@ void Renderer::setVisible(bool visible, std::string& out) {
 }
 
 void Renderer::showTooSmall(std::string& out) {
+  lastImageShown_ = false;
   out += "\x1b[0m";
   foreground_ = background_ = -2;
   blink_ = 0;

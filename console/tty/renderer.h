@@ -84,6 +84,8 @@ class Renderer {
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};
+  ScreenImage lastImage_{};
+  bool lastImageShown_ = false;
   bool frontKnown_ = false;
   bool showingMessage_ = false;
   int shownBorder_ = -1;

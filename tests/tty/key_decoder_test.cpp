@@ -144,6 +144,10 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
       {"broken by a control", "\x1b[12\ry", {C(13), C('y')}},
       {"unknown linux", "\x1b[[Zq", {C('q')}},
   });
+  // A run of parameters longer than any key: the first 48 bytes are dropped however they arrive.
+  std::vector<Keystroke> rest(14, C('1'));
+  rest.push_back(C('~'));
+  expectDecodes({}, {{"overlong", "\x1b[" + std::string(60, '1') + "~", rest}});
 }
 
 TEST(KeyDecoder, TypedUtf8BecomesCodePage437) {

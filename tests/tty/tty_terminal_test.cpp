@@ -1,0 +1,224 @@
+// The real terminal class in a child process on a pseudo-terminal: raw mode and its restoring on
+// every way out, keys as they arrive, drawing through a resize.
+#include "console/tty/tty_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <string>
+
+#include "tests/tty/pty_child.h"
+#if TALVERO_HAVE_VTERM
+#include "tests/tty/screen_compare.h"
+#include "tests/tty/vterm_screen.h"
+#endif
+
+namespace talvero {
+namespace {
+
+using tty::PtyChild;
+using tty::sameSettings;
+
+ScreenImage textScreen(const std::string& text, int border = 0) {
+  ScreenImage image;
+  for (auto& c : image.cells) c = Cell{32, 0x17};
+  for (std::size_t i = 0; i < text.size(); ++i) image.at(3, 5 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), 0x1E};
+  image.border = border;
+  return image;
+}
+
+void reportLine(int fd, const std::string& s) {
+  const std::string line = s + "\n";
+  [[maybe_unused]] auto n = ::write(fd, line.data(), line.size());
+}
+
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+TEST(TtyTerminal, NormalEndLeavesThePictureAndRestoresTheSettings) {
+  const ScreenImage image = [] {
+    ScreenImage i = textScreen("GOODBYE");
+    i.cursorVisible = true;
+    i.cursorRow = 4;
+    i.cursorColumn = 1;
+    return i;
+  }();
+  PtyChild child(80, 25, [&](int) {
+    TtyTerminal t;
+    t.present(textScreen("HELLO"));
+    t.programEnded(image);
+    return 0;
+  });
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+  EXPECT_FALSE(contains(child.output(), "\x1b[?1049h"));  // no second screen
+#if TALVERO_HAVE_VTERM
+  tty::VtermScreen vt(80, 25);
+  vt.feed(child.output());
+  EXPECT_EQ(tty::differences(vt, image), "");
+#endif
+}
+
+TEST(TtyTerminal, RawModeWhileRunningAndKeysAsTyped) {
+  PtyChild child(80, 25, [](int report) {
+    TtyTerminal t;
+    t.present(textScreen("READY"));
+    std::vector<Keystroke> keys;
+    std::string seen;
+    for (int rounds = 0; rounds < 2000; ++rounds) {
+      t.keyboardRead();
+      keys.clear();
+      t.pollKeys(keys);
+      bool quit = false;
+      for (const auto& k : keys) {
+        seen += k.ctrlBreak ? "break " : k.code ? std::to_string(k.code) + " " : "0;" + std::to_string(k.scan) + " ";
+        quit = quit || k.code == 'q';
+      }
+      if (quit) break;
+      t.waitForInput(1000);
+    }
+    reportLine(report, seen);
+    t.programEnded(textScreen("DONE"));
+    return 0;
+  });
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "READY"); }));
+  const termios raw = child.settingsNow();
+  EXPECT_FALSE(raw.c_lflag & ECHO);
+  EXPECT_FALSE(raw.c_lflag & ICANON);
+  EXPECT_FALSE(raw.c_iflag & ICRNL);
+  EXPECT_FALSE(raw.c_iflag & IXON);
+  EXPECT_EQ(raw.c_cc[VINTR], _POSIX_VDISABLE);
+  EXPECT_EQ(raw.c_cc[VQUIT], _POSIX_VDISABLE);
+  child.type("a\x1b[A\x1bOP\x03\xc3\xa9\r");
+  child.type("\x1b[1;");  // a sequence in two reads
+  tty::sleepMs(5);
+  child.type("5P");
+  child.type("\x1b");  // a lone Esc
+  tty::sleepMs(100);
+  child.type("q");
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.report(), "97 0;72 0;59 break 130 13 0;94 27 113 \n");
+  EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+}
+
+TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    PtyChild child(80, 25, [](int) {
+      TtyTerminal t;
+      t.present(textScreen("WAITING"));
+      while (true) {
+        std::vector<Keystroke> keys;
+        t.pollKeys(keys);
+        t.waitForInput(1000);
+      }
+      return 0;
+    });
+    ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "WAITING"); }));
+    ::kill(child.pid(), sig);
+    const int status = child.finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+    EXPECT_TRUE(contains(child.output(), "\x1b[0m\x1b[?7h"));
+  }
+}
+
+TEST(TtyTerminal, CrashesRestoreTheSettings) {
+  enum Crash { segv, abortCall, uncaught, fpe };
+  for (Crash crash : {segv, abortCall, uncaught, fpe}) {
+    SCOPED_TRACE(static_cast<int>(crash));
+    PtyChild child(80, 25, [crash](int) {
+      TtyTerminal t;
+      t.present(textScreen("CRASHING"));
+      switch (crash) {
+        case segv: std::raise(SIGSEGV); break;
+        case abortCall: std::abort();
+        case uncaught: std::terminate();
+        case fpe: std::raise(SIGFPE); break;
+      }
+      return 0;
+    });
+    const int status = child.finish();
+    // Killed by the signal; under the sanitizers their own report ends the process instead.
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+    EXPECT_TRUE(contains(child.output(), "\x18\x1b[0m\x1b[?7h"));
+  }
+}
+
+TEST(TtyTerminal, ResizeWhileDrawingEndsWithTheWholeScreenCentred) {
+  const ScreenImage last = [] {
+    ScreenImage i = textScreen("FINAL PICTURE", 3);
+    i.cursorVisible = true;
+    i.cursorRow = 25;
+    i.cursorColumn = 80;
+    return i;
+  }();
+  PtyChild child(80, 25, [&](int) {
+    TtyTerminal t;
+    t.present(textScreen("DRAWING"));
+    for (int frame = 0; frame < 100000; ++frame) {
+      ScreenImage image = textScreen("DRAWING", frame % 16);
+      for (int r = 5; r <= 25; ++r) {
+        for (int c = 1; c <= 80; ++c) {
+          image.at(r, c) = Cell{static_cast<std::uint8_t>(176 + (r + c + frame) % 48),
+                                static_cast<std::uint8_t>((r * 7 + c + frame) & 0x7F)};
+        }
+      }
+      t.present(image);
+      std::vector<Keystroke> keys;
+      t.pollKeys(keys);
+      if (!keys.empty()) break;
+    }
+    t.programEnded(last);
+    return 0;
+  });
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "DRAWING"); }));
+  tty::sleepMs(30);
+  child.resize(101, 31);
+  tty::sleepMs(30);
+  child.resize(60, 20);  // too small for a moment
+  tty::sleepMs(30);
+  child.resize(101, 31);
+  tty::sleepMs(30);
+  child.type("x");
+  const int status = child.finish(10000);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+#if TALVERO_HAVE_VTERM
+  // The last full redraw starts with clearing the whole terminal at its new size.
+  const std::string& out = child.output();
+  const auto redraw = out.rfind("\x1b[2J");
+  ASSERT_NE(redraw, std::string::npos);
+  tty::VtermScreen vt(101, 31);
+  vt.feed(out.substr(out.rfind("\x1b[0m", redraw)));
+  EXPECT_EQ(tty::differences(vt, last), "");
+#endif
+}
+
+TEST(TtyTerminal, RefusesWhatIsNoTerminal) {
+  PtyChild child(80, 25, [](int report) {
+    const int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, 0);
+    try {
+      TtyTerminal t;
+    } catch (const std::runtime_error& e) {
+      reportLine(report, e.what());
+      return 7;
+    }
+    return 0;
+  });
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_TRUE(contains(child.report(), "must be a terminal"));
+  EXPECT_EQ(child.output(), "");
+}
+
+}  // namespace
+}  // namespace talvero
