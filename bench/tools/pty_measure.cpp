@@ -6,7 +6,7 @@
 //   talvero-ptymeasure [--size COLSxROWS] [--idle SECONDS] [--esc N] [--echo] [--end BYTES]
 //                      -- PROGRAM ARGS...
 //
-// The first frame counts as complete at the last byte before the output stays quiet for 300 ms
+// The first frame counts as complete at the last byte before the output stays quiet for 100 ms
 // (or the program ends). --end sends the given bytes (C escapes allowed) to end the program;
 // otherwise it gets SIGTERM. Prints "name: value" lines.
 #include <fcntl.h>
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   ::close(slave);
   ::fcntl(c.master, F_SETFL, O_NONBLOCK);
 
-  untilQuiet(c, 300, t0);
+  untilQuiet(c, 100, t0);
   std::printf("first_frame_ms: %.2f\n", c.bytes ? msSince(t0, c.lastByte) : -1.0);
   std::printf("first_frame_bytes: %zu\n", c.bytes);
   if (c.exited) {

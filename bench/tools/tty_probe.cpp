@@ -3,8 +3,12 @@
 // characters into a field, shows the last key, and on request ends, beeps, changes the border,
 // or crashes in one of the ways the terminal must survive.
 //
-// Keys: F10 ends the program; F2 beeps; F3 changes the border colour; '!' aborts, '@' raises
-// SIGSEGV, '#' calls std::terminate; '~' spins without reading keys.
+// Keys: F10 ends the program; F2 beeps; F3 changes the border colour; F4 stops the clock and
+// writes the screen model to $TALVERO_PROBE_MODEL; '!' aborts, '@' raises SIGSEGV, '#' calls
+// std::terminate; '~' spins without reading keys.
+//
+// talvero-ttyprobe --compare MODEL CAPTURE COLUMNS ROWS compares a model written by F4 with a
+// tmux capture (capture-pane -p -e -N) of a terminal of that size; exit status 0 when they agree.
 // Environment: TALVERO_PROBE_LOG names a file that gets one line per key read ("97", "0;72",
 // "break"); TALVERO_PROBE_PID names a file that gets the process id.
 #include <unistd.h>
@@ -14,9 +18,11 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "bench/tools/screen_capture.h"
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 
@@ -39,13 +45,14 @@ void drawFrame(Console& c) {
   bottom += '\xbc';
   c.setCursor(2, 1);
   c.writeText(top);
-  for (int row = 3; row <= 23; ++row) {
+  for (int row = 3; row <= 22; ++row) {
     c.setCursor(row, 1);
     c.writeText(side);
     c.setCursor(row, 80);
     c.writeText(side);
   }
-  c.setCursor(24, 1);
+  // The bottom line stands on row 23: writing column 80 of row 24 would scroll the screen.
+  c.setCursor(23, 1);
   c.writeText(bottom);
   c.setColors(15, 1);
   c.setCursor(1, 32);
@@ -82,9 +89,10 @@ void probe(Console& c) {
   std::string shownTime;
   int border = 3;
   int keysRead = 0;
+  bool clockStopped = false;
   while (true) {
     const std::string time = c.timeText();
-    if (time != shownTime) {
+    if (time != shownTime && !clockStopped) {
       shownTime = time;
       c.setColors(15, 1);
       c.setCursor(1, 71, 0);
@@ -108,6 +116,12 @@ void probe(Console& c) {
     if (key == std::string("\0=", 2)) {
       border = (border + 1) % 16;
       c.setColors(15, 1, border);
+    }
+    if (key == std::string("\0>", 2)) {
+      clockStopped = true;
+      c.setColors(0, 7);
+      c.setCursor(kFieldRow, kFieldColumn + static_cast<int>(field.size()), 1);
+      if (const char* path = std::getenv("TALVERO_PROBE_MODEL")) talvero::probe::writeModel(c.screen(), path);
     }
     if (key == "!") std::abort();
     if (key == "@") std::raise(SIGSEGV);
@@ -133,7 +147,25 @@ void probe(Console& c) {
 
 }  // namespace
 
-int main() {
+int compare(char** argv) {
+  talvero::ScreenImage model;
+  if (!talvero::probe::readModel(argv[2], model)) {
+    std::fprintf(stderr, "cannot read the model %s\n", argv[2]);
+    return 2;
+  }
+  std::ifstream in(argv[3], std::ios::binary);
+  const std::string capture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto result = talvero::probe::compareCapture(model, capture, std::atoi(argv[4]), std::atoi(argv[5]));
+  std::printf("empty margin rows: %d\n", result.emptyMarginRows);
+  if (!result.differences.empty()) {
+    std::printf("%s", result.differences.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "--compare") return compare(argv);
   try {
     talvero::TtyTerminal tty;
     talvero::Console console(tty);

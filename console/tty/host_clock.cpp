@@ -7,16 +7,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 namespace talvero::tty {
 
 HostClock::HostClock(std::filesystem::path offsetFile) : file_(std::move(offsetFile)) {
   if (file_.empty()) return;
-  std::ifstream in(file_);
-  std::string line;
-  if (in && std::getline(in, line)) offsetMs_ = parseOffsetSeconds(line).value_or(0);
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char buffer[128];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  if (n <= 0) return;
+  std::string_view text(buffer, static_cast<std::size_t>(n));
+  text = text.substr(0, text.find('\n'));
+  offsetMs_ = parseOffsetSeconds(text).value_or(0);
 }
 
 std::filesystem::path HostClock::defaultOffsetFile() {

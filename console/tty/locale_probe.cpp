@@ -41,15 +41,18 @@ bool namesUtf8(std::string_view name) {
 
 LocaleFacts probeLocale() {
   LocaleFacts facts;
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (loc != static_cast<locale_t>(0)) {
-    facts.utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
-  } else {
-    // The named locale is not installed: judge by its name, and count widths by C.UTF-8.
-    facts.utf8 = namesUtf8(ctypeName());
-    if (facts.utf8) loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  const std::string_view name = ctypeName();
+  // The name tells the character set in nearly every case, and loading a locale costs more than
+  // the rest of the start-up; the C library's width tables are the same in every UTF-8 locale.
+  if (namesUtf8(name)) {
+    facts.utf8 = true;
+    return facts;
   }
-  if (facts.utf8 && loc != static_cast<locale_t>(0)) {
+  if (name.empty() || name == "C" || name == "POSIX") return facts;
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return facts;
+  facts.utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+  if (facts.utf8) {
     const locale_t previous = uselocale(loc);
     for (int code = 0; code < 256; ++code) {
       const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(code));
@@ -57,7 +60,7 @@ LocaleFacts probeLocale() {
     }
     uselocale(previous);
   }
-  if (loc != static_cast<locale_t>(0)) freelocale(loc);
+  freelocale(loc);
   return facts;
 }
 

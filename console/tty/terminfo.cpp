@@ -1,17 +1,19 @@
 #include "console/tty/terminfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace talvero::tty {
 namespace {
 
 // Positions of the standard capabilities this system reads, in the order of the compiled format.
-constexpr std::pair<int, const char*> kFlagIndex[] = {{28, "bce"}};
-constexpr std::pair<int, const char*> kNumberIndex[] = {{13, "colors"}};
-constexpr std::pair<int, const char*> kStringIndex[] = {
+constexpr std::pair<int, std::string_view> kFlagIndex[] = {{28, "bce"}};
+constexpr std::pair<int, std::string_view> kNumberIndex[] = {{13, "colors"}};
+constexpr std::pair<int, std::string_view> kStringIndex[] = {
     {1, "bel"},     {25, "smacs"},  {38, "rmacs"},  {55, "kbs"},    {59, "kdch1"},
     {61, "kcud1"},  {66, "kf1"},    {67, "kf10"},   {68, "kf2"},    {69, "kf3"},
     {70, "kf4"},    {71, "kf5"},    {72, "kf6"},    {73, "kf7"},    {74, "kf8"},
@@ -21,49 +23,45 @@ constexpr std::pair<int, const char*> kStringIndex[] = {
 };
 // kf11 to kf63 follow one another from position 216.
 constexpr int kF11Index = 216;
-constexpr int kLastFunctionKey = 63;
 
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  bool has(std::size_t n) const { return pos_ + n <= bytes_.size(); }
-  int u16() {
-    const auto lo = static_cast<unsigned char>(bytes_[pos_]);
-    const auto hi = static_cast<unsigned char>(bytes_[pos_ + 1]);
-    pos_ += 2;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+int standardStringIndex(std::string_view name) {
+  for (const auto& [index, n] : kStringIndex) {
+    if (n == name) return index;
   }
-  int i32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-      v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-    }
-    pos_ += 4;
-    return static_cast<std::int32_t>(v);
+  if (name.size() == 4 && name[0] == 'k' && name[1] == 'f' && name[2] >= '1' && name[2] <= '6' &&
+      name[3] >= '0' && name[3] <= '9') {
+    const int k = (name[2] - '0') * 10 + (name[3] - '0');
+    if (k >= 11 && k <= 63) return kF11Index + k - 11;
   }
-  unsigned char byte() { return static_cast<unsigned char>(bytes_[pos_++]); }
-  void skip(std::size_t n) { pos_ += n; }
-  void alignEven() { pos_ += pos_ & 1; }
-  std::size_t pos() const { return pos_; }
-  std::string_view slice(std::size_t from, std::size_t n) const { return bytes_.substr(from, n); }
+  return -1;
+}
 
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
+int u16At(std::string_view b, std::size_t pos) {
+  const auto lo = static_cast<unsigned char>(b[pos]);
+  const auto hi = static_cast<unsigned char>(b[pos + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
 
 // The NUL-terminated string at `offset` of a string table; nothing when it runs off the table.
-std::optional<std::string> tableString(std::string_view table, int offset) {
+std::optional<std::string_view> tableString(std::string_view table, int offset) {
   if (offset < 0 || static_cast<std::size_t>(offset) >= table.size()) return std::nullopt;
   const auto end = table.find('\0', static_cast<std::size_t>(offset));
   if (end == std::string_view::npos) return std::nullopt;
-  return std::string(table.substr(static_cast<std::size_t>(offset), end - offset));
+  return table.substr(static_cast<std::size_t>(offset), end - offset);
 }
 
+// Plain system calls: the program's start-up should not pay for setting up a stream library.
 std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[8192];
+  while (bytes.size() <= 1 << 20) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   if (bytes.size() > 1 << 20) return std::nullopt;
   return bytes;
 }
@@ -71,98 +69,107 @@ std::optional<std::string> readFile(const std::string& path) {
 }  // namespace
 
 std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
-  Reader r(bytes);
-  if (!r.has(12)) return std::nullopt;
-  const int magic = r.u16();
-  const bool wideNumbers = magic == 01036;
-  if (magic != 0432 && !wideNumbers) return std::nullopt;
-  const int nameSize = r.u16();
-  const int flagCount = r.u16();
-  const int numberCount = r.u16();
-  const int stringCount = r.u16();
-  const int tableSize = r.u16();
-  if (nameSize < 0 || flagCount < 0 || numberCount < 0 || stringCount < 0 || tableSize < 0) {
+  if (bytes.size() < 12) return std::nullopt;
+  const int magic = u16At(bytes, 0);
+  if (magic != 0432 && magic != 01036) return std::nullopt;
+  TermInfo info;
+  info.wideNumbers_ = magic == 01036;
+  const std::size_t numberSize = info.wideNumbers_ ? 4 : 2;
+  const int nameSize = u16At(bytes, 2);
+  Section& s = info.standard_;
+  s.flagCount = u16At(bytes, 4);
+  s.numberCount = u16At(bytes, 6);
+  s.stringCount = u16At(bytes, 8);
+  s.tableSize = u16At(bytes, 10);
+  if (nameSize < 0 || s.flagCount < 0 || s.numberCount < 0 || s.stringCount < 0 || s.tableSize < 0) {
     return std::nullopt;
   }
-  const std::size_t numberSize = wideNumbers ? 4 : 2;
-  TermInfo info;
-
-  if (!r.has(static_cast<std::size_t>(nameSize) + flagCount)) return std::nullopt;
-  r.skip(static_cast<std::size_t>(nameSize));
-  std::vector<bool> flags;
-  for (int i = 0; i < flagCount; ++i) flags.push_back(r.byte() == 1);
-  r.alignEven();
-  if (!r.has(numberSize * numberCount + 2u * stringCount + tableSize)) return std::nullopt;
-  std::vector<int> numbers;
-  for (int i = 0; i < numberCount; ++i) numbers.push_back(wideNumbers ? r.i32() : r.u16());
-  std::vector<int> offsets;
-  for (int i = 0; i < stringCount; ++i) offsets.push_back(r.u16());
-  const std::string_view table = r.slice(r.pos(), static_cast<std::size_t>(tableSize));
-  r.skip(static_cast<std::size_t>(tableSize));
-
-  for (const auto& [index, name] : kFlagIndex) {
-    if (index < flagCount && flags[index]) info.flags_[name] = true;
-  }
-  for (const auto& [index, name] : kNumberIndex) {
-    if (index < numberCount && numbers[index] >= 0) info.numbers_[name] = numbers[index];
-  }
-  auto takeString = [&](int index, const std::string& name) {
-    if (index >= stringCount) return;
-    if (auto s = tableString(table, offsets[index])) info.strings_[name] = *s;
-  };
-  for (const auto& [index, name] : kStringIndex) takeString(index, name);
-  for (int k = 11; k <= kLastFunctionKey; ++k) {
-    takeString(kF11Index + (k - 11), "kf" + std::to_string(k));
-  }
+  std::size_t pos = 12 + static_cast<std::size_t>(nameSize);
+  s.flags = pos;
+  pos += static_cast<std::size_t>(s.flagCount);
+  pos += pos & 1;
+  s.numbers = pos;
+  pos += numberSize * static_cast<std::size_t>(s.numberCount);
+  s.offsets = pos;
+  pos += 2 * static_cast<std::size_t>(s.stringCount);
+  s.table = pos;
+  pos += static_cast<std::size_t>(s.tableSize);
+  if (pos > bytes.size()) return std::nullopt;
 
   // The extended capabilities (names such as Ss and Sync) follow the standard ones.
-  r.alignEven();
-  if (!r.has(10)) return info;
-  const int extFlags = r.u16();
-  const int extNumbers = r.u16();
-  const int extStrings = r.u16();
-  r.u16();  // the number of entries in the extended string table
-  const int extTableSize = r.u16();
-  if (extFlags < 0 || extNumbers < 0 || extStrings < 0 || extTableSize < 0) return info;
-  std::vector<bool> extFlagValues;
-  if (!r.has(static_cast<std::size_t>(extFlags))) return info;
-  for (int i = 0; i < extFlags; ++i) extFlagValues.push_back(r.byte() == 1);
-  r.alignEven();
-  const std::size_t names = static_cast<std::size_t>(extFlags) + extNumbers + extStrings;
-  if (!r.has(numberSize * extNumbers + 2 * (extStrings + names) + extTableSize)) return info;
-  std::vector<int> extNumberValues;
-  for (int i = 0; i < extNumbers; ++i) extNumberValues.push_back(wideNumbers ? r.i32() : r.u16());
-  std::vector<int> valueOffsets;
-  for (int i = 0; i < extStrings; ++i) valueOffsets.push_back(r.u16());
-  std::vector<int> nameOffsets;
-  for (std::size_t i = 0; i < names; ++i) nameOffsets.push_back(r.u16());
-  const std::string_view extTable = r.slice(r.pos(), static_cast<std::size_t>(extTableSize));
-
-  // The names come after the last string value in the table.
-  std::size_t nameBase = 0;
-  for (int offset : valueOffsets) {
-    if (auto s = tableString(extTable, offset)) {
-      nameBase = std::max(nameBase, static_cast<std::size_t>(offset) + s->size() + 1);
+  pos += pos & 1;
+  if (pos + 10 <= bytes.size()) {
+    Section e;
+    e.flagCount = u16At(bytes, pos);
+    e.numberCount = u16At(bytes, pos + 2);
+    e.stringCount = u16At(bytes, pos + 4);
+    e.tableSize = u16At(bytes, pos + 8);
+    pos += 10;
+    if (e.flagCount >= 0 && e.numberCount >= 0 && e.stringCount >= 0 && e.tableSize >= 0) {
+      const std::size_t names = static_cast<std::size_t>(e.flagCount) + e.numberCount + e.stringCount;
+      e.flags = pos;
+      pos += static_cast<std::size_t>(e.flagCount);
+      pos += pos & 1;
+      e.numbers = pos;
+      pos += numberSize * static_cast<std::size_t>(e.numberCount);
+      e.offsets = pos;
+      pos += 2 * static_cast<std::size_t>(e.stringCount);
+      const std::size_t nameOffsets = pos;
+      pos += 2 * names;
+      e.table = pos;
+      pos += static_cast<std::size_t>(e.tableSize);
+      if (pos <= bytes.size()) {
+        // The names come after the last string value in the table.
+        const std::string_view table = bytes.substr(e.table, static_cast<std::size_t>(e.tableSize));
+        std::size_t nameBase = 0;
+        for (int i = 0; i < e.stringCount; ++i) {
+          const int offset = u16At(bytes, e.offsets + 2 * static_cast<std::size_t>(i));
+          if (auto v = tableString(table, offset)) {
+            nameBase = std::max(nameBase, static_cast<std::size_t>(offset) + v->size() + 1);
+          }
+        }
+        info.extended_ = e;
+        info.hasExtended_ = true;
+        info.extendedNames_ = nameOffsets;
+        info.extendedNameTable_ = std::min(nameBase, table.size());
+      }
     }
   }
-  const std::string_view nameTable = extTable.substr(std::min(nameBase, extTable.size()));
-  std::size_t n = 0;
-  for (int i = 0; i < extFlags; ++i, ++n) {
-    if (auto name = tableString(nameTable, nameOffsets[n]); name && extFlagValues[i]) {
-      info.flags_[*name] = true;
-    }
-  }
-  for (int i = 0; i < extNumbers; ++i, ++n) {
-    if (auto name = tableString(nameTable, nameOffsets[n]); name && extNumberValues[i] >= 0) {
-      info.numbers_[*name] = extNumberValues[i];
-    }
-  }
-  for (int i = 0; i < extStrings; ++i, ++n) {
-    auto name = tableString(nameTable, nameOffsets[n]);
-    auto value = tableString(extTable, valueOffsets[i]);
-    if (name && value) info.strings_[*name] = *value;
-  }
+  info.bytes_ = std::string(bytes);
   return info;
+}
+
+int TermInfo::numberAt(std::size_t pos) const {
+  if (!wideNumbers_) return u16At(bytes_, pos);
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos + i])) << (8 * i);
+  }
+  return static_cast<std::int32_t>(v);
+}
+
+int TermInfo::offsetAt(std::size_t pos) const { return u16At(bytes_, pos); }
+
+std::optional<std::string> TermInfo::stringAt(const Section& s, int index) const {
+  if (index < 0 || index >= s.stringCount) return std::nullopt;
+  const std::string_view table =
+      std::string_view(bytes_).substr(s.table, static_cast<std::size_t>(s.tableSize));
+  auto v = tableString(table, offsetAt(s.offsets + 2 * static_cast<std::size_t>(index)));
+  if (!v) return std::nullopt;
+  return std::string(*v);
+}
+
+int TermInfo::extendedIndex(std::string_view name) const {
+  if (!hasExtended_) return -1;
+  const Section& e = extended_;
+  const std::string_view names = std::string_view(bytes_)
+                                     .substr(e.table, static_cast<std::size_t>(e.tableSize))
+                                     .substr(extendedNameTable_);
+  const int count = e.flagCount + e.numberCount + e.stringCount;
+  for (int i = 0; i < count; ++i) {
+    if (tableString(names, offsetAt(extendedNames_ + 2 * static_cast<std::size_t>(i))) == name) return i;
+  }
+  return -1;
 }
 
 std::optional<TermInfo> TermInfo::load(std::string_view termName) {
@@ -207,20 +214,35 @@ std::optional<TermInfo> TermInfo::load(std::string_view termName) {
 }
 
 bool TermInfo::flag(std::string_view name) const {
-  const auto it = flags_.find(name);
-  return it != flags_.end() && it->second;
+  for (const auto& [index, n] : kFlagIndex) {
+    if (n == name) return index < standard_.flagCount && bytes_[standard_.flags + index] == 1;
+  }
+  const int i = extendedIndex(name);
+  return i >= 0 && i < extended_.flagCount && bytes_[extended_.flags + i] == 1;
 }
 
 std::optional<int> TermInfo::number(std::string_view name) const {
-  const auto it = numbers_.find(name);
-  if (it == numbers_.end()) return std::nullopt;
-  return it->second;
+  const std::size_t size = wideNumbers_ ? 4 : 2;
+  for (const auto& [index, n] : kNumberIndex) {
+    if (n != name) continue;
+    if (index >= standard_.numberCount) return std::nullopt;
+    const int value = numberAt(standard_.numbers + size * index);
+    if (value < 0) return std::nullopt;
+    return value;
+  }
+  const int i = extendedIndex(name) - extended_.flagCount;
+  if (i < 0 || i >= extended_.numberCount) return std::nullopt;
+  const int value = numberAt(extended_.numbers + size * i);
+  if (value < 0) return std::nullopt;
+  return value;
 }
 
 std::optional<std::string> TermInfo::string(std::string_view name) const {
-  const auto it = strings_.find(name);
-  if (it == strings_.end()) return std::nullopt;
-  return it->second;
+  const int index = standardStringIndex(name);
+  if (index >= 0) return stringAt(standard_, index);
+  const int i = extendedIndex(name) - extended_.flagCount - extended_.numberCount;
+  if (i < 0 || i >= extended_.stringCount) return std::nullopt;
+  return stringAt(extended_, i);
 }
 
 }  // namespace talvero::tty

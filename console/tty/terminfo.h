@@ -3,7 +3,6 @@
 // strings this system uses, looked up by their short names. Read directly from the database
 // files, so nothing beyond the standard library is needed.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +24,24 @@ class TermInfo {
   std::optional<std::string> string(std::string_view name) const;
 
  private:
-  std::map<std::string, bool, std::less<>> flags_;
-  std::map<std::string, int, std::less<>> numbers_;
-  std::map<std::string, std::string, std::less<>> strings_;
+  // The entry's bytes, read on demand: parse() only checks the layout and finds the sections.
+  struct Section {
+    std::size_t flags = 0, numbers = 0, offsets = 0, table = 0;
+    int flagCount = 0, numberCount = 0, stringCount = 0, tableSize = 0;
+  };
+  int numberAt(std::size_t pos) const;
+  int offsetAt(std::size_t pos) const;
+  std::optional<std::string> stringAt(const Section& s, int index) const;
+  // The position among the extended names of `name`, or -1.
+  int extendedIndex(std::string_view name) const;
+
+  std::string bytes_;
+  bool wideNumbers_ = false;
+  Section standard_;
+  bool hasExtended_ = false;
+  Section extended_;
+  std::size_t extendedNames_ = 0;     // the name offsets
+  std::size_t extendedNameTable_ = 0; // where the names begin in the string table
 };
 
 }  // namespace talvero::tty

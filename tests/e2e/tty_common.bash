@@ -1,0 +1,97 @@
+# Helpers for the real terminal's end-to-end tests (sourced, not run on its own): a private tmux
+# server, a temporary folder, the probe program (talvero-ttyprobe) started in a pane, waiting for
+# texts on the screen and for files. Each test script gets the folder of the built programs as $1.
+set -euo pipefail
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+BIN=$(cd "${1:?the folder of the built programs}" && pwd)
+PROBE="$BIN/talvero-ttyprobe"
+if [ ! -x "$PROBE" ]; then
+  echo "skipped: $PROBE is not built"
+  exit 0
+fi
+SOCKET="talvero-e2e-$(basename "$0" .sh)-$$"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e-tty.XXXXXX")
+SESSION=""
+
+t() { tmux -L "$SOCKET" "$@"; }
+cleanup() {
+  t kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# start NAME COLUMNS ROWS TERM: runs the probe in a new session NAME of that size, with tmux
+# telling it TERM. The script around it keeps the terminal settings before and after, and the
+# probe's exit status, in $WORK/NAME.*; the probe's keys go to $WORK/NAME.keys.
+start() {
+  SESSION=$1
+  printf 'set -g status off\nset -g default-terminal %s\n' "$4" >"$WORK/$SESSION.conf"
+  {
+    echo 'export LANG=C.UTF-8 LC_ALL=C.UTF-8'
+    printf 'export XDG_STATE_HOME=%q TALVERO_PROBE_LOG=%q TALVERO_PROBE_PID=%q TALVERO_PROBE_MODEL=%q\n' \
+      "$WORK/state" "$WORK/$SESSION.keys" "$WORK/$SESSION.pid" "$WORK/$SESSION.model"
+    printf 'stty -g >%q\n' "$WORK/$SESSION.before"
+    printf '%q\n' "$PROBE"
+    printf 'echo $? >%q\n' "$WORK/$SESSION.status"
+    printf 'stty -g >%q\n' "$WORK/$SESSION.after"
+    echo 'sleep 600'
+  } >"$WORK/$SESSION.sh"
+  t -f "$WORK/$SESSION.conf" new-session -d -s "$SESSION" -x "$2" -y "$3" "bash '$WORK/$SESSION.sh'"
+  wait_for "T T Y   P R O B E"
+  wait_file "$WORK/$SESSION.pid"
+}
+
+screen() { t capture-pane -p -t "$SESSION"; }
+
+fail() {
+  echo "FAIL ($SESSION): $*" >&2
+  echo "---- screen ----" >&2
+  screen >&2 || true
+  echo "----------------" >&2
+  exit 1
+}
+
+wait_for() {
+  local waited=0
+  while ! screen | grep -qF -- "$1"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || fail "the screen never showed: $1"
+  done
+}
+
+wait_file() {
+  local waited=0
+  while [ ! -s "$1" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || fail "no file $1"
+  done
+}
+
+# wait_lines FILE N: until FILE has N lines.
+wait_lines() {
+  local waited=0
+  while [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -lt "$2" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || fail "$1 has only $(wc -l <"$1" 2>/dev/null || echo 0) lines, not $2"
+  done
+}
+
+press() { t send-keys -t "$SESSION" "$@"; }
+type_text() { t send-keys -t "$SESSION" -l -- "$1"; }
+probe_pid() { cat "$WORK/$SESSION.pid"; }
+
+# expect_restored: the probe has ended and the terminal settings are those it found.
+expect_restored() {
+  wait_file "$WORK/$SESSION.after"
+  [ "$(cat "$WORK/$SESSION.before")" = "$(cat "$WORK/$SESSION.after")" ] ||
+    fail "terminal settings changed: $(cat "$WORK/$SESSION.before") -> $(cat "$WORK/$SESSION.after")"
+}
+
+expect_status() {
+  wait_file "$WORK/$SESSION.status"
+  [ "$(cat "$WORK/$SESSION.status")" = "$1" ] || fail "exit status $(cat "$WORK/$SESSION.status"), not $1"
+}
