@@ -415,6 +415,7 @@ std::string Renderer::startBytes() const {
 std::string Renderer::endBytes() const {
   std::string s;
   if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
+  if (caps_.synchronizedOutput) s += "\x1b[?2026l";
   s += "\x1b[0m\x1b[?7h";
   if (caps_.cursorShape) s += "\x1b[0 q";
   s += "\x1b[?25h";

@@ -110,17 +110,20 @@ struct TtyTerminal::State {
       session.leaveRaw();
       TerminalSession::endBySignal(p.terminate);
     }
-    bool again = p.resized || p.continued;
+    bool continued = p.continued;
     if (p.suspend) {
       write(renderer.emergencyBytes());
       session.leaveRaw();
       session.stopSelf();
-      again = true;
+      continued = true;
     }
-    if (again) {
-      // Back from a stop, or resized: the terminal may hold anything now.
+    if (continued) {
+      // Back from a stop: the shell may have changed the settings, and the terminal shows
+      // whatever ran meanwhile.
       session.enterRaw();
       write(renderer.startBytes());
+    }
+    if (continued || p.resized) {
       querySize();
       redraw();
     }
@@ -163,10 +166,7 @@ struct TtyTerminal::State {
         if (keys) return;
         continue;
       }
-      if (keys && n > 0 && (fds[1].revents & (POLLERR | POLLNVAL | POLLHUP)) &&
-          !(fds[1].revents & POLLIN)) {
-        hangUp();
-      }
+      if (keys && n > 0 && (fds[1].revents & (POLLERR | POLLNVAL | POLLHUP))) hangUp();
       if (keys && n > 0) {
         readAvailable();
         return;

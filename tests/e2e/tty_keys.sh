@@ -29,6 +29,15 @@ for term in xterm-256color screen-256color; do
   got=$(cat "$WORK/$SESSION.keys")
   [ "$got"$'\n' = "$expected" ] ||
     fail "keys read as: $(echo "$got" | tr '\n' ' ') expected: $(echo "$expected" | tr '\n' ' ')"
+  # A paste of many characters arrives whole and in order.
+  : >"$WORK/$SESSION.keys"
+  paste=$(printf 'abcdefghijklmnopqrstuvwxyz%.0s' {1..77})
+  paste=${paste:0:2000}
+  t set-buffer -b big -- "$paste"
+  t paste-buffer -b big -t "$SESSION"
+  wait_lines "$WORK/$SESSION.keys" 2000
+  expected_paste=$(for ((i = 0; i < 2000; i++)); do echo $((97 + i % 26)); done)
+  [ "$(cat "$WORK/$SESSION.keys")" = "$expected_paste" ] || fail "the paste did not arrive whole and in order"
   press F10
   expect_status 0
   expect_restored
