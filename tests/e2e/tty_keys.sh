@@ -8,7 +8,7 @@ keys=(
   Up 0\;72 Down 0\;80 Left 0\;75 Right 0\;77 Home 0\;71 End 0\;79 PPage 0\;73 NPage 0\;81
   IC 0\;82 DC 0\;83 F1 0\;59 F5 0\;63 F9 0\;67 S-F1 0\;84 S-F10 0\;93 C-F1 0\;94 C-F10 0\;103
   M-F1 0\;104 M-F10 0\;113 M-a 0\;30 M-z 0\;44 C-Left 0\;115 C-Right 0\;116 BSpace 8 Enter 13
-  Tab 9 BTab 0\;15 Escape 27 a 97
+  Tab 9 BTab 0\;15 a 97 Escape 27
 )
 
 for term in xterm-256color screen-256color; do
@@ -19,7 +19,7 @@ for term in xterm-256color screen-256color; do
     expected+="${keys[i + 1]}"$'\n'
     sleep 0.05
   done
-  type_text "é"
+  type_text "é"  # right after Escape: it cannot join it into an Alt key
   expected+=$'130\n'
   sleep 0.05
   press C-c  # Ctrl+Break: 3, then 0 and 0

@@ -92,8 +92,7 @@ TEST(TtyTerminal, RawModeWhileRunningAndKeysAsTyped) {
   EXPECT_EQ(raw.c_cc[VINTR], _POSIX_VDISABLE);
   EXPECT_EQ(raw.c_cc[VQUIT], _POSIX_VDISABLE);
   child.type("a\x1b[A\x1bOP\x03\xc3\xa9\r");
-  child.type("\x1b[1;");  // a sequence in two reads
-  tty::sleepMs(5);
+  child.type("\x1b[1;");  // a sequence in two writes
   child.type("5P");
   child.type("\x1b");  // a lone Esc
   tty::sleepMs(100);
