@@ -36,7 +36,7 @@ type_text "~"
 sleep 0.3
 kill -TERM "$(probe_pid)"
 sleep 0.3
-kill -TERM "$(probe_pid)"
+kill -TERM "$(probe_pid)" 2>/dev/null || true  # gone already if the loop saw the first one
 expect_restored
 expect_status 143
 echo "tty restore: ok"

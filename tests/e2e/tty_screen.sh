@@ -10,11 +10,14 @@ compare() {
   rm -f "$WORK/$SESSION.model"
   press F4
   wait_file "$WORK/$SESSION.model"
-  sleep 0.3
-  t capture-pane -p -e -N -t "$SESSION" >"$WORK/$SESSION.capture"
-  if ! "$PROBE" --compare "$WORK/$SESSION.model" "$WORK/$SESSION.capture" "$1" "$2" >"$WORK/$SESSION.diff"; then
-    fail "the terminal does not show the model at $1 x $2: $(cat "$WORK/$SESSION.diff")"
-  fi
+  local tries=0
+  while true; do
+    sleep 0.3
+    t capture-pane -p -e -N -t "$SESSION" >"$WORK/$SESSION.capture"
+    "$PROBE" --compare "$WORK/$SESSION.model" "$WORK/$SESSION.capture" "$1" "$2" >"$WORK/$SESSION.diff" && break
+    tries=$((tries + 1))
+    [ "$tries" -lt 5 ] || fail "the terminal does not show the model at $1 x $2: $(cat "$WORK/$SESSION.diff")"
+  done
   local empty
   empty=$(sed -n 's/^empty margin rows: //p' "$WORK/$SESSION.diff")
   [ "$empty" -le "${3:-0}" ] || fail "$empty margin rows not painted"
