@@ -223,7 +223,10 @@ void TtyTerminal::startTone(int /*hertz*/, int /*durationMs*/) { s_->write(s_->p
 
 void TtyTerminal::programEnded(const ScreenImage& image) {
   present(image);
-  s_->write(s_->renderer.endBytes());
+  // The program's end leaves its cursor in column 1; on a terminal wider than the screen that
+  // column stands right of the margin, and what the command interpreter writes next belongs at
+  // the terminal's own left edge.
+  s_->write(s_->renderer.endBytes() + "\r");
   s_->session.leaveRaw();
   s_->ended = true;
 }
