@@ -81,6 +81,12 @@ struct TextFiles::Impl {
     if (!cleared) host.unlink(path);
   }
 
+  // clearTarget for a name found without the folder's entries: only a plain file is touched.
+  void clearRegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) clearTarget(path);
+  }
+
   // Gives up a file being written: the temporary file goes, the previous file stays (or, for a
   // file of commands, is cleared).
   void abandon(OpenFile& file) {
@@ -212,7 +218,16 @@ bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFai
   if (fileNumber < 1 || fileNumber > kLastFileNumber || d.files.count(fileNumber) || !dos)
     return d.raise(kIllegalFunctionCall, where);
   std::vector<std::string> entries;
-  if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
+  if (!d.host.listFolder(folder_.string(), entries)) {
+    const int failure = failureForError(errno);
+    // A file of commands must hold none after a failed write. Without the folder's entries its
+    // name is not known in every letter case, so the two it is written under are cleared.
+    if (onFailure == OnWriteFailure::holdNothing) {
+      d.clearRegularFile((folder_ / dos->asGiven).string());
+      if (dos->upper != dos->asGiven) d.clearRegularFile((folder_ / dos->upper).string());
+    }
+    return d.raise(failure, where);
+  }
   // A file replaced keeps the name it has; a new one gets the name in upper case, as DOS stores it.
   const std::optional<std::string> entry = matchDosName(entries, *dos);
   auto file = std::make_unique<OpenFile>();

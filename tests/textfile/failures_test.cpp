@@ -161,11 +161,7 @@ TEST(Failures, AFailedCommandFileHoldsNoCommand) {
       if (clearingFails) session.files.injectFault(k + 2, ENOSPC);
       writeThreeLines(session.files, "processi.bat", OnWriteFailure::holdNothing);
       EXPECT_EQ(session.resumed, 1);
-      if (k == 1) {
-        // The folder could not even be listed: no file was reached.
-        EXPECT_EQ(folder.get("PROCESSI.BAT"), previous);
-        continue;
-      }
+      // At k = 1 not even the folder can be listed: the file is still found by its upper-case name.
       const std::string left = folder.get("PROCESSI.BAT");
       EXPECT_TRUE(left == "\x1a" || left == "<missing>") << left;
       if (clearingFails) {
