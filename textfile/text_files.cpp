@@ -200,8 +200,18 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
   const std::optional<std::string> entry = matchDosName(entries, *dos);
   if (!entry) return d.raise(kFileNotFound, where);
-  const int fd = d.host.open((folder_ / *entry).string(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Opened without blocking so that a named pipe of that name cannot hang the program.
+  const int fd =
+      d.host.open((folder_ / *entry).string(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return d.raise(failureForError(errno), where);
+  // A folder, pipe or socket of that name holds no file to read: the file is not there.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 &&
+      (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+    ::close(fd);
+    return d.raise(kFileNotFound, where);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   HostFiles* host = &d.host;

@@ -1,6 +1,8 @@
 // The host's errors as failures, and what a failed write leaves on the disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -71,6 +73,18 @@ TEST(Failures, NoRoomForANewEntryIsTooManyFiles) {
               "Too many files");
     EXPECT_TRUE(folder.names().empty());
   }
+}
+
+TEST(Failures, AFolderOrPipeOfTheNameIsNoFileToRead) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "talvero.dat");
+  ASSERT_EQ(::mkfifo((folder.path() / "TALVERO.DTE").c_str(), 0600), 0);
+  FileSession session(folder.path());
+  EXPECT_EQ(session.failureOf([&] { session.files.openForReading(1, "TALVERO.DAT"); }),
+            "File not found");
+  FileSession again(folder.path());
+  EXPECT_EQ(again.failureOf([&] { again.files.openForReading(1, "talvero.dte"); }),
+            "File not found");
 }
 
 TEST(Failures, TheReportNamesTheProgramLineOfTheStep) {
