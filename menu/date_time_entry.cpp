@@ -47,7 +47,7 @@ void MenuProgram::enterDate() {
     const std::string field = dateField(console_.dateText());
     console_.writeText(field);
     console_.setCursor(kFieldRow, kFieldColumn, 1);
-    const std::string entered = editFieldText(console_, field, FieldLayout::dateTime);
+    const std::string entered = editFieldText(console_, field, FieldLayout::dateTime, FieldKeys::printable);
     // A refused date runs the error mark, which sets entry failed.
     console_.setDate(entered);
   } while (state.entryFailed);
@@ -67,7 +67,7 @@ void MenuProgram::enterTime() {
     const std::string field = clockText();
     console_.writeLine(field);
     console_.setCursor(kFieldRow, kFieldColumn, 1);
-    const std::string entered = editFieldText(console_, field, FieldLayout::dateTime);
+    const std::string entered = editFieldText(console_, field, FieldLayout::dateTime, FieldKeys::printable);
     console_.setTime(toTwentyFourHour(entered));
   } while (state.entryFailed);
   clearMessageLine(43);

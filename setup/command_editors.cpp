@@ -93,7 +93,7 @@ void SetupProgram::showAndEditCommandList(CommandList& list, ListKind kind,
 
   // Selection commands go into the menu data file, which cannot hold a double quote; batch lines
   // can.
-  const FieldKeys keys = kind == ListKind::menuLine ? FieldKeys::menuText : FieldKeys::batchLine;
+  const FieldKeys keys = kind == ListKind::menuLine ? FieldKeys::menuText : FieldKeys::printable;
   for (int j = 0; j < kShownCommands; ++j) {
     console_.setCursor(j + kFirstCommandRow, 10);
     list.entries[j] = editFieldAtCursor(console_, static_cast<int>(kCommandWidth), keys);

@@ -25,7 +25,7 @@ constexpr std::size_t kSecondSeparator = 6;
 bool accepted(unsigned char c, FieldKeys keys) {
   switch (keys) {
     case FieldKeys::any: return true;
-    case FieldKeys::batchLine: return c >= 32;
+    case FieldKeys::printable: return c >= 32;
     case FieldKeys::menuText: return c >= 32 && c != kQuote;
   }
   return true;

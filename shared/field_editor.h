@@ -15,8 +15,8 @@ enum class FieldLayout {
 
 // Which single-character keys a field takes; refused keys are ignored.
 enum class FieldKeys {
-  any,        // every character (the menu program's date and time fields)
-  batchLine,  // no control characters below 32 (lines of MENU.BAT and AUTOEXEC.BAT)
+  any,        // every character
+  printable,  // no control characters below 32 (batch lines, the date and time fields)
   menuText,   // also no double quote (texts that go into the menu data file)
 };
 

@@ -113,6 +113,25 @@ TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
   EXPECT_EQ(menu.readFile("TALVERO.dte"), "01-02-1980\r\n\x1a");
 }
 
+// Control characters would act on the screen when echoed (12 clears it, 10 on row 24 scrolls);
+// the field ignores them.
+TEST(StartupDate, ControlCharactersAreIgnoredInTheFields) {
+  MenuRun menu;
+  menu.terminal.setClock(1980, 1, 1, 10, 0, 0);
+  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.terminal.whenIdle([&] { menu.terminal.type("\x0c\t\x1b" "07\x07" "04\r"); });
+  menu.terminal.whenIdle([&] {
+    EXPECT_EQ(menu.row(23), question("Please Enter Time:  ", "10:00 am"));
+    EXPECT_EQ(menu.row(5), overlay(frameRow(5), 30, "1 - Telecommunications"));
+    menu.terminal.type("\x0c\r");
+  });
+  EXPECT_FALSE(menu.run());
+  EXPECT_EQ(menu.console.dateText(), "07-04-1980");
+  EXPECT_TRUE(menu.terminal.pauses.empty());
+  EXPECT_TRUE(menu.terminal.beeps().empty());
+  EXPECT_EQ(menu.row(2).substr(1, 1), "\xc9");
+}
+
 TEST(StartupDate, NotAskedOnAnyOtherDate) {
   MenuRun menu;
   menu.terminal.setClock(1980, 1, 2, 10, 0, 0);

@@ -98,7 +98,7 @@ TEST(FieldEditor, GeneralLayoutKeyTable) {
       {"texts of the menu data file take no double quote and no control character", "abc",
        typed("\"\x01\x1b\x1aQ\r"), FieldKeys::menuText, "Qbc", 1},
       {"batch lines take double quotes but no control character", "abc", typed("\x01\"\r"),
-       FieldKeys::batchLine, "\"bc", 1},
+       FieldKeys::printable, "\"bc", 1},
       {"any character where every key counts", "abc", typed("\x01\r"), FieldKeys::any,
        "\x01"
        "bc",
