@@ -62,7 +62,10 @@ bool SetupProgram::writeFileShowingProgress(std::string_view fileName,
                                             const std::function<bool()>& write) {
   const ColorScheme& c = config.colors;
   console_.setCursor(24, 25);
-  textColor(c.help + 16);
+  // Blinking is the colour plus 16. A help colour of 16 to 31 (only a hand-made data file holds
+  // one) blinks already and is taken as it is: adding 16 would lie outside the colours and end
+  // the program before the file is written.
+  textColor(c.help % 16 + 16);
   console_.writeText(progressMessage);
   textColor(c.foreground);
 

@@ -118,5 +118,19 @@ TEST(SetupSave, SavingAnUnchangedFileWritesItAgain) {
   EXPECT_FALSE(s.program.flags.any());
 }
 
+TEST(SetupSave, AHelpColourThatBlinksAlreadyStillSaves) {
+  // A hand-made data file with help colour 20 (red, blinking); the minutes are then changed to 5.
+  const std::string endRecord = " 99  10 20 14 \"Please enter your selection: \"";
+  SetupSession s;
+  s.putSampleFiles();
+  s.put("TALVERO.DAT", sampleDataEndingWith(endRecord));
+  s.term.type(" 45  \r81");
+  EXPECT_FALSE(s.run());  // still running, back on the main menu
+  EXPECT_EQ(s.text(1, 35, 8), "TALVEROS");
+  EXPECT_EQ(s.bytes("talvero.dat"),
+            sampleDataEndingWith(" 99  5 20 14 \"Please enter your selection: \""));
+  EXPECT_FALSE(s.program.flags.dataChanged);
+}
+
 }  // namespace
 }  // namespace talvero::testing
