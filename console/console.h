@@ -134,7 +134,6 @@ class Console {
   void scrollUp();
   void updateAttribute();
   [[noreturn]] void unhandled(const Failure& failure);
-  [[noreturn]] void breakEnd();
   void waitForKeyOrSecond();
   bool mayWait();
   std::string nextKeyText();

@@ -41,13 +41,6 @@ void Console::unhandled(const Failure& failure) {
   endProgram();
 }
 
-void Console::breakEnd() {
-  breakFlag_ = false;
-  lineBreak();
-  writeRaw("*Break*");
-  endProgram();
-}
-
 void Console::endProgram() {
   finishProgram();
   throw ProgramEnd{};

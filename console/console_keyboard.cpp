@@ -161,8 +161,10 @@ bool Console::disableFunctionKey(int key, Where where) {
   return true;
 }
 
-// A beep waits for the one still sounding, then starts the tone and returns at once. A beep
-// started while Ctrl+Break waits unread ends the program with "*Break*".
+// A beep waits for the one still sounding, then starts the tone and returns at once. A Ctrl+Break
+// that waits unread does not end the program here: ending it would lose the setup program's
+// unsaved changes and leave the menu program's PROCESSI.BAT with the previous selection's
+// commands; the break stays for readKey to report.
 void Console::beep() {
   recordKeystrokes();
   const std::int64_t now = terminal_.monotonicMs();
@@ -171,7 +173,6 @@ void Console::beep() {
     terminal_.sleepMs(beepEndsAt_ - now);
     recordKeystrokes();
   }
-  if (breakFlag_) breakEnd();
   terminal_.startTone(800, 220);
   beepEndsAt_ = terminal_.monotonicMs() + 220;
 }

@@ -162,20 +162,19 @@ TEST_F(KeysTest, ABeepWaitsForTheOneStillSounding) {
   EXPECT_EQ(term.beeps()[2].clockMs - term.beeps()[1].clockMs, 1000);
 }
 
-TEST_F(KeysTest, ABeepWhileCtrlBreakWaitsUnreadEndsTheProgram) {
-  int status = runProgram(con, [&] {
-    con.setCursor(5, 1);
-    con.writeText("work");
+// Ending the program here would lose unsaved work and leave an old PROCESSI.BAT behind.
+TEST_F(KeysTest, ABeepWhileCtrlBreakWaitsUnreadDoesNotEndTheProgram) {
+  bool wentOn = false;
+  runProgram(con, [&] {
     term.press(keys::ctrlBreak());
     con.beep();
-    ADD_FAILURE() << "the program went on";
+    wentOn = true;
+    EXPECT_EQ(nextKey(), "\x03");
+    EXPECT_EQ(nextKey(), ext(0));
   });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(term.ended());
-  EXPECT_EQ(term.rowText(6, 1, 7), "*Break*");
-  EXPECT_TRUE(term.beeps().empty());
-  EXPECT_EQ(con.cursorRow(), 7);
-  EXPECT_TRUE(con.cursorVisible());
+  EXPECT_TRUE(wentOn);
+  EXPECT_EQ(term.beeps().size(), 1u);
+  EXPECT_EQ(term.rowText(1, 1, 7), "       ");
 }
 
 TEST_F(KeysTest, AnEmptyReadAfterAnEmptyReadWaitsUntilTheTimeTextChanges) {
