@@ -1,49 +1,27 @@
 // Any bytes as the menu data file give a menu or a defined failure. A menu that was read can be
 // saved, and the saved file reads back as the same menu.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "console/console.h"
 #include "console/scripted_terminal.h"
 #include "shared/field_editor.h"
 #include "shared/menu_data.h"
+#include "tests/fuzz/fuzz_folder.h"
 #include "textfile/text_files.h"
 
 namespace {
 
 using namespace talvero;
+using fuzz::check;
 
-// A folder of its own in memory where there is one, so that an iteration costs no disk work;
-// removed when the run ends.
-struct FuzzFolder {
-  FuzzFolder() {
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    path = base / ("talvero-fuzz-menu-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-  }
-  ~FuzzFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
-const std::filesystem::path& folder() {
-  static const FuzzFolder made;
-  return made.path;
+const fuzz::FuzzFolder& folder() {
+  static const fuzz::FuzzFolder made("menu");
+  return made;
 }
 
-void put(const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(folder() / "talvero.dat", std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+void put(const std::uint8_t* data, std::size_t size) { folder().put("talvero.dat", data, size); }
 
 // A text as a save writes it and a read gives it back.
 std::string saved(const std::string& text) {
@@ -51,10 +29,6 @@ std::string saved(const std::string& text) {
   for (char& c : result)
     if (c == '"') c = '\'';
   return result;
-}
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
 }
 
 }  // namespace
@@ -65,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Without a failure handler: the menu, or the unhandled-failure report and the end.
     ScriptedTerminal terminal;
     Console console(terminal);
-    TextFiles files(console, folder());
+    TextFiles files(console, folder().path());
     MenuConfig config;
     runProgram(console, [&] { readMenuData(files, config); });
   }
   ScriptedTerminal terminal;
   Console console(terminal);
-  TextFiles files(console, folder());
+  TextFiles files(console, folder().path());
   console.setFailureHandler([&console] { console.resumeNext(); });
   MenuConfig config;
   if (!readMenuData(files, config)) return 0;
