@@ -10,7 +10,12 @@ sock=$base-0
 dir=$(mktemp -d)
 cleanup() {
   for n in $(seq 0 "$runs"); do tmux -L "$base-$n" kill-server 2>/dev/null || true; done
-  rm -rf "$dir" "$dir.conf" "$dir.state"
+  # A shell in a pane may still write its history while the server goes down: try again.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$dir" "$dir.conf" "$dir.state" 2>/dev/null && break
+    sleep 0.2
+  done
+  return 0
 }
 trap cleanup EXIT
 

@@ -17,7 +17,12 @@ SESSION=""
 t() { tmux -L "$SOCKET" "$@"; }
 cleanup() {
   t kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK"
+  # A shell in a pane may still write its history while the server goes down: try again.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$WORK" 2>/dev/null && break
+    sleep 0.2
+  done
+  return 0
 }
 trap cleanup EXIT
 
