@@ -2,25 +2,9 @@
 # The menu program on a real terminal in tmux: the sample menu's screen and the help box, a
 # selection writing PROCESSI.BAT, a password refused and then accepted, and the not-found path.
 # Gets the folder of the built programs as $1.
-set -euo pipefail
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-
-BIN=$(cd "${1:?the folder of the built programs}" && pwd)
-SOCKET="talvero-e2e-menu-$$"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e-menu.XXXXXX")
+source "$(dirname "$0")/tmux_common.bash" "$1" menu
 SESSION=""
-
-t() { tmux -L "$SOCKET" "$@"; }
-cleanup() {
-  t kill-server >/dev/null 2>&1 || true
-  # A shell in a pane may still write its history while the server goes down: try again.
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    rm -rf "$WORK" 2>/dev/null && break
-    sleep 0.2
-  done
-  return 0
-}
-trap cleanup EXIT
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
 
 # start_menu NAME: runs talvero in the folder $WORK/NAME in a new 80 x 25 session NAME. The clock

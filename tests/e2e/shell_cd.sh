@@ -20,7 +20,9 @@ wait_for 'C:\LOTUS\DATA'
 type_line 'CD ..\..'
 type_line 'CHDIR'
 wait_for 'C>CHDIR'
-[ "$(screen | grep -A1 -xF 'C>CHDIR' | tail -n 1)" = 'C:\' ] || fail "CD ..\\.. did not reach the root"
+reached_root() { [ "$(screen | grep -A1 -xF 'C>CHDIR' | tail -n 1)" = 'C:\' ]; }
+for _ in $(seq 50); do reached_root && break; sleep 0.1; done
+reached_root || fail "CD ..\\.. did not reach the root"
 
 type_line 'CLS'
 wait_gone 'C>CHDIR'

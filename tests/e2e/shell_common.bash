@@ -1,26 +1,9 @@
 # Helpers for the command shell's end-to-end tests (sourced, not run on its own): a private tmux
 # server with one 80 x 25 pane, a temporary drive folder, waiting for texts on the screen, typing.
 # Each test script gets the folder of the built programs as $1.
-set -euo pipefail
-
-BIN=$(cd "${1:?the folder of the built programs}" && pwd)
-SOCKET="talvero-e2e-$(basename "$0" .sh)-$$"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e.XXXXXX")
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
 DRIVE="$WORK/drive"
 mkdir -p "$DRIVE"
-
-t() { tmux -L "$SOCKET" "$@"; }
-
-cleanup() {
-  t kill-server >/dev/null 2>&1 || true
-  # A shell in a pane may still write its history while the server goes down: try again.
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    rm -rf "$WORK" 2>/dev/null && break
-    sleep 0.2
-  done
-  return 0
-}
-trap cleanup EXIT
 
 # Starts talvero-shell (with any arguments) in the drive folder; after it ends the pane shows
 # "SHELL ENDED <status>".

@@ -1,30 +1,14 @@
 # Helpers for the real terminal's end-to-end tests (sourced, not run on its own): a private tmux
 # server, a temporary folder, the probe program (talvero-ttyprobe) started in a pane, waiting for
 # texts on the screen and for files. Each test script gets the folder of the built programs as $1.
-set -euo pipefail
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-
-BIN=$(cd "${1:?the folder of the built programs}" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.bash" "$1" tty
 PROBE="$BIN/talvero-ttyprobe"
 if [ ! -x "$PROBE" ]; then
   echo "skipped: $PROBE is not built"
   exit 0
 fi
-SOCKET="talvero-e2e-$(basename "$0" .sh)-$$"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e-tty.XXXXXX")
 SESSION=""
-
-t() { tmux -L "$SOCKET" "$@"; }
-cleanup() {
-  t kill-server >/dev/null 2>&1 || true
-  # A shell in a pane may still write its history while the server goes down: try again.
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    rm -rf "$WORK" 2>/dev/null && break
-    sleep 0.2
-  done
-  return 0
-}
-trap cleanup EXIT
 
 # start NAME COLUMNS ROWS TERM: runs the probe in a new session NAME of that size, with tmux
 # telling it TERM. The script around it keeps the terminal settings before and after, and the
