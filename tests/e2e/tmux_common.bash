@@ -7,6 +7,9 @@ BIN=$(cd "${1:?the folder of the built programs}" && pwd)
 SOCKET="talvero-e2e-${2:-$(basename "$0" .sh)}-$$"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e-${2:-test}.XXXXXX")
 
+# The programs' clock offset stays in the test's own folder, never the user's.
+export XDG_STATE_HOME="$WORK/state"
+
 t() { tmux -L "$SOCKET" "$@"; }
 
 cleanup() {
