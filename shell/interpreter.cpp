@@ -57,6 +57,8 @@ bool Interpreter::runBatch(fs::path path) {
     }
     fs::path next;
     for (const std::string& line : *lines) {
+      // Ctrl+C while the shell ran its own commands is answered before the next line.
+      if (host_.takeInterrupt() && askTerminateBatch()) break;
       if (runsNothing(line)) continue;
       if (echo_ && !splitCommandLine(line).quiet) {
         host_.write(std::string(kPrompt) + line + "\n");

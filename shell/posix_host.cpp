@@ -122,6 +122,13 @@ bool PosixHost::waitForKey() {
 
 void PosixHost::clearScreen() { write("\x1b[H\x1b[2J"); }
 
+bool PosixHost::takeInterrupt() {
+  if (gSuspended) stopSelf();
+  if (gInterrupted == 0) return false;
+  gInterrupted = 0;
+  return true;
+}
+
 bool PosixHost::runProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder) {
   const std::string name = program.filename().string();

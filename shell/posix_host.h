@@ -21,6 +21,7 @@ class PosixHost : public ShellHost {
   TypedLine readLine() override;
   bool waitForKey() override;
   void clearScreen() override;
+  bool takeInterrupt() override;
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override;
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;

@@ -25,6 +25,10 @@ class ShellHost {
   // Waits for one key (PAUSE); false when Ctrl+C was pressed instead.
   virtual bool waitForKey() = 0;
   virtual void clearScreen() = 0;
+  // True once for a Ctrl+C pressed while the shell itself was busy (running its own commands
+  // between two batch lines), so that even a batch file that only calls itself can be stopped.
+  // A Ctrl+Z pressed meanwhile suspends the shell here.
+  virtual bool takeInterrupt() = 0;
 
   // Runs the program without arguments, in `folder`, on the terminal, and waits for its end. The
   // terminal's settings are put back afterwards. False when Ctrl+C stopped it.

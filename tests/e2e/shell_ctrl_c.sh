@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Ctrl+C while a host command runs stops that command, not the shell; in a batch file the shell
-# then asks whether to end the batch job. The terminal's settings come back after every child.
+# Ctrl+C while a host command runs stops that command, not the shell; in a batch file (also one
+# that runs only the shell's own commands) the shell then asks whether to end the batch job. The
+# terminal's settings come back after every child.
 source "$(dirname "$0")/shell_common.bash"
 
 printf 'sleep 38\r\nECHO went on\r\n' >"$DRIVE/LONG.BAT"
@@ -26,6 +27,17 @@ type_line 'y'
 type_line 'ECHO done'
 wait_for 'C>ECHO done'
 [ "$(count_lines 'went on')" -eq 1 ] || fail "Y ended the batch job"
+
+# A batch file that only calls itself runs none but the shell's own commands; Ctrl+C stops it.
+printf '@ECHO looping\r\nLOOP\r\n' >"$DRIVE/LOOP.BAT"
+type_line 'CLS'
+type_line 'LOOP'
+wait_for 'looping'
+press C-c
+wait_for 'Terminate batch job (Y/N)?' 5
+type_line 'y'
+type_line 'ECHO stopped'
+wait_for 'C>ECHO stopped' 5
 
 # A program that leaves the terminal in raw mode does not leave the shell's lines raw.
 type_line 'stty raw -echo'

@@ -25,6 +25,8 @@ class FakeHost : public ShellHost {
   std::string path;                      // the search path
   int keysWaited = 0;
   bool keyInterrupts = false;
+  int interruptChecks = 0;
+  int ctrlCAtCheck = 0;  // Ctrl+C comes in while the shell is busy, before this check (from 1)
 
   void type(std::string line) { typed.push_back({TypedLine::line, std::move(line)}); }
   void pressCtrlC() { typed.push_back({TypedLine::interrupted, {}}); }
@@ -42,6 +44,7 @@ class FakeHost : public ShellHost {
     return !keyInterrupts;
   }
   void clearScreen() override { screen += "<cls>"; }
+  bool takeInterrupt() override { return ++interruptChecks == ctrlCAtCheck; }
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override {
     const std::string name = program.filename().string();

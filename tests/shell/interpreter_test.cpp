@@ -247,6 +247,25 @@ TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
   EXPECT_EQ(host.screen, "C>sleep 100\nTerminate batch job (Y/N)? Y\n");
 }
 
+TEST_F(InterpreterTest, CtrlCStopsABatchThatOnlyCallsItself) {
+  // No host command runs, so nothing but the check between lines sees the Ctrl+C.
+  drive.write("MENU.BAT", "@ECHO looping\r\nMENU\r\n");
+  host.ctrlCAtCheck = 500;
+  host.type("y");
+  ASSERT_TRUE(shell.runTypedLine("MENU"));
+  EXPECT_EQ(host.interruptChecks, 500);
+  EXPECT_EQ(count("looping\n"), 250);
+  EXPECT_TRUE(host.screen.ends_with("looping\nTerminate batch job (Y/N)? y\n"));
+  // N goes on with the line it came before.
+  host.screen.clear();
+  drive.write("TWO.BAT", "@ECHO one\r\n@ECHO two\r\n");
+  host.interruptChecks = 0;
+  host.ctrlCAtCheck = 2;
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("TWO"));
+  EXPECT_EQ(host.screen, "one\nTerminate batch job (Y/N)? n\ntwo\n");
+}
+
 TEST_F(InterpreterTest, PauseAndCls) {
   drive.write("P.BAT", "@PAUSE\r\n@CLS\r\n");
   ASSERT_TRUE(shell.runTypedLine("P"));
