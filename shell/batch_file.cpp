@@ -56,9 +56,14 @@ std::optional<std::vector<std::string>> readBatchFile(const std::filesystem::pat
 }
 
 bool runsNothing(std::string_view line) {
+  bool quiet = false;
   for (char c : line) {
     if (c == ' ' || c == '\t') continue;
-    return c == ':';
+    if (c == '@' && !quiet) {
+      quiet = true;  // "@" with nothing after it is an empty line that is not echoed
+      continue;
+    }
+    return c == ':' && !quiet;
   }
   return true;
 }

@@ -16,8 +16,8 @@ std::vector<std::string> splitBatchLines(std::string_view bytes);
 // or cannot be read.
 std::optional<std::vector<std::string>> readBatchFile(const std::filesystem::path& path);
 
-// A line that runs nothing: empty, only blanks and tabs, or a label (its first non-blank
-// character is ":").
+// A line that runs nothing: empty, only blanks and tabs (also after an "@"), or a label (its
+// first non-blank character is ":").
 bool runsNothing(std::string_view line);
 
 }  // namespace talvero::shell

@@ -45,6 +45,10 @@ TEST(RunsNothing, EmptyLinesAndLabels) {
   EXPECT_TRUE(runsNothing(" \t "));
   EXPECT_TRUE(runsNothing(":start"));
   EXPECT_TRUE(runsNothing("  :again"));
+  EXPECT_TRUE(runsNothing("@"));
+  EXPECT_TRUE(runsNothing(" @ \t"));
+  EXPECT_FALSE(runsNothing("@@"));
+  EXPECT_FALSE(runsNothing("@ECHO OFF"));
   EXPECT_FALSE(runsNothing("MENU"));
   EXPECT_FALSE(runsNothing(" . reminder"));
 }
