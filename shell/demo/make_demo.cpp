@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     for (const SampleFile& sample : samples) {
       const auto path = resolveDosName(folder, sample.name);
       if (!path) continue;
-      if (std::filesystem::exists(*path, error)) {
+      // A link counts as the user's file even where it leads nowhere.
+      if (std::filesystem::exists(std::filesystem::symlink_status(*path, error))) {
         std::cout << "kept " << path->string() << "\n";
         continue;
       }
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   });
   for (const SampleFile& sample : samples) {
     const auto path = resolveDosName(folder, sample.name);
-    if (!path || !std::filesystem::exists(*path, error)) return 1;
+    if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return 1;
   }
   return 0;
 }
