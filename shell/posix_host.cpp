@@ -146,6 +146,9 @@ bool PosixHost::runChild(const char* file, char* const argv[],
                          const std::filesystem::path& folder) {
   termios before = saved_;
   const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
+  // A child may leave the terminal non-blocking, and the shell's next read would then end it.
+  const int inFlags = ::fcntl(STDIN_FILENO, F_GETFL);
+  const int outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
   gInterrupted = 0;
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -172,6 +175,8 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     ::kill(pid, SIGCONT);
   }
   if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  if (inFlags >= 0) ::fcntl(STDIN_FILENO, F_SETFL, inFlags);
+  if (outFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, outFlags);
   const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
                                               WTERMSIG(status) == SIGQUIT));

@@ -2,7 +2,8 @@
 // The real host: the terminal on standard input and output, processes by fork and exec.
 //
 // The shell reads its own lines in the terminal's ordinary line mode; each program it starts
-// takes the terminal over as it likes, and the terminal's settings are put back when it ends.
+// takes the terminal over as it likes, and the terminal's settings (and whether reading it
+// waits) are put back when it ends.
 // Ctrl+C while a child runs stops the child, not the shell: the shell only notes the signal.
 #include <termios.h>
 

@@ -44,6 +44,13 @@ type_line 'stty raw -echo'
 sleep 1  # the next line is typed when the shell reads again, not while stty runs
 type_line 'ECHO cooked again'
 wait_for 'C>ECHO cooked again'  # the terminal echoes the typed line again
+# Nor does one that leaves the terminal non-blocking end the shell at its next read.
+if command -v python3 >/dev/null; then
+  type_line "python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, os.O_NONBLOCK)'"
+  sleep 1
+  type_line 'ECHO still reading'
+  wait_for 'C>ECHO still reading'
+fi
 type_line 'EXIT'
 wait_for 'SHELL ENDED 0'
 echo "ok"
