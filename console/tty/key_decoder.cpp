@@ -219,6 +219,13 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
     if (f >= 'A' && f <= 'E') return Step::namedKey(4, functionKey(f - 'A' + 1), 0);
     return Step::drop(isFinal(static_cast<unsigned char>(f)) ? 4 : 3);
   }
+  if (b[2] == 'M') {
+    // A mouse report (ESC [ M and three bytes of button and position), sent when a program
+    // before us left mouse reporting on: its three bytes are no typed keys.
+    constexpr std::size_t kMouseReport = 6;
+    if (b.size() < kMouseReport) return expired ? Step::drop(b.size()) : Step::wait();
+    return Step::drop(kMouseReport);
+  }
   // Beyond kLongestSequence bytes it is no key: that much is dropped, however it arrived.
   const std::size_t limit = std::min(b.size(), kLongestSequence);
   std::size_t i = 2;

@@ -143,6 +143,8 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
       {"keypad five", "\x1b[Ex", {C('x')}},
       {"broken by a control", "\x1b[12\ry", {C(13), C('y')}},
       {"unknown linux", "\x1b[[Zq", {C('q')}},
+      {"mouse report", "\x1b[M R2x", {C('x')}},
+      {"mouse report far right", "\x1b[M#\xe1\x21y", {C('y')}},
   });
   // A run of parameters longer than any key: the first 48 bytes are dropped however they arrive.
   std::vector<Keystroke> rest(14, C('1'));
@@ -211,6 +213,7 @@ TEST(KeyDecoder, TimeoutReleasesWhatIsIncomplete) {
       {"Alt+O", "\x1bO", {X(24)}},
       {"broken sequence", "\x1b[1;", {}},
       {"broken linux sequence", "\x1b[[", {}},
+      {"broken mouse report", "\x1b[M !", {}},
       {"broken character", "\xe2\x94", {}},
   };
   for (const auto& c : cases) {
