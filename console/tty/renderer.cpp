@@ -425,6 +425,12 @@ std::string Renderer::endBytes() const {
 std::string Renderer::emergencyBytes() const {
   std::string s = "\x18";  // CAN: ends an escape sequence that a crash cut in half
   s += endBytes();
+  s += belowScreenBytes();
+  return s;
+}
+
+std::string Renderer::belowScreenBytes() const {
+  std::string s;
   const int below = tooSmall() ? rows_ + 1 : rowOffset_ + kRows + 1;
   if (below <= rows_) {
     s += cursorAddress(below, 1);

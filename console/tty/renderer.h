@@ -46,9 +46,11 @@ class Renderer {
   // Puts back what startBytes and the frames changed (colours, autowrap, cursor shape and
   // visibility), leaving the picture and the cursor position as they are.
   std::string endBytes() const;
-  // For an abnormal end: cancels a sequence cut in half, then endBytes, then the cursor goes to
-  // the start of the line below the screen.
+  // For an abnormal end: cancels a sequence cut in half, then endBytes, then belowScreenBytes.
   std::string emergencyBytes() const;
+  // Moves the cursor to the start of the line below the screen (below the whole terminal, and
+  // so below the message, when it is too small).
+  std::string belowScreenBytes() const;
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -225,8 +225,9 @@ void TtyTerminal::programEnded(const ScreenImage& image) {
   present(image);
   // The program's end leaves its cursor in column 1; on a terminal wider than the screen that
   // column stands right of the margin, and what the command interpreter writes next belongs at
-  // the terminal's own left edge.
-  s_->write(s_->renderer.endBytes() + "\r");
+  // the terminal's own left edge. A terminal too small shows the message, not the screen: what
+  // comes next goes below it rather than over its middle line.
+  s_->write(s_->renderer.endBytes() + (s_->renderer.tooSmall() ? s_->renderer.belowScreenBytes() : "\r"));
   s_->session.leaveRaw();
   s_->ended = true;
 }

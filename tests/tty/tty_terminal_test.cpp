@@ -202,6 +202,42 @@ TEST(TtyTerminal, ResizeWhileDrawingEndsWithTheWholeScreenCentred) {
 #endif
 }
 
+#if TALVERO_HAVE_VTERM
+// Ended while the terminal is too small: what the command interpreter writes next starts on a
+// line of its own below the message, not over it.
+TEST(TtyTerminal, EndOnATerminalTooSmallLeavesTheCursorBelowTheMessage) {
+  PtyChild child(40, 12, [](int) {
+    TtyTerminal t;
+    t.present(textScreen("HELLO"));
+    ScreenImage last = textScreen("BYE");
+    last.cursorVisible = true;
+    t.programEnded(last);
+    return 0;
+  });
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  tty::VtermScreen vt(40, 12);
+  vt.feed(child.output());
+  auto rowText = [&vt](int row) {
+    std::string text;
+    for (int c = 1; c <= vt.columns(); ++c) {
+      const char32_t ch = vt.cell(row, c).character;
+      text += ch == 0 ? ' ' : static_cast<char>(ch);
+    }
+    return text;
+  };
+  int lastMessageRow = 0;
+  for (int r = 1; r <= vt.rows(); ++r) {
+    if (rowText(r).find_first_not_of(' ') != std::string::npos) lastMessageRow = r;
+  }
+  ASSERT_GT(lastMessageRow, 0);
+  EXPECT_NE(rowText(lastMessageRow).find("now)."), std::string::npos);
+  EXPECT_GT(vt.cursorRow(), lastMessageRow);
+  EXPECT_EQ(vt.cursorColumn(), 1);
+  EXPECT_TRUE(vt.cursorVisible());
+}
+#endif
+
 TEST(TtyTerminal, RefusesWhatIsNoTerminal) {
   PtyChild child(80, 25, [](int report) {
     const int devnull = ::open("/dev/null", O_RDWR);
