@@ -4,7 +4,6 @@
 # Gets the folder of the built programs as $1.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 source "$(dirname "$0")/tmux_common.bash" "$1" menu
-SESSION=""
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
 
 # start_menu NAME: runs talvero in the folder $WORK/NAME in a new 80 x 25 session NAME. The clock
@@ -16,34 +15,7 @@ start_menu() {
     "cd '$WORK/$SESSION' && env XDG_STATE_HOME='$WORK/state' '$BIN/talvero'; echo MENU ENDED \$?; sleep 600"
 }
 
-screen() { t capture-pane -p -t "$SESSION"; }
 screen_row() { screen | sed -n "${1}p"; }
-
-fail() {
-  echo "FAIL ($SESSION): $*" >&2
-  echo "---- screen ----" >&2
-  screen >&2 || true
-  echo "----------------" >&2
-  exit 1
-}
-
-wait_for() {
-  local text=$1 waited=0
-  while ! screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || fail "the screen never showed: $text"
-  done
-}
-
-wait_gone() {
-  local text=$1 waited=0
-  while screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || fail "the screen still shows: $text"
-  done
-}
 
 # expect_text ROW COLUMN TEXT: the screen shows TEXT at ROW from COLUMN.
 expect_text() {

@@ -21,7 +21,6 @@ start_shell() {
   t -f "$WORK/tmux.conf" new-session -d -s main -x 80 -y 25 "bash '$WORK/run.sh'"
 }
 
-screen() { t capture-pane -p -t main; }
 
 # The process id of this test's talvero-shell (a child of the pane's bash).
 shell_pid() {
@@ -37,34 +36,6 @@ wait_for_process() {
     sleep 0.1
     waited=$((waited + 1))
     [ "$waited" -lt 100 ] || fail "no process $1 started"
-  done
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "---- screen ----" >&2
-  screen >&2 || true
-  echo "----------------" >&2
-  exit 1
-}
-
-# Waits until the screen shows the text (a fixed string), at most $2 seconds (default 10).
-wait_for() {
-  local text=$1 limit=${2:-10} waited=0
-  while ! screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt $((limit * 10)) ] || fail "the screen never showed: $text"
-  done
-}
-
-# Waits until the screen no longer shows the text.
-wait_gone() {
-  local text=$1 limit=${2:-10} waited=0
-  while screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt $((limit * 10)) ] || fail "the screen still shows: $text"
   done
 }
 

@@ -1,6 +1,7 @@
 # The start of every end-to-end test (sourced, not run on its own): strict mode, the folder of the
 # built programs ($1) as BIN, a private tmux server (t runs tmux on it) and a temporary folder
-# WORK, both removed when the script ends. Usage: source tmux_common.bash "$@" TAG
+# WORK, both removed when the script ends; reading the screen of the pane SESSION and waiting
+# for texts on it. Usage: source tmux_common.bash "$@" TAG
 set -euo pipefail
 
 BIN=$(cd "${1:?the folder of the built programs}" && pwd)
@@ -22,3 +23,35 @@ cleanup() {
   return 0
 }
 trap cleanup EXIT
+
+SESSION=main
+
+screen() { t capture-pane -p -t "$SESSION"; }
+
+fail() {
+  echo "FAIL ($SESSION): $*" >&2
+  echo "---- screen ----" >&2
+  screen >&2 || true
+  echo "----------------" >&2
+  exit 1
+}
+
+# Waits until the screen shows the text (a fixed string), at most $2 seconds (default 10).
+wait_for() {
+  local text=$1 limit=${2:-10} waited=0
+  while ! screen | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((limit * 10)) ] || fail "the screen never showed: $text"
+  done
+}
+
+# Waits until the screen no longer shows the text, at most $2 seconds (default 10).
+wait_gone() {
+  local text=$1 limit=${2:-10} waited=0
+  while screen | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((limit * 10)) ] || fail "the screen still shows: $text"
+  done
+}

@@ -8,7 +8,6 @@ if [ ! -x "$PROBE" ]; then
   echo "skipped: $PROBE is not built"
   exit 0
 fi
-SESSION=""
 
 # start NAME COLUMNS ROWS TERM: runs the probe in a new session NAME of that size, with tmux
 # telling it TERM. The script around it keeps the terminal settings before and after, and the
@@ -31,24 +30,6 @@ start() {
   wait_file "$WORK/$SESSION.pid"
 }
 
-screen() { t capture-pane -p -t "$SESSION"; }
-
-fail() {
-  echo "FAIL ($SESSION): $*" >&2
-  echo "---- screen ----" >&2
-  screen >&2 || true
-  echo "----------------" >&2
-  exit 1
-}
-
-wait_for() {
-  local waited=0
-  while ! screen | grep -qF -- "$1"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || fail "the screen never showed: $1"
-  done
-}
 
 wait_file() {
   local waited=0
