@@ -9,17 +9,6 @@
 
 namespace talvero::testing {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "menu-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 MenuRun::MenuRun() { terminal.setIdleLimitMs(5000); }
 
 void MenuRun::writeFile(std::string_view name, std::string_view bytes) const {

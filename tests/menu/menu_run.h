@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/scripted_terminal.h"
 #include "menu/menu_program.h"
+#include "support/temp_folder.h"
 #include "textfile/text_files.h"
 
 namespace talvero::testing {
@@ -36,19 +37,6 @@ class RecordingTerminal : public ScriptedTerminal {
     ScriptedTerminal::present(screen);
     if (onPresent) onPresent(screen);
   }
-};
-
-// A private folder that is removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 class MenuRun {

@@ -101,7 +101,7 @@ TEST(SetupFailedSave, ChoiceFourStopsAtTheFirstFileNotSaved) {
   s.program.config.startupBatch = sampleStartupBatch();
   s.program.flags = {true, true, true};
   // MENU.bat cannot be written: a folder holds its name.
-  std::filesystem::create_directory(s.folder.path / "MENU.BAT");
+  std::filesystem::create_directory(s.folder.path() / "MENU.BAT");
   s.term.type("4 ");
   s.program.saveChanges();
   EXPECT_FALSE(s.program.flags.dataChanged);

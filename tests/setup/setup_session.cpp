@@ -13,17 +13,6 @@ std::string sampleDataEndingWith(std::string_view endRecord) {
   return data + std::string(endRecord) + "\r\n\x1a";
 }
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "talveros-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-  path = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 SetupSession::SetupSession() { term.setIdleLimitMs(3000); }
 
 bool SetupSession::run() {
@@ -42,17 +31,17 @@ void SetupSession::putSampleFiles() {
 }
 
 void SetupSession::put(std::string_view name, std::string_view bytes) {
-  std::ofstream out(folder.path / std::string(name), std::ios::binary | std::ios::trunc);
+  std::ofstream out(folder.path() / std::string(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool SetupSession::exists(std::string_view name) const {
-  const auto path = resolveDosName(folder.path, name);
+  const auto path = resolveDosName(folder.path(), name);
   return path && std::filesystem::exists(*path);
 }
 
 std::string SetupSession::bytes(std::string_view name) const {
-  const auto path = resolveDosName(folder.path, name);
+  const auto path = resolveDosName(folder.path(), name);
   if (!path) return "<no DOS name>";
   std::ifstream in(*path, std::ios::binary);
   if (!in) return "<missing>";

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/scripted_terminal.h"
 #include "setup/setup_program.h"
+#include "support/temp_folder.h"
 #include "textfile/text_files.h"
 
 namespace talvero::testing {
@@ -40,14 +41,6 @@ inline const std::string kSampleAutoexecBat = "MENU\r\n\x1a";
 // The sample data file with its end record changed.
 std::string sampleDataEndingWith(std::string_view endRecord);
 
-struct TempFolder {
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::filesystem::path path;
-};
-
 class SetupSession {
  public:
   SetupSession();
@@ -76,7 +69,7 @@ class SetupSession {
   TempFolder folder;
   ScriptedTerminal term;
   Console console{term};
-  TextFiles files{console, folder.path};
+  TextFiles files{console, folder.path()};
   SetupProgram program{console, files};
 };
 

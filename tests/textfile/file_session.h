@@ -9,25 +9,10 @@
 
 #include "console/console.h"
 #include "console/scripted_terminal.h"
+#include "support/temp_folder.h"
 #include "textfile/text_files.h"
 
 namespace talvero::testing {
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void put(const std::string& name, std::string_view bytes) const;
-  std::string get(const std::string& name) const;  // the file's bytes; "<missing>" when absent
-  std::vector<std::string> names() const;          // the folder's entries, sorted
-
- private:
-  std::filesystem::path path_;
-};
 
 struct FileSession {
   explicit FileSession(const std::filesystem::path& folder) : files(console, folder) {}
