@@ -113,9 +113,7 @@ bool Console::mayWait() {
   if (breakFlag_ || !pendingText_.empty() || !keystrokes_.empty()) return false;
   if (!actionQueue_.empty() && !handlerRunning_) return false;
   if (!previousReadEmpty_) return false;
-  if (!(image_.cells == shownAtWait_.cells && image_.cursorRow == shownAtWait_.cursorRow &&
-        image_.cursorColumn == shownAtWait_.cursorColumn &&
-        image_.cursorVisible == shownAtWait_.cursorVisible && image_.border == shownAtWait_.border)) {
+  if (image_ != shownAtWait_) {
     shownAtWait_ = image_;
     return false;
   }

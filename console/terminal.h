@@ -25,6 +25,7 @@ struct ScreenImage {
   int border = 0;  // 0-15
   const Cell& at(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
+  bool operator==(const ScreenImage&) const = default;
 };
 
 // A keystroke as the PC keyboard delivers it: a character code 1-255, or code 0 and a scan code.
