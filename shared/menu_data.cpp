@@ -39,13 +39,6 @@ std::string quotedText(std::string_view text, std::string_view after = "") {
   return '"' + inner + std::string(after) + '"';
 }
 
-std::int16_t numberAt(const std::vector<Item>& items, std::size_t i) {
-  return std::get<std::int16_t>(items[i]);
-}
-std::string textAt(std::vector<Item>& items, std::size_t i) {
-  return std::move(std::get<std::string>(items[i]));
-}
-
 void clearMenuPart(MenuConfig& config) {
   config.colors = {};
   config.titleText.clear();
@@ -55,65 +48,111 @@ void clearMenuPart(MenuConfig& config) {
   config.promptText.clear();
 }
 
-// The records after the title record, up to and including the end record.
-bool readRecords(TextFiles& files, MenuConfig& config, Where where) {
+// The numbers of `items` in order, and its text (the last item).
+MenuDataRecord recordOf(MenuRecordKind kind, std::vector<Item>& items) {
+  MenuDataRecord record{kind, {}, {}};
+  for (Item& item : items) {
+    if (const auto* number = std::get_if<std::int16_t>(&item))
+      record.numbers.push_back(*number);
+    else
+      record.text = std::move(std::get<std::string>(item));
+  }
+  return record;
+}
+
+}  // namespace
+
+bool MenuDataReader::open(Where where) { return files_.openForReading(kFile, kFileName, where); }
+
+std::optional<MenuDataRecord> MenuDataReader::next(Where where) {
+  if (stopped_) return std::nullopt;
+  const auto read = [&](MenuRecordKind kind, std::vector<ItemKind> kinds,
+                        std::int16_t code) -> std::optional<MenuDataRecord> {
+    std::optional<std::vector<Item>> items = files_.readItems(kFile, std::move(kinds), where);
+    if (!items) {
+      stopped_ = true;
+      return std::nullopt;
+    }
+    MenuDataRecord record = recordOf(kind, *items);
+    if (kind == MenuRecordKind::line) record.numbers.insert(record.numbers.begin(), code);
+    return record;
+  };
+  constexpr ItemKind number = ItemKind::number;
+  constexpr ItemKind text = ItemKind::text;
+  if (!titleRead_) {
+    titleRead_ = true;
+    return read(MenuRecordKind::title, {number, number, number, number, text}, 0);
+  }
+  std::optional<std::vector<Item>> code = files_.readItems(kFile, {number}, where);
+  if (!code) {
+    stopped_ = true;
+    return std::nullopt;
+  }
+  const std::int16_t value = std::get<std::int16_t>(code->front());
+  if (value == kEndCode) {
+    stopped_ = true;
+    return read(MenuRecordKind::end, {number, number, number, text}, value);
+  }
+  const MenuRecordKind kind = value == kCommandCode    ? MenuRecordKind::command
+                              : value == kPasswordCode ? MenuRecordKind::password
+                                                       : MenuRecordKind::line;
+  return read(kind, {text}, value);
+}
+
+void takeTitleRecord(const MenuDataRecord& record, MenuConfig& config) {
+  config.colors.foreground = record.numbers[0];
+  config.colors.background = record.numbers[1];
+  config.colors.border = record.numbers[2];
+  config.colors.title = record.numbers[3];
+  config.titleText = record.text;
+}
+
+void takeEndRecord(const MenuDataRecord& record, MenuConfig& config) {
+  config.blankMinutes = record.numbers[0];
+  config.colors.help = record.numbers[1];
+  config.colors.prompt = record.numbers[2];
+  config.promptText = record.text;
+}
+
+bool readMenuData(TextFiles& files, MenuConfig& config, Where where) {
+  const int failuresBefore = files.failureCount();
+  clearMenuPart(config);
+  MenuDataReader reader(files);
+  if (!reader.open(where)) return false;
+  bool complete = false;
   int line = -1;
   int command = -1;
   const auto current = [&config, &line]() -> MenuLine* {
     return line >= 0 && line < kMaxMenuLines ? &config.lines[static_cast<std::size_t>(line)]
                                              : nullptr;
   };
-  for (;;) {
-    std::optional<std::vector<Item>> code = files.readItems(kFile, {ItemKind::number}, where);
-    if (!code) return false;
-    const std::int16_t value = numberAt(*code, 0);
-    if (value == kEndCode) {
-      std::optional<std::vector<Item>> end = files.readItems(
-          kFile, {ItemKind::number, ItemKind::number, ItemKind::number, ItemKind::text}, where);
-      if (!end) return false;
-      config.blankMinutes = numberAt(*end, 0);
-      config.colors.help = numberAt(*end, 1);
-      config.colors.prompt = numberAt(*end, 2);
-      config.promptText = textAt(*end, 3);
-      return true;
+  while (std::optional<MenuDataRecord> record = reader.next(where)) {
+    switch (record->kind) {
+      case MenuRecordKind::title:
+        takeTitleRecord(*record, config);
+        break;
+      case MenuRecordKind::line:
+        ++line;
+        command = -1;
+        if (MenuLine* added = current()) {
+          added->row = record->numbers[0];
+          added->text = std::move(record->text);
+          config.lineCount = line + 1;
+        }
+        break;
+      case MenuRecordKind::command:
+        ++command;
+        if (MenuLine* owner = current(); owner && command < kMaxCommands)
+          owner->commands.entries[static_cast<std::size_t>(command)] = std::move(record->text);
+        break;
+      case MenuRecordKind::password:
+        if (MenuLine* owner = current()) owner->password = std::move(record->text);
+        break;
+      case MenuRecordKind::end:
+        takeEndRecord(*record, config);
+        complete = true;
+        break;
     }
-    std::optional<std::vector<Item>> text = files.readItems(kFile, {ItemKind::text}, where);
-    if (!text) return false;
-    if (value == kCommandCode) {
-      ++command;
-      if (MenuLine* owner = current(); owner && command < kMaxCommands)
-        owner->commands.entries[static_cast<std::size_t>(command)] = textAt(*text, 0);
-    } else if (value == kPasswordCode) {
-      if (MenuLine* owner = current()) owner->password = textAt(*text, 0);
-    } else {
-      ++line;
-      command = -1;
-      if (MenuLine* added = current()) {
-        added->row = value;
-        added->text = textAt(*text, 0);
-        config.lineCount = line + 1;
-      }
-    }
-  }
-}
-
-}  // namespace
-
-bool readMenuData(TextFiles& files, MenuConfig& config, Where where) {
-  const int failuresBefore = files.failureCount();
-  clearMenuPart(config);
-  if (!files.openForReading(kFile, kFileName, where)) return false;
-  bool complete = false;
-  if (std::optional<std::vector<Item>> title = files.readItems(
-          kFile,
-          {ItemKind::number, ItemKind::number, ItemKind::number, ItemKind::number, ItemKind::text},
-          where)) {
-    config.colors.foreground = numberAt(*title, 0);
-    config.colors.background = numberAt(*title, 1);
-    config.colors.border = numberAt(*title, 2);
-    config.colors.title = numberAt(*title, 3);
-    config.titleText = textAt(*title, 4);
-    complete = readRecords(files, config, where);
   }
   files.closeAllFiles(where);
   return complete && files.failureCount() == failuresBefore;

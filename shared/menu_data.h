@@ -1,9 +1,49 @@
 #pragma once
 // The menu data file "talvero.dat": reading, writing and the sample menu.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "shared/menu_config.h"
 #include "textfile/text_files.h"
 
 namespace talvero {
+
+// The file holds the title record, then each menu line's line record followed by its command
+// records and its password record, and last the end record. A record begins with its code: 0 a
+// command, 1 a password, 99 the end, any other number a line record and its row.
+enum class MenuRecordKind { title, line, command, password, end };
+
+struct MenuDataRecord {
+  MenuRecordKind kind = MenuRecordKind::title;
+  // title: foreground, background, border and title colour; line: its row; end: the blanking
+  // minutes, then the help colour before the prompt colour. Command and password: none.
+  std::vector<std::int16_t> numbers;
+  std::string text;
+};
+
+// Reads "talvero.dat" one record at a time. Failures go to the Console's failure handling; a
+// record that could not be read whole is not handed over, and nothing is read after it or after
+// the end record. The caller closes the file.
+class MenuDataReader {
+ public:
+  explicit MenuDataReader(TextFiles& files) : files_(files) {}
+  bool open(Where where = Where::current());
+  // The title record first, then the others in file order up to the end record; nullopt when the
+  // record could not be read, and after the end record.
+  std::optional<MenuDataRecord> next(Where where = Where::current());
+
+ private:
+  TextFiles& files_;
+  bool titleRead_ = false;
+  bool stopped_ = false;
+};
+
+// The colours and title of a title record, and the blanking minutes, colours and prompt of an end
+// record, into `config`.
+void takeTitleRecord(const MenuDataRecord& record, MenuConfig& config);
+void takeEndRecord(const MenuDataRecord& record, MenuConfig& config);
 
 // Reads "talvero.dat" into the menu part of `config` by the record rules. False when the file
 // cannot be opened or an item cannot be read (the end of the file before the end record
