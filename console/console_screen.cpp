@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/number_text.h"
 
 namespace talvero {
 
@@ -99,10 +100,7 @@ void Console::writeLine(std::string_view text) {
 
 bool Console::writeNumberLine(int number, Where where) {
   if (!valid(number >= -32768 && number <= 32767, where)) return false;
-  std::string text = number < 0 ? "-" : " ";
-  text += std::to_string(number < 0 ? -number : number);
-  text += ' ';
-  writeText(text);
+  writeText(spacedNumberText(number));
   lineBreak();
   return true;
 }

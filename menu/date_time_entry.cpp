@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "console/number_text.h"
 #include "menu/menu_program.h"
 #include "shared/field_editor.h"
 
@@ -28,11 +29,6 @@ int leadingNumber(std::string_view text) {
     value = value * 10 + (text[i++] - '0');
   }
   return negative ? -value : value;
-}
-
-// A number as text: a blank in front when it is not negative.
-std::string numberText(int value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ std::string MenuProgram::toTwentyFourHour(std::string_view field) {
   if (suffix == "pm" || suffix == "PM") {
     const int hour = leadingNumber(std::string_view(text).substr(0, 2));
     if (hour != 12) {
-      const std::string shifted = numberText(hour + 12);
+      const std::string shifted = signedNumberText(hour + 12);
       text.replace(0, 2, shifted.substr(shifted.size() - 2));
     }
   } else if (suffix == "am" || suffix == "AM") {

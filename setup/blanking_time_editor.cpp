@@ -1,3 +1,4 @@
+#include "console/number_text.h"
 #include "setup/screen_text.h"
 #include "setup/setup_program.h"
 
@@ -13,7 +14,7 @@ void SetupProgram::changeBlankingTime() {
   writeAt(1, 27, "SCREEN DISPLAY DURATION");
   textColor(config.colors.foreground);
   writeAt(6, 29, " Display Duration:      (min)");
-  writeAt(6, 47, numberText(config.blankMinutes));
+  writeAt(6, 47, spacedNumberText(config.blankMinutes));
   drawInstructionBox({4, 1, 20, " INSTRUCTIONS ",
                       {"Enter the number  ", "of minutes to     ", "wait before the   ",
                        "screen is blanked ", "due to inactivity.", std::string(18, ' '),

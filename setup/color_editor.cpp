@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "console/number_text.h"
 #include "setup/screen_text.h"
 #include "setup/setup_program.h"
 
@@ -44,7 +45,7 @@ void SetupProgram::changeColors() {
       {14, "      Help Color (0-15):", &ColorScheme::help, 15,
        [&c](int v) { return v != c.background; }},
   };
-  for (const Field& f : fields) writeAt(f.row, 23, f.label + numberText(c.*f.value));
+  for (const Field& f : fields) writeAt(f.row, 23, f.label + spacedNumberText(c.*f.value));
 
   for (int color = 0; color < 8; ++color) {
     const int row = 16 + color;

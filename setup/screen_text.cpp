@@ -2,11 +2,6 @@
 
 namespace talvero {
 
-std::string numberText(int number) {
-  std::string digits = std::to_string(number < 0 ? -static_cast<long>(number) : number);
-  return (number < 0 ? "-" : " ") + digits + " ";
-}
-
 std::string cutTo(std::string_view text, std::size_t width) {
   return std::string(text.substr(0, width));
 }

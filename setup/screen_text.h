@@ -5,10 +5,6 @@
 
 namespace talvero {
 
-// A number as the screens write it: a blank before it when it is not negative, a minus sign when
-// it is, then the digits, then one blank (7 gives " 7 ", -3 gives "-3 ").
-std::string numberText(int number);
-
 // The text cut to `width` characters (texts longer than their field are shown cut; they stay
 // whole in memory until their field is edited).
 std::string cutTo(std::string_view text, std::size_t width);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/number_text.h"
 #include "shared/field_editor.h"
 
 namespace talvero {
@@ -16,18 +17,13 @@ constexpr std::int16_t kCommandCode = 0;
 constexpr std::int16_t kPasswordCode = 1;
 constexpr std::int16_t kEndCode = 99;
 
-// A number after one blank when it is not negative, after its minus sign when it is.
-std::string numberText(int number) {
-  return number < 0 ? std::to_string(number) : " " + std::to_string(number);
-}
-
 // Numbers that follow each other are joined; the blank in front of each separates it from the one
 // before. A negative number has no such blank of its own, and joined to the number before it the
 // two would read back as one (the whole file after it read wrongly), so it gets one.
 std::string numbersText(std::initializer_list<int> numbers) {
   std::string text;
   for (const int number : numbers)
-    text += (number < 0 && !text.empty() ? " " : "") + numberText(number);
+    text += (number < 0 && !text.empty() ? " " : "") + signedNumberText(number);
   return text;
 }
 
@@ -171,18 +167,18 @@ bool writeMenuData(TextFiles& files, const MenuConfig& config, Where where) {
   const int lineCount = std::clamp(config.lineCount, 0, kMaxMenuLines);
   for (int i = 0; i < lineCount; ++i) {
     const MenuLine& line = config.lines[static_cast<std::size_t>(i)];
-    if (!write(numberText(line.row) + " " + quotedText(line.text))) return false;
+    if (!write(signedNumberText(line.row) + " " + quotedText(line.text))) return false;
     // Entry 0 always, even when empty; then the entries up to the first empty one.
     const auto& entries = line.commands.entries;
     for (std::size_t k = 0; k < entries.size() && (k == 0 || !entries[k].empty()); ++k)
-      if (!write(numberText(kCommandCode) + " " + quotedText(entries[k]))) return false;
+      if (!write(signedNumberText(kCommandCode) + " " + quotedText(entries[k]))) return false;
     if (!line.password.empty() &&
-        !write(numberText(kPasswordCode) + " " + quotedText(line.password)))
+        !write(signedNumberText(kPasswordCode) + " " + quotedText(line.password)))
       return false;
   }
   // The end record holds the help colour before the prompt colour; the prompt keeps exactly one
   // blank before its closing quote.
-  if (!write(numberText(kEndCode) + " " +
+  if (!write(signedNumberText(kEndCode) + " " +
              numbersText({config.blankMinutes, colors.help, colors.prompt}) + " " +
              quotedText(config.promptText, " ")))
     return false;
