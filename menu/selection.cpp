@@ -2,15 +2,15 @@
 // the help box.
 #include <string>
 
+#include "console/upper_case.h"
 #include "menu/menu_program.h"
 
 namespace talvero {
 
 std::string upperCaseKey(std::string_view key) {
-  if (!key.empty() && static_cast<unsigned char>(key[0]) > 96) {
-    return std::string(1, static_cast<char>(static_cast<unsigned char>(key[0]) - 32));
-  }
-  return std::string(key);
+  if (key.empty()) return {};
+  const char upper = upperCased(key[0]);
+  return upper == key[0] ? std::string(key) : std::string(1, upper);
 }
 
 const MenuLine* MenuProgram::lineFound(std::string_view key) const {

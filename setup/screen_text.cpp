@@ -17,9 +17,4 @@ int keyValue(std::string_view key) {
   return 0;
 }
 
-char upperCased(char c) {
-  auto code = static_cast<unsigned char>(c);
-  return code > 96 ? static_cast<char>(code - 32) : c;
-}
-
 }  // namespace talvero

@@ -15,7 +15,4 @@ std::string padTo(std::string_view text, std::size_t width);
 // The value of a key on the menus: a digit key gives its digit, every other key 0.
 int keyValue(std::string_view key);
 
-// The upper-casing rule: a character whose code is above 96 becomes the one 32 lower.
-char upperCased(char c);
-
 }  // namespace talvero

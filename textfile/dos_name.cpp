@@ -5,19 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/upper_case.h"
 #include "textfile/text_files.h"
 
 namespace talvero {
 
 namespace {
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string upperAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upperAscii(c);
-  return result;
-}
 
 // Letters, digits, the characters above 127 and the punctuation that DOS allows in a name.
 bool allowedInName(char c) {
