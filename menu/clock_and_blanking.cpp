@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "menu/menu_program.h"
+#include "shared/wait_for_key.h"
 
 namespace talvero {
 
@@ -23,7 +24,7 @@ void MenuProgram::blankScreen() {
   console_.setColors(0, 0, 0);
   console_.clearScreen();
   // The key only brings the menu back; it is never a selection.
-  readKeyWhenPressed();
+  waitForKey(console_);
   state.helpShown = false;
   state.blankRequested = false;
   redrawScreen();

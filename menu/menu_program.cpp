@@ -15,11 +15,4 @@ void MenuProgram::run() {
 
 std::string MenuProgram::currentMinute() { return console_.timeText().substr(0, 5); }
 
-std::string MenuProgram::readKeyWhenPressed() {
-  for (;;) {
-    std::string key = console_.readKey();
-    if (!key.empty()) return key;
-  }
-}
-
 }  // namespace talvero

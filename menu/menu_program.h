@@ -71,7 +71,6 @@ class MenuProgram {
  private:
   [[noreturn]] void notFoundPath();
   std::string currentMinute();
-  std::string readKeyWhenPressed();
   const MenuLine* lineFound(std::string_view key) const;
 
   Console& console_;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "menu/menu_program.h"
+#include "shared/wait_for_key.h"
 
 namespace talvero {
 
@@ -13,7 +14,7 @@ MenuProgram::PasswordAnswer MenuProgram::askPassword(const MenuLine& line) {
   // two, so the text may reach seven.
   std::string typed;
   while (typed.size() < 6) {
-    const std::string key = readKeyWhenPressed();
+    const std::string key = waitForKey(console_);
     if (key == "\r") break;
     console_.writeText(".");
     typed += upperCaseKey(key);

@@ -66,7 +66,7 @@ void SetupProgram::showAndEditCommandList(CommandList& list, ListKind kind,
   for (int j = 0; j < kShownCommands; ++j) {
     writeAt(j + kFirstCommandRow, 10, padTo(cutTo(list.entries[j], kCommandWidth), 61));
   }
-  const std::string key = waitForKey();
+  const std::string key = waitForKey(console_);
   if (key != "C" && key != "c") return;
 
   textColor(c.help);

@@ -16,7 +16,7 @@ void SetupProgram::endSetup() {
     textColor(c.prompt);
     console_.setCursor(23, 25, 1);
     console_.writeText("Do you need to save your changes (y/n)?");
-    const std::string key = waitForKey();
+    const std::string key = waitForKey(console_);
     if (key != "n" && key != "N") return;
   }
   showFinalInstructions();

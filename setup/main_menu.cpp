@@ -24,10 +24,10 @@ void SetupProgram::mainMenu() {
     console_.setCursor(23, 25, 1);
     console_.writeText("Please enter your selection: ");
 
-    int choice = keyValue(waitForKey());
+    int choice = keyValue(waitForKey(console_));
     while (choice < 1 || choice > 9) {
       console_.beep();
-      choice = keyValue(waitForKey());
+      choice = keyValue(waitForKey(console_));
     }
     runMainMenuChoice(choice);
   }

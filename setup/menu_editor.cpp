@@ -44,7 +44,7 @@ void SetupProgram::displayMenu() {
                       {" This is where    ", " help information ", " is displayed.    ",
                        std::string(18, ' '), std::string(18, ' '), " Press any key to ",
                        " continue.        ", std::string(18, ' ')}});
-  waitForKey();
+  waitForKey(console_);
 }
 
 // Choice 2: the title, the 19 rows and the prompt are overtyped in place, one Enter each, top to

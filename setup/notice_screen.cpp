@@ -24,7 +24,7 @@ void SetupProgram::showNoticeScreen() {
   console_.setCursor(24, 25, 1);
   console_.writeText("Press any key to continue ...");
 
-  if (waitForKey() == "%") {
+  if (waitForKey(console_) == "%") {
     config.colors.foreground = 7;
     config.colors.background = 0;
     config.colors.border = 0;

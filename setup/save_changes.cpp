@@ -28,10 +28,10 @@ void SetupProgram::saveChanges() {
   console_.setCursor(23, 25, 1);
   console_.writeText("Please enter your selection: ");
 
-  int choice = keyValue(waitForKey());
+  int choice = keyValue(waitForKey(console_));
   while (choice < 1 || choice > 5) {
     console_.beep();
-    choice = keyValue(waitForKey());
+    choice = keyValue(waitForKey(console_));
   }
   console_.writeNumberLine(choice);
 
@@ -50,7 +50,7 @@ void SetupProgram::saveChanges() {
     textColor(c.prompt);
     console_.setCursor(21, 25, 0);
     console_.writeText("Press any key to return to the main menu");
-    waitForKey();
+    waitForKey(console_);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "setup/instruction_box.h"
 #include "shared/field_editor.h"
 #include "shared/menu_config.h"
+#include "shared/wait_for_key.h"
 #include "textfile/text_files.h"
 
 namespace talvero {
@@ -69,7 +70,6 @@ class SetupProgram {
   // Screen helpers (screen_helpers.cpp).
   void writeAt(int row, int column, std::string_view text, Where where = Where::current());
   void textColor(int color, Where where = Where::current());  // the background stays
-  std::string waitForKey();
   void drawCommandScreen(std::string_view heading, int headingColumn);
   void writeCommandBoxTexts();
 

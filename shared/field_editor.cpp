@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "shared/wait_for_key.h"
 #include "textfile/text_files.h"
 
 namespace talvero {
@@ -62,8 +63,7 @@ std::string editFieldText(Console& console, std::string field, FieldLayout layou
   const std::size_t width = field.size();
   std::size_t p = 1;
   for (;;) {
-    const std::string key = console.readKey();
-    if (key.empty()) continue;
+    const std::string key = waitForKey(console);
     if (key.size() == 1 && key[0] == kEnter) return field;
     if (key.size() == 2 && key[0] == '\0' && key[1] == kRightScan) {
       moveCursor(console, kCursorRight);
