@@ -2,18 +2,9 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/scan_codes.h"
 
 namespace talvero {
-namespace {
-
-// The function key (1-10) that a scan code stands for, with or without Shift, Ctrl or Alt.
-int functionKeyOf(std::uint8_t scan) {
-  if (scan >= 59 && scan <= 68) return scan - 58;
-  if (scan >= 84 && scan <= 113) return (scan - 84) % 10 + 1;
-  return 0;
-}
-
-}  // namespace
 
 void Console::recordKeystrokes() {
   incoming_.clear();
@@ -33,7 +24,7 @@ void Console::recordKeystroke(const Keystroke& k) {
     return;
   }
   if (k.code == 0) {
-    if (const int key = functionKeyOf(k.scan); key != 0) {
+    if (const int key = scan::functionKeyOf(k.scan); key != 0) {
       Binding& binding = bindings_[key - 1];
       if (binding.state != KeyState::off) {
         // Taken away at once: a bound key never reaches readKey.
@@ -98,8 +89,8 @@ std::string Console::nextKeyText() {
   const Keystroke k = keystrokes_.front();
   keystrokes_.pop_front();
   if (k.code != 0) return std::string(1, static_cast<char>(k.code));
-  if (k.scan >= 59 && k.scan <= 68 && !keyTexts_[k.scan - 59].empty()) {
-    const std::string& text = keyTexts_[k.scan - 59];
+  if (const int key = scan::plainFunctionKey(k.scan); key != 0 && !keyTexts_[key - 1].empty()) {
+    const std::string& text = keyTexts_[key - 1];
     pendingText_ = text.substr(1);
     return text.substr(0, 1);
   }

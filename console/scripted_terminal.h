@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/scan_codes.h"
 #include "console/terminal.h"
 
 namespace talvero {
@@ -19,20 +20,20 @@ namespace keys {
 inline Keystroke enter() { return Keystroke::character(13); }
 inline Keystroke backspace() { return Keystroke::character(8); }
 inline Keystroke escape() { return Keystroke::character(27); }
-inline Keystroke f(int n) { return Keystroke::extended(static_cast<std::uint8_t>(58 + n)); }
-inline Keystroke shiftF(int n) { return Keystroke::extended(static_cast<std::uint8_t>(83 + n)); }
-inline Keystroke ctrlF(int n) { return Keystroke::extended(static_cast<std::uint8_t>(93 + n)); }
-inline Keystroke altF(int n) { return Keystroke::extended(static_cast<std::uint8_t>(103 + n)); }
-inline Keystroke home() { return Keystroke::extended(71); }
-inline Keystroke up() { return Keystroke::extended(72); }
-inline Keystroke pageUp() { return Keystroke::extended(73); }
-inline Keystroke left() { return Keystroke::extended(75); }
-inline Keystroke right() { return Keystroke::extended(77); }
-inline Keystroke end() { return Keystroke::extended(79); }
-inline Keystroke down() { return Keystroke::extended(80); }
-inline Keystroke pageDown() { return Keystroke::extended(81); }
-inline Keystroke insert() { return Keystroke::extended(82); }
-inline Keystroke del() { return Keystroke::extended(83); }
+inline Keystroke f(int n) { return Keystroke::extended(scan::f(n)); }
+inline Keystroke shiftF(int n) { return Keystroke::extended(scan::shiftF(n)); }
+inline Keystroke ctrlF(int n) { return Keystroke::extended(scan::ctrlF(n)); }
+inline Keystroke altF(int n) { return Keystroke::extended(scan::altF(n)); }
+inline Keystroke home() { return Keystroke::extended(scan::kHome); }
+inline Keystroke up() { return Keystroke::extended(scan::kUp); }
+inline Keystroke pageUp() { return Keystroke::extended(scan::kPageUp); }
+inline Keystroke left() { return Keystroke::extended(scan::kLeft); }
+inline Keystroke right() { return Keystroke::extended(scan::kRight); }
+inline Keystroke end() { return Keystroke::extended(scan::kEnd); }
+inline Keystroke down() { return Keystroke::extended(scan::kDown); }
+inline Keystroke pageDown() { return Keystroke::extended(scan::kPageDown); }
+inline Keystroke insert() { return Keystroke::extended(scan::kInsert); }
+inline Keystroke del() { return Keystroke::extended(scan::kDelete); }
 inline Keystroke ctrlBreak() { return Keystroke::breakKey(); }
 }  // namespace keys
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/scan_codes.h"
 #include "shared/wait_for_key.h"
 #include "textfile/text_files.h"
 
@@ -15,8 +16,8 @@ constexpr char kBackspace = 8;
 constexpr char kCursorRight = 28;
 constexpr char kCursorLeft = 29;
 constexpr char kQuote = 34;
-constexpr char kRightScan = 'M';
-constexpr char kLeftScan = 'K';
+constexpr char kRightScan = static_cast<char>(scan::kRight);
+constexpr char kLeftScan = static_cast<char>(scan::kLeft);
 
 // The date/time layout: eight cells, of which the 3rd and 6th are separators.
 constexpr std::size_t kDateTimeWidth = 8;

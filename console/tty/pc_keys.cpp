@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "console/scan_codes.h"
+
 namespace talvero::tty {
 namespace {
 
@@ -10,30 +12,24 @@ struct Codes {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
+using namespace scan;
+
+constexpr Codes cursorKey(std::uint8_t plain, std::uint8_t ctrl) {
+  return {plain, plain, ctrl, alt(plain)};
+}
+constexpr Codes functionKeyCodes(int n) { return {f(n), shiftF(n), ctrlF(n), altF(n)}; }
+
+// In the order of NamedKey.
 constexpr std::array<Codes, 23> kCodes = {{
-    {71, 71, 119, 151},   // Home
-    {72, 72, 141, 152},   // Up
-    {73, 73, 132, 153},   // PgUp
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {79, 79, 117, 159},   // End
-    {80, 80, 145, 160},   // Down
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
-    {15, 15, 148, 165},   // Shift+Tab (Ctrl+Tab, Alt+Tab)
+    cursorKey(kHome, kCtrlHome),         cursorKey(kUp, kCtrlUp),
+    cursorKey(kPageUp, kCtrlPageUp),     cursorKey(kLeft, kCtrlLeft),
+    cursorKey(kRight, kCtrlRight),       cursorKey(kEnd, kCtrlEnd),
+    cursorKey(kDown, kCtrlDown),         cursorKey(kPageDown, kCtrlPageDown),
+    cursorKey(kInsert, kCtrlInsert),     cursorKey(kDelete, kCtrlDelete),
+    functionKeyCodes(1),  functionKeyCodes(2),  functionKeyCodes(3),  functionKeyCodes(4),
+    functionKeyCodes(5),  functionKeyCodes(6),  functionKeyCodes(7),  functionKeyCodes(8),
+    functionKeyCodes(9),  functionKeyCodes(10), functionKeyCodes(11), functionKeyCodes(12),
+    {kBackTab, kBackTab, kCtrlTab, kAltTab},
 }};
 
 // Scan codes of the letter keys, A to Z.
@@ -69,7 +65,7 @@ std::optional<Keystroke> altKeystroke(std::uint8_t ascii) {
     case '.': return Keystroke::extended(52);
     case '/': return Keystroke::extended(53);
     case 8: case 127: return Keystroke::extended(14);
-    case 9: return Keystroke::extended(165);
+    case 9: return Keystroke::extended(kAltTab);
     case 13: return Keystroke::extended(28);
     default: return std::nullopt;
   }
