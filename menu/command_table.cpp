@@ -3,7 +3,7 @@
 namespace talvero {
 
 bool CommandTable::append(std::string_view key, std::string_view command) {
-  if (entries.size() >= kMaxCommands) return false;
+  if (entries.size() >= kMaxTableCommands) return false;
   entries.push_back({std::string(key), std::string(command)});
   return true;
 }

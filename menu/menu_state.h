@@ -27,7 +27,7 @@ struct CommandEntry {
 // commands are found by key alone: the run of entries that begins at the first entry with the
 // selection key.
 struct CommandTable {
-  static constexpr std::size_t kMaxCommands = 300;
+  static constexpr std::size_t kMaxTableCommands = 300;
 
   std::vector<CommandEntry> entries;
 
