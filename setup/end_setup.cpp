@@ -1,6 +1,20 @@
 #include "setup/setup_program.h"
 
 namespace talvero {
+namespace {
+
+constexpr PlacedText kFinalInstructions[] = {
+    {kTitleColor, 4, 30, "FINAL INSTRUCTIONS"},
+    {kTextColor, 7, 15, "The following files should be on your start-up diskette"},
+    {kTextColor, 9, 15, " or in the root directory of your fixed disk:"},
+    {kTextColor, 11, 20, "TALVERO.exe   (The TALVERO program)"},
+    {kTextColor, 13, 20, "TALVERO.dat   (The TALVERO data file)"},
+    {kTextColor, 15, 20, "MENU.bat      (The TALVERO control file)"},
+    {kTextColor, 17, 20, "AUTOEXEC.bat  (The start-up control file)"},
+    {kPromptColor, 21, 15, "Enter MENU to test your new menu . . . "},
+};
+
+}  // namespace
 
 // Choice 9. With unsaved changes the user is asked first; only "n" or "N" goes on to the end,
 // any other key returns to the main menu with nothing saved and the flags as they were.
@@ -26,20 +40,9 @@ void SetupProgram::endSetup() {
 // The frame is closed at row 24 and row 25 is cleared, so that the cursor at row 25, column 1
 // stands below the closed frame when control returns to DOS.
 void SetupProgram::showFinalInstructions() {
-  const ColorScheme& c = config.colors;
   drawFrame();
-  textColor(c.title);
-  writeAt(4, 30, "FINAL INSTRUCTIONS");
-  textColor(c.foreground);
-  writeAt(7, 15, "The following files should be on your start-up diskette");
-  writeAt(9, 15, " or in the root directory of your fixed disk:");
-  writeAt(11, 20, "TALVERO.exe   (The TALVERO program)");
-  writeAt(13, 20, "TALVERO.dat   (The TALVERO data file)");
-  writeAt(15, 20, "MENU.bat      (The TALVERO control file)");
-  writeAt(17, 20, "AUTOEXEC.bat  (The start-up control file)");
-  textColor(c.prompt);
-  writeAt(21, 15, "Enter MENU to test your new menu . . . ");
-  textColor(c.foreground);
+  writeTexts(kFinalInstructions);
+  textColor(config.colors.foreground);
   writeAt(24, 2, boxes.doubleBottomLeft + boxes.doubleHorizontal + boxes.doubleBottomRight);
   writeAt(25, 2, std::string(78, ' '));
   console_.setCursor(25, 1);

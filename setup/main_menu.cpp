@@ -2,34 +2,29 @@
 #include "setup/setup_program.h"
 
 namespace talvero {
+namespace {
+
+constexpr PlacedText kMainMenu[] = {
+    {kTitleColor, 1, 35, "TALVEROS"},
+    {kTextColor, 4, 30, "1 - Display the menu"},
+    {kTextColor, 6, 30, "2 - Change the menu"},
+    {kTextColor, 8, 30, "3 - Change the colors"},
+    {kTextColor, 10, 30, "4 - Change the screen display duration"},
+    {kTextColor, 12, 30, "5 - Change the selection passwords"},
+    {kTextColor, 14, 30, "6 - Change the selection DOS commands"},
+    {kTextColor, 16, 30, "7 - Change the control batch files"},
+    {kTextColor, 18, 30, "8 - Save the changes"},
+    {kTextColor, 20, 30, "9 - End"},
+};
+
+}  // namespace
 
 // Drawn again each time a choice returns. Keys other than 1 to 9 beep and are otherwise ignored.
 void SetupProgram::mainMenu() {
   for (;;) {
-    const ColorScheme& c = config.colors;
     drawFrame();
-    textColor(c.title);
-    writeAt(1, 35, "TALVEROS");
-    textColor(c.foreground);
-    writeAt(4, 30, "1 - Display the menu");
-    writeAt(6, 30, "2 - Change the menu");
-    writeAt(8, 30, "3 - Change the colors");
-    writeAt(10, 30, "4 - Change the screen display duration");
-    writeAt(12, 30, "5 - Change the selection passwords");
-    writeAt(14, 30, "6 - Change the selection DOS commands");
-    writeAt(16, 30, "7 - Change the control batch files");
-    writeAt(18, 30, "8 - Save the changes");
-    writeAt(20, 30, "9 - End");
-    textColor(c.prompt);
-    console_.setCursor(23, 25, 1);
-    console_.writeText("Please enter your selection: ");
-
-    int choice = keyValue(waitForKey(console_));
-    while (choice < 1 || choice > 9) {
-      console_.beep();
-      choice = keyValue(waitForKey(console_));
-    }
-    runMainMenuChoice(choice);
+    writeTexts(kMainMenu);
+    runMainMenuChoice(askChoice(9));
   }
 }
 

@@ -1,26 +1,30 @@
 #include "setup/setup_program.h"
 
 namespace talvero {
+namespace {
+
+constexpr PlacedText kNotice[] = {
+    {kTitleColor, 6, 34, "TALVERO"},
+    {kTitleColor, 8, 20, "Copyright (c) 2026 The TALVERO project"},
+    {kTextColor, 11, 10, "If TALVERO is useful to you, please share it with others, and send"},
+    {kTextColor, 12, 10, "your improvements to the TALVERO project so that everyone gains."},
+    {kTextColor, 14, 30, "TALVERO is made by"},
+    {kTextColor, 15, 30, "The TALVERO project"},
+    {kTextColor, 16, 30, "and its contributors"},
+    {kTextColor, 19, 10, "Permission is granted, free of charge, to use, copy, modify, merge,"},
+    {kTextColor, 20, 10, "publish, distribute, sublicense and sell copies, provided that the"},
+    {kTextColor, 21, 10, "copyright notice and this permission notice are kept in all copies."},
+    {kTextColor, 22, 10, "THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND."},
+};
+
+}  // namespace
 
 // Shown once after loading. Any key ends it; "%" also resets the colours to white on black with
 // high-intensity white titles (this alone does not mark the data file changed).
 void SetupProgram::showNoticeScreen() {
-  const ColorScheme& c = config.colors;
   drawFrame();
-  textColor(c.title);
-  writeAt(6, 34, "TALVERO");
-  writeAt(8, 20, "Copyright (c) 2026 The TALVERO project");
-  textColor(c.foreground);
-  writeAt(11, 10, "If TALVERO is useful to you, please share it with others, and send");
-  writeAt(12, 10, "your improvements to the TALVERO project so that everyone gains.");
-  writeAt(14, 30, "TALVERO is made by");
-  writeAt(15, 30, "The TALVERO project");
-  writeAt(16, 30, "and its contributors");
-  writeAt(19, 10, "Permission is granted, free of charge, to use, copy, modify, merge,");
-  writeAt(20, 10, "publish, distribute, sublicense and sell copies, provided that the");
-  writeAt(21, 10, "copyright notice and this permission notice are kept in all copies.");
-  writeAt(22, 10, "THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND.");
-  textColor(c.help);
+  writeTexts(kNotice);
+  textColor(config.colors.help);
   console_.setCursor(24, 25, 1);
   console_.writeText("Press any key to continue ...");
 

@@ -4,35 +4,32 @@
 #include "shared/menu_data.h"
 
 namespace talvero {
+namespace {
+
+constexpr PlacedText kSaveMenu[] = {
+    {kTitleColor, 1, 28, "SAVE TALVERO INFORMATION"},
+    {kTextColor, 6, 15, "1 - Save TALVERO.dat  -->"},
+    {kTextColor, 6, 40, " This is the display, color,"},
+    {kTextColor, 7, 41, "password, and selection data"},
+    {kTextColor, 9, 15, "2 - Save MENU.bat     -->"},
+    {kTextColor, 9, 40, " This is the control file"},
+    {kTextColor, 10, 41, "necessary to run TALVERO"},
+    {kTextColor, 12, 15, "3 - Save AUTOEXEC.bat -->"},
+    {kTextColor, 12, 40, " This is the control file"},
+    {kTextColor, 13, 41, "run at system start-up"},
+    {kTextColor, 15, 15, "4 - Save all the above"},
+    {kTextColor, 19, 15, "5 - Return to main menu"},
+};
+
+}  // namespace
 
 // Choice 8: the save menu. At most one action, then back to the main menu. Every choice writes its
 // files whether or not they hold changes.
 void SetupProgram::saveChanges() {
   const ColorScheme& c = config.colors;
   drawFrame();
-  textColor(c.title);
-  writeAt(1, 28, "SAVE TALVERO INFORMATION");
-  textColor(c.foreground);
-  writeAt(6, 15, "1 - Save TALVERO.dat  -->");
-  writeAt(6, 40, " This is the display, color,");
-  writeAt(7, 41, "password, and selection data");
-  writeAt(9, 15, "2 - Save MENU.bat     -->");
-  writeAt(9, 40, " This is the control file");
-  writeAt(10, 41, "necessary to run TALVERO");
-  writeAt(12, 15, "3 - Save AUTOEXEC.bat -->");
-  writeAt(12, 40, " This is the control file");
-  writeAt(13, 41, "run at system start-up");
-  writeAt(15, 15, "4 - Save all the above");
-  writeAt(19, 15, "5 - Return to main menu");
-  textColor(c.prompt);
-  console_.setCursor(23, 25, 1);
-  console_.writeText("Please enter your selection: ");
-
-  int choice = keyValue(waitForKey(console_));
-  while (choice < 1 || choice > 5) {
-    console_.beep();
-    choice = keyValue(waitForKey(console_));
-  }
+  writeTexts(kSaveMenu);
+  const int choice = askChoice(5);
   console_.writeNumberLine(choice);
 
   bool saved = true;

@@ -1,5 +1,7 @@
 #include "setup/setup_program.h"
 
+#include "setup/screen_text.h"
+
 namespace talvero {
 
 void SetupProgram::writeAt(int row, int column, std::string_view text, Where where) {
@@ -8,5 +10,28 @@ void SetupProgram::writeAt(int row, int column, std::string_view text, Where whe
 }
 
 void SetupProgram::textColor(int color, Where where) { console_.setColors(color, where); }
+
+void SetupProgram::writeTexts(std::span<const PlacedText> texts, Where where) {
+  std::int16_t ColorScheme::*color = nullptr;
+  for (const PlacedText& placed : texts) {
+    if (placed.color != color) {
+      color = placed.color;
+      textColor(config.colors.*color, where);
+    }
+    writeAt(placed.row, placed.column, placed.text, where);
+  }
+}
+
+int SetupProgram::askChoice(int last) {
+  textColor(config.colors.prompt);
+  console_.setCursor(23, 25, 1);
+  console_.writeText("Please enter your selection: ");
+  int choice = keyValue(waitForKey(console_));
+  while (choice < 1 || choice > last) {
+    console_.beep();
+    choice = keyValue(waitForKey(console_));
+  }
+  return choice;
+}
 
 }  // namespace talvero

@@ -4,6 +4,7 @@
 // one MenuConfig in place; nothing reaches the disk until the user saves.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "setup/box_strings.h"
 #include "setup/change_flags.h"
 #include "setup/instruction_box.h"
+#include "setup/screen_text.h"
 #include "shared/field_editor.h"
 #include "shared/menu_config.h"
 #include "shared/wait_for_key.h"
@@ -70,6 +72,11 @@ class SetupProgram {
   // Screen helpers (screen_helpers.cpp).
   void writeAt(int row, int column, std::string_view text, Where where = Where::current());
   void textColor(int color, Where where = Where::current());  // the background stays
+  // The texts in order, each in its colour (set again only where it changes).
+  void writeTexts(std::span<const PlacedText> texts, Where where = Where::current());
+  // "Please enter your selection: " at row 23, column 25 in the prompt colour with the cursor
+  // shown; then keys are read, each that is no digit from 1 to `last` beeping, up to the digit.
+  int askChoice(int last);
   void drawCommandScreen(std::string_view heading, int headingColumn);
   void writeCommandBoxTexts();
 
