@@ -75,7 +75,7 @@ class Console {
   // Without waiting: the empty text when no key waits, else one character or 0 and a scan code.
   // A check point: a queued function-key action may run first.
   std::string readKey();
-  void hideKeyLabels() {}
+  // The texts are never shown as a label line: row 25 belongs to the program like rows 1 to 24.
   bool setFunctionKeyText(int key, std::string_view text, Where where = Where::current());
   bool setFunctionKeyAction(int key, Action action, Where where = Where::current());
   bool enableFunctionKey(int key, Where where = Where::current());

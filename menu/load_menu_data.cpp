@@ -35,7 +35,6 @@ void MenuProgram::loadMenuData() {
 
   console_.setColors(config.colors.foreground, config.colors.background, config.colors.border);
   console_.clearScreen();
-  console_.hideKeyLabels();
   // Function keys without an action read as a blank from now on.
   for (int key = 1; key <= 10; ++key) console_.setFunctionKeyText(key, " ");
   drawMenuFrame();
