@@ -126,7 +126,8 @@ class Console {
   bool checkPoint();
   void queueKey(int key);
   void putCharacter(std::uint8_t c);
-  void writeRaw(std::string_view text);  // output steps 2 to 5
+  // The characters at the cursor one by one, the control characters acting; no fitting to the row.
+  void writeRaw(std::string_view text);
   void fit(std::size_t n);
   void cursorRight();
   void cursorLeft();

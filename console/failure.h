@@ -27,7 +27,9 @@ struct Failure {
   std::string_view message() const { return failureMessage(number); }
 };
 
-// Thrown by endProgram: unwinds the running program to runProgram. Never caught elsewhere.
+// Thrown by endProgram: unwinds the running program to runProgram, which catches it. The program
+// end catches it too around its end hooks, so that a hook whose failure was reported does not
+// keep the rest of the end from running.
 struct ProgramEnd {};
 
 // Thrown by resumeAt: unwinds to the program's code that continues at the named step.

@@ -1,5 +1,6 @@
-// Start-up steps 1 to 9: the menu data file read record by record, with the frame drawn as soon
-// as the title record has given the colours.
+// The start-up up to the menu on the screen: the menu data file read record by record, with the
+// frame drawn as soon as the title record has given the colours, the lines once the end record
+// has been read.
 #include <optional>
 
 #include "menu/menu_program.h"

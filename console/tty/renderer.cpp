@@ -21,7 +21,7 @@ constexpr std::size_t kSynchronizeMin = 96;
 bool isBlank(std::uint8_t c) { return c == 32 || c == 0 || c == 255; }
 int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 7; }
 
-// Two cells look the same: a blank shows only its background.
+// The same cells, cursor and border to the byte: the frame would change nothing.
 bool sameImage(const ScreenImage& a, const ScreenImage& b) {
   static_assert(sizeof(Cell) == 2);
   return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
@@ -29,6 +29,7 @@ bool sameImage(const ScreenImage& a, const ScreenImage& b) {
          std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
 }
 
+// Two cells look the same: a blank shows only its background.
 bool looksSame(const Cell& a, const Cell& b) {
   if (a == b) return true;
   return isBlank(a.character) && isBlank(b.character) &&
