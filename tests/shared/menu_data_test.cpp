@@ -53,7 +53,7 @@ std::string written(const MenuConfig& config) {
   return folder.get("TALVERO.DAT");
 }
 
-TEST(MenuDataWriting, TheSampleMenuGivesTheWorkedExample) {
+TEST(MenuDataWriting, TheSampleMenuIsWrittenAsTheSampleFileByteForByte) {
   const std::string bytes = written(sampleMenu());
   EXPECT_EQ(bytes.size(), 347u);
   EXPECT_EQ(bytes, kSampleFile);
@@ -150,7 +150,7 @@ Loaded load(const std::string& bytes) {
   return result;
 }
 
-TEST(MenuDataReading, TheWorkedExampleGivesTheSampleMenu) {
+TEST(MenuDataReading, TheSampleFileReadsBackAsTheSampleMenu) {
   const Loaded loaded = load(kSampleFile);
   ASSERT_TRUE(loaded.ok);
   EXPECT_EQ(loaded.failure, "");
