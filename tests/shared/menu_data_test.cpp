@@ -261,6 +261,49 @@ TEST(MenuDataReading, HandMadeFilesKeepTheRestOfTheMenu) {
   EXPECT_EQ(config.promptText, "Prompt ");
 }
 
+TEST(MenuDataRecords, HandedOverInFileOrderUpToTheEndRecord) {
+  TempFolder folder;
+  folder.put("talvero.dat", lines({" 1 2 3 4 \"T\"", " 0 \"early\"", "-5 \"L\"", " 0 \"C\"",
+                                   " 1 \"PW\"", " 99  7 2 14 \"P \"", " 6 \"after\""}));
+  FileSession session(folder.path());
+  MenuDataReader reader(session.files);
+  ASSERT_TRUE(reader.open());
+  using K = MenuRecordKind;
+  struct Expected {
+    K kind;
+    std::vector<std::int16_t> numbers;
+    std::string text;
+  };
+  const std::vector<Expected> expected = {
+      {K::title, {1, 2, 3, 4}, "T"}, {K::command, {}, "early"}, {K::line, {-5}, "L"},
+      {K::command, {}, "C"},         {K::password, {}, "PW"},   {K::end, {7, 2, 14}, "P "},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.text);
+    const std::optional<MenuDataRecord> record = reader.next();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->kind, e.kind);
+    EXPECT_EQ(record->numbers, e.numbers);
+    EXPECT_EQ(record->text, e.text);
+  }
+  EXPECT_FALSE(reader.next().has_value());
+  EXPECT_EQ(session.files.failureCount(), 0);
+}
+
+TEST(MenuDataRecords, ARecordCutShortIsNotHandedOverAndNothingIsReadAfterIt) {
+  TempFolder folder;
+  folder.put("talvero.dat", " 1 2 3 4 \"T\"\r\n 5\r\n\x1a");
+  FileSession session(folder.path());
+  session.resumeAfterFailures();
+  MenuDataReader reader(session.files);
+  ASSERT_TRUE(reader.open());
+  ASSERT_TRUE(reader.next().has_value());
+  EXPECT_FALSE(reader.next().has_value());
+  EXPECT_EQ(session.resumed, 1);
+  EXPECT_FALSE(reader.next().has_value());
+  EXPECT_EQ(session.resumed, 1);
+}
+
 TEST(MenuDataWriting, AFailedSaveLeavesTheOldFileWhole) {
   const std::string old = lines({" 1 2 3 4 \"OLD\"", " 99  0 2 14 \"P \""});
   for (int k = 1; k <= 8; ++k) {
