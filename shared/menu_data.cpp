@@ -60,39 +60,38 @@ MenuDataRecord recordOf(MenuRecordKind kind, std::vector<Item>& items) {
 
 bool MenuDataReader::open(Where where) { return files_.openForReading(kFile, kFileName, where); }
 
+std::optional<std::vector<Item>> MenuDataReader::read(std::vector<ItemKind> kinds, Where where) {
+  std::optional<std::vector<Item>> items = files_.readItems(kFile, std::move(kinds), where);
+  if (!items) stopped_ = true;
+  return items;
+}
+
 std::optional<MenuDataRecord> MenuDataReader::next(Where where) {
-  if (stopped_) return std::nullopt;
-  const auto read = [&](MenuRecordKind kind, std::vector<ItemKind> kinds,
-                        std::int16_t code) -> std::optional<MenuDataRecord> {
-    std::optional<std::vector<Item>> items = files_.readItems(kFile, std::move(kinds), where);
-    if (!items) {
-      stopped_ = true;
-      return std::nullopt;
-    }
-    MenuDataRecord record = recordOf(kind, *items);
-    if (kind == MenuRecordKind::line) record.numbers.insert(record.numbers.begin(), code);
-    return record;
-  };
   constexpr ItemKind number = ItemKind::number;
   constexpr ItemKind text = ItemKind::text;
+  if (stopped_) return std::nullopt;
   if (!titleRead_) {
     titleRead_ = true;
-    return read(MenuRecordKind::title, {number, number, number, number, text}, 0);
+    std::optional<std::vector<Item>> title = read({number, number, number, number, text}, where);
+    if (!title) return std::nullopt;
+    return recordOf(MenuRecordKind::title, *title);
   }
-  std::optional<std::vector<Item>> code = files_.readItems(kFile, {number}, where);
-  if (!code) {
+  std::optional<std::vector<Item>> items = read({number}, where);
+  if (!items) return std::nullopt;
+  const std::int16_t code = std::get<std::int16_t>(items->front());
+  if (code == kEndCode) {
     stopped_ = true;
-    return std::nullopt;
+    std::optional<std::vector<Item>> end = read({number, number, number, text}, where);
+    if (!end) return std::nullopt;
+    return recordOf(MenuRecordKind::end, *end);
   }
-  const std::int16_t value = std::get<std::int16_t>(code->front());
-  if (value == kEndCode) {
-    stopped_ = true;
-    return read(MenuRecordKind::end, {number, number, number, text}, value);
-  }
-  const MenuRecordKind kind = value == kCommandCode    ? MenuRecordKind::command
-                              : value == kPasswordCode ? MenuRecordKind::password
-                                                       : MenuRecordKind::line;
-  return read(kind, {text}, value);
+  std::optional<std::vector<Item>> rest = read({text}, where);
+  if (!rest) return std::nullopt;
+  if (code == kCommandCode) return recordOf(MenuRecordKind::command, *rest);
+  if (code == kPasswordCode) return recordOf(MenuRecordKind::password, *rest);
+  // The code of a line record is its row.
+  items->push_back(std::move(rest->front()));
+  return recordOf(MenuRecordKind::line, *items);
 }
 
 void takeTitleRecord(const MenuDataRecord& record, MenuConfig& config) {

@@ -35,6 +35,8 @@ class MenuDataReader {
   std::optional<MenuDataRecord> next(Where where = Where::current());
 
  private:
+  std::optional<std::vector<Item>> read(std::vector<ItemKind> kinds, Where where);
+
   TextFiles& files_;
   bool titleRead_ = false;
   bool stopped_ = false;
