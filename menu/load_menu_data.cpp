@@ -32,7 +32,7 @@ std::optional<std::string> readText(TextFiles& files, Where where = Where::curre
 
 void MenuProgram::notFoundPath() {
   // PROCESSI.BAT must hold no command, so that MENU.BAT's next line runs nothing.
-  files_.openForWriting(kDataFile, "PROCESSI.BAT", OnWriteFailure::holdNothing);
+  files_.openForWriting(kDataFile, kSelectionBatch, OnWriteFailure::holdNothing);
   files_.closeAllFiles();
   console_.writeLine("TALVERO.dat was not found");
   console_.writeLine("Run TALVEROS to create TALVERO.dat");
@@ -43,7 +43,7 @@ void MenuProgram::loadMenuData() {
   console_.setFailureHandler([this] { notFoundPath(); });
   files_.openForReading(kDataFile, "talvero.dat");
   // From here until the error mark is switched on, a damaged or short file ends the program with
-  // the unhandled-failure report and PROCESSI.BAT stays as it was.
+  // the unhandled-failure report (PROCESSI.BAT was emptied at the start).
   console_.clearFailureHandler();
 
   auto colors = readNumbers(files_, 4);
