@@ -20,6 +20,8 @@ void SetupProgram::showNoticeScreen() {
   writeAt(20, 10, "publish, distribute, sublicense and sell copies, provided that the");
   writeAt(21, 10, "copyright notice and this permission notice are kept in all copies.");
   writeAt(22, 10, "THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND.");
+  if (colorsRepaired)
+    writeAt(18, 10, "Colors out of range in TALVERO.dat were replaced by the nearest.");
   textColor(c.help);
   console_.setCursor(24, 25, 1);
   console_.writeText("Press any key to continue ...");

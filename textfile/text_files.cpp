@@ -428,7 +428,9 @@ bool TextFiles::closeAllFiles(Where where) {
   return true;
 }
 
-bool TextFiles::emptyQuietly(std::string_view name) { return emptyFileIn(impl_->host, folder_, name); }
+bool TextFiles::emptyQuietly(std::string_view name) {
+  return emptyFileIn(impl_->host, folder_, name);
+}
 
 bool emptyTextFile(const std::filesystem::path& folder, std::string_view name) {
   HostFiles host;
