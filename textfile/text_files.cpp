@@ -291,12 +291,12 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   HostFiles* host = &d.host;
   // The file ends where it ended when it was opened, so a file that another program keeps
   // growing cannot keep a reader going.
-  auto left = std::make_shared<std::uint64_t>(static_cast<std::uint64_t>(info.st_size));
   file->bytes = std::make_unique<ByteStream>(
-      [host, fd, left](unsigned char* buffer, std::size_t size) -> ssize_t {
-        if (*left == 0) return 0;
-        const ssize_t n = host->read(fd, buffer, std::min<std::uint64_t>(size, *left));
-        if (n > 0) *left -= static_cast<std::uint64_t>(n);
+      [host, fd, left = static_cast<std::uint64_t>(info.st_size)](
+          unsigned char* buffer, std::size_t size) mutable -> ssize_t {
+        if (left == 0) return 0;
+        const ssize_t n = host->read(fd, buffer, std::min<std::uint64_t>(size, left));
+        if (n > 0) left -= static_cast<std::uint64_t>(n);
         return n;
       });
   d.files[fileNumber] = std::move(file);

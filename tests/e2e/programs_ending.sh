@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Ending the programs from outside. The setup program with its three files linked to /dev/zero
+# How the programs end. A damaged menu data file ends the menu program with the report on the
+# screen and exit status 1, leaving PROCESSI.BAT without a command. The setup program with its three files linked to /dev/zero
 # starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
 # menu program has emptied PROCESSI.BAT before it shows the menu, so that even SIGKILL leaves no
 # old selection for MENU.BAT to run.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-source "$(dirname "$0")/tmux_common.bash" "$1" programs-signals
+source "$(dirname "$0")/tmux_common.bash" "$1" programs-ending
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
 
 # start NAME PROGRAM: runs the program in the folder $WORK/NAME in an 80 x 25 session NAME; after
@@ -56,4 +57,11 @@ for signal in KILL TERM; do
   no_command "$WORK/menu/PROCESSI.BAT"
   t kill-session -t menu
 done
+mkdir -p "$WORK/damaged"
+printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n' >"$WORK/damaged/TALVERO.DAT"
+printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/damaged/PROCESSI.BAT"
+start damaged talvero
+wait_for 'ENDED 1' 5
+wait_for 'Input past end in line '
+no_command "$WORK/damaged/PROCESSI.BAT"
 echo "ok"
