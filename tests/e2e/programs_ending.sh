@@ -45,7 +45,7 @@ done
 mkdir -p "$WORK/menu"
 printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n 0 "ECHO old"\r\n 0 "MENU"\r\n 99  0 2 14 "P: "\r\n\032' \
   >"$WORK/menu/TALVERO.DAT"
-for signal in KILL TERM; do
+for signal in KILL TERM HUP; do
   printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/menu/PROCESSI.BAT"
   start menu talvero
   wait_for '2 - Again' 5
