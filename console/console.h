@@ -85,8 +85,16 @@ class Console {
   void beep();
 
   // --- Clock ---
+  // Both from the clock rounded to the nearest second, so that from 23:59:59.50 on the time
+  // reads 00:00:00 and the date is the next day's.
   std::string dateText();  // mm-dd-yyyy
-  std::string timeText();  // hh:mm:ss, rounded to the nearest second
+  std::string timeText();  // hh:mm:ss
+  // The date and the time from one reading of the clock, so that they always belong together.
+  struct DateAndTime {
+    std::string date;
+    std::string time;
+  };
+  DateAndTime dateAndTimeText();
   bool setDate(std::string_view text, Where where = Where::current());
   bool setTime(std::string_view text, Where where = Where::current());
 
@@ -97,6 +105,8 @@ class Console {
   void resumeNext();
   [[noreturn]] void endProgram();
   bool handlerRunning() const { return handlerRunning_; }
+  // True once the unhandled-failure report has ended the program.
+  bool endedByFailure() const { return endedByFailure_; }
   // The failure being handled (valid while a handler runs, and after it for the last failure).
   const Failure& currentFailure() const { return current_; }
 
@@ -161,14 +171,15 @@ class Console {
 
   Action handler_;
   bool handlerRunning_ = false;
+  bool endedByFailure_ = false;
   Failure current_{};
 
   std::vector<Action> endHooks_;
   bool ended_ = false;
 };
 
-// Runs a whole program against the console: returns its exit status (0) when it ends by
-// endProgram or by reaching its last step.
+// Runs a whole program against the console: returns its exit status, 0 when it ends by
+// endProgram or by reaching its last step, 1 when the unhandled-failure report ended it.
 int runProgram(Console& console, const std::function<void()>& program);
 
 }  // namespace talvero

@@ -27,22 +27,35 @@ std::string twoDigits(std::int64_t n) {
   return buffer;
 }
 
-}  // namespace
+// The clock rounded to the nearest second: hundredths of 50 or more add one second, carrying
+// into the minutes, the hours and the day.
+std::int64_t roundedSeconds(std::int64_t ms) { return floorDiv(floorDiv(ms, 10) + 50, 100); }
 
-std::string Console::dateText() {
-  const CivilDate date = civilFromDays(floorDiv(terminal_.clockMs(), kMsPerDay));
+std::string dateOf(std::int64_t seconds) {
+  const CivilDate date = civilFromDays(floorDiv(seconds, 86400));
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", date.month, date.day, date.year);
   return buffer;
 }
 
-// Rounded to the nearest second: from hh:mm:ss.50 on the next second shows, and from
-// 23:59:59.50 on the text reads 00:00:00.
-std::string Console::timeText() {
-  const std::int64_t hundredths = floorMod(terminal_.clockMs(), kMsPerDay) / 10;
-  const std::int64_t seconds = (hundredths / 100 + (hundredths % 100 >= 50 ? 1 : 0)) % 86400;
-  return twoDigits(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" +
-         twoDigits(seconds % 60);
+std::string timeOf(std::int64_t seconds) {
+  const std::int64_t second = floorMod(seconds, 86400);
+  return twoDigits(second / 3600) + ":" + twoDigits(second / 60 % 60) + ":" +
+         twoDigits(second % 60);
+}
+
+// A two-digit year: 80 to 99 stand for 1980 to 1999, 00 to 79 for 2000 to 2079.
+int centuryOf(int twoDigitYear) { return twoDigitYear >= 80 ? 1900 : 2000; }
+
+}  // namespace
+
+std::string Console::dateText() { return dateOf(roundedSeconds(terminal_.clockMs())); }
+
+std::string Console::timeText() { return timeOf(roundedSeconds(terminal_.clockMs())); }
+
+Console::DateAndTime Console::dateAndTimeText() {
+  const std::int64_t seconds = roundedSeconds(terminal_.clockMs());
+  return {dateOf(seconds), timeOf(seconds)};
 }
 
 bool Console::setDate(std::string_view text, Where where) {
@@ -55,7 +68,7 @@ bool Console::setDate(std::string_view text, Where where) {
             readDigits(text, i, year);
   if (ok) {
     if (i == text.size()) {
-      year += 1900;
+      year += centuryOf(year);
     } else {
       int low = 0;
       ok = readDigits(text, i, low);
@@ -65,8 +78,11 @@ bool Console::setDate(std::string_view text, Where where) {
   ok = ok && year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 &&
        day <= daysInMonth(year, month);
   if (!valid(ok, where)) return false;
-  const std::int64_t timeOfDay = floorMod(terminal_.clockMs(), kMsPerDay);
-  terminal_.setClockMs(daysFromCivil(year, month, day) * kMsPerDay + timeOfDay);
+  // The day changes under the time of day as the texts show it: from 23:59:59.50 on, the date set
+  // is the date that 00:00:00 belongs to.
+  const std::int64_t now = terminal_.clockMs();
+  const std::int64_t shownDay = floorDiv(roundedSeconds(now), 86400);
+  terminal_.setClockMs(now + (daysFromCivil(year, month, day) - shownDay) * kMsPerDay);
   return true;
 }
 
@@ -80,7 +96,7 @@ bool Console::setTime(std::string_view text, Where where) {
   }
   ok = ok && parts[0] <= 23 && parts[1] <= 59 && parts[2] <= 59;
   if (!valid(ok, where)) return false;
-  const std::int64_t day = floorDiv(terminal_.clockMs(), kMsPerDay);
+  const std::int64_t day = floorDiv(roundedSeconds(terminal_.clockMs()), 86400);
   terminal_.setClockMs(day * kMsPerDay + parts[0] * 3600000LL + parts[1] * 60000LL +
                        parts[2] * 1000LL);
   return true;

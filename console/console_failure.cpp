@@ -33,6 +33,7 @@ void Console::fail(int number, Where where) {
 
 void Console::unhandled(const Failure& failure) {
   handlerRunning_ = false;
+  endedByFailure_ = true;
   lineBreak();
   writeRaw(failure.message());
   writeRaw(" in line ");
@@ -67,7 +68,7 @@ int runProgram(Console& console, const std::function<void()>& program) {
     console.finishProgram();
   } catch (const ProgramEnd&) {
   }
-  return 0;
+  return console.endedByFailure() ? 1 : 0;
 }
 
 }  // namespace talvero

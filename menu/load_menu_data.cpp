@@ -15,7 +15,7 @@ constexpr int kBatchFile = 1;
 
 void MenuProgram::notFoundPath() {
   // PROCESSI.BAT must hold no command, so that MENU.BAT's next line runs nothing.
-  files_.openForWriting(kBatchFile, "PROCESSI.BAT", OnWriteFailure::holdNothing);
+  files_.openForWriting(kBatchFile, kSelectionBatch, OnWriteFailure::holdNothing);
   files_.closeAllFiles();
   console_.writeLine("TALVERO.dat was not found");
   console_.writeLine("Run TALVEROS to create TALVERO.dat");
@@ -27,7 +27,7 @@ void MenuProgram::loadMenuData() {
   console_.setFailureHandler([this] { notFoundPath(); });
   reader.open();
   // From here until the error mark is switched on, a damaged or short file ends the program with
-  // the unhandled-failure report and PROCESSI.BAT stays as it was.
+  // the unhandled-failure report (PROCESSI.BAT was emptied at the start).
   console_.clearFailureHandler();
 
   const std::optional<MenuDataRecord> title = reader.next();

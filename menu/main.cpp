@@ -6,9 +6,25 @@
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 #include "menu/menu_program.h"
+#include "shared/program_arguments.h"
 #include "textfile/text_files.h"
 
-int main() {
+namespace {
+
+constexpr const char* kAbout =
+    "The menu program of the TALVERO menu system, normally started by MENU.BAT. It reads the\n"
+    "menu data file talvero.dat in the current folder, shows the menu and writes the commands\n"
+    "of the selection chosen into PROCESSI.BAT, which MENU.BAT runs next.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const talvero::ArgumentsAnswer answer = talvero::answerArguments(argc, argv, "talvero", kAbout);
+  if (answer == talvero::ArgumentsAnswer::answered) return 0;
+  // However the program ends from here, even when it cannot start, MENU.BAT's next line finds no
+  // old selection to run again.
+  talvero::emptySelectionBatch(".");
+  if (answer == talvero::ArgumentsAnswer::refused) return talvero::kUsageStatus;
   try {
     talvero::TtyTerminal tty;
     talvero::Console console(tty);

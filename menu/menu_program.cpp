@@ -5,6 +5,10 @@ namespace talvero {
 MenuProgram::MenuProgram(Console& console, TextFiles& files) : console_(console), files_(files) {}
 
 void MenuProgram::run() {
+  // The commands PROCESSI.BAT holds have run by now. Emptied before anything can fail, it holds a
+  // selection of this run or no command, however the run ends, so that MENU.BAT never runs an
+  // old selection again (without its password, and round and round when it ends with MENU).
+  files_.emptyQuietly(kSelectionBatch);
   loadMenuData();
   // DOS reports 01-01-1980 on a computer started without a running clock.
   if (console_.dateText() == "01-01-1980") checkStartupDate();

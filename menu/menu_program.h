@@ -1,6 +1,7 @@
 #pragma once
 // The menu program TALVERO: reads the menu data file, draws the menu, waits for a selection key
 // and writes the selection's commands into PROCESSI.BAT for MENU.BAT to run.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@
 #include "textfile/text_files.h"
 
 namespace talvero {
+
+// The selection batch file, which MENU.BAT runs after the program.
+inline constexpr std::string_view kSelectionBatch = "PROCESSI.BAT";
+
+// Empties PROCESSI.BAT before the program has a terminal, so that one that cannot start leaves no
+// command behind either; the program's run empties it again first thing.
+bool emptySelectionBatch(const std::filesystem::path& folder);
 
 // The upper-casing rule on a key: a first character above 96 becomes the single character 32
 // lower (a-z to A-Z, 123-127 to 91-95, 128-255 to 96-223). Two-character keys begin with 0 and
@@ -37,6 +45,8 @@ class MenuProgram {
   void drawMenuLines();
   void showPrompt();
   std::string clockText();
+  // The 12-hour clock text of a time hh:mm:ss: "03:15 pm".
+  static std::string clockTextOf(std::string_view time);
   void toggleHelpBox();
   void drawNoticeBox();
   void openMessageLine();
@@ -46,7 +56,8 @@ class MenuProgram {
   void handleSelectionKey(std::string key);
   enum class PasswordAnswer { accepted, refused };
   PasswordAnswer askPassword(const MenuLine& line);
-  void writeSelectionBatch(std::string_view key);
+  // False when PROCESSI.BAT could be neither written nor emptied.
+  bool writeSelectionBatch(std::string_view key);
 
   // --- Clock, blanking and function keys ---
   void bindFunctionKeys();

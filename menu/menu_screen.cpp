@@ -18,9 +18,10 @@ std::string frameLine(char left, char right) {
 
 void MenuProgram::drawMenuFrame() {
   if (!state.clockHidden) {
-    console_.writeText(" " + console_.dateText());
+    const Console::DateAndTime now = console_.dateAndTimeText();
+    console_.writeText(" " + now.date);
     console_.setCursor(1, 72);
-    console_.writeLine(clockText());
+    console_.writeLine(clockTextOf(now.time));
   }
   console_.setCursor(1, 12);
   console_.setColors(config.colors.title);
@@ -60,8 +61,10 @@ void MenuProgram::showPrompt() {
   console_.setColors(config.colors.foreground);
 }
 
-std::string MenuProgram::clockText() {
-  std::string text = currentMinute();
+std::string MenuProgram::clockText() { return clockTextOf(console_.timeText()); }
+
+std::string MenuProgram::clockTextOf(std::string_view time) {
+  std::string text(time.substr(0, 5));
   const int hour = (text[0] - '0') * 10 + (text[1] - '0');
   if (hour == 0) {
     text.replace(0, 2, "12");

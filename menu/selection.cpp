@@ -39,7 +39,9 @@ void MenuProgram::handleSelectionKey(std::string key) {
     toggleHelpBox();
     return;
   }
-  writeSelectionBatch(key);
+  // A file that could be neither written nor emptied may still hold an older selection, which
+  // MENU.BAT would run next: the program stays in the menu, with the error marks shown.
+  if (!writeSelectionBatch(key)) return;
   console_.setColors(config.colors.foreground);
   console_.clearScreen();
   console_.endProgram();

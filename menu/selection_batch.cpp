@@ -3,13 +3,19 @@
 
 namespace talvero {
 
-void MenuProgram::writeSelectionBatch(std::string_view key) {
+bool emptySelectionBatch(const std::filesystem::path& folder) {
+  return emptyTextFile(folder, kSelectionBatch);
+}
+
+bool MenuProgram::writeSelectionBatch(std::string_view key) {
+  const int failuresBefore = files_.failureCount();
   // A failed write leaves the file without any command, never an older selection's.
-  files_.openForWriting(1, "PROCESSI.BAT", OnWriteFailure::holdNothing);
+  files_.openForWriting(1, kSelectionBatch, OnWriteFailure::holdNothing);
   for (const std::string& command : commandTable.selectionCommands(key)) {
     files_.writeFileLine(1, command);
   }
   files_.closeAllFiles();
+  return files_.failureCount() == failuresBefore || files_.emptyQuietly(kSelectionBatch);
 }
 
 }  // namespace talvero

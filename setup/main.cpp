@@ -6,9 +6,24 @@
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 #include "setup/setup_program.h"
+#include "shared/program_arguments.h"
 #include "textfile/text_files.h"
 
-int main() {
+namespace {
+
+constexpr const char* kAbout =
+    "The setup program of the TALVERO menu system. It creates and changes the menu data file\n"
+    "talvero.dat, the control batch file MENU.BAT and the start-up batch file AUTOEXEC.BAT in\n"
+    "the current folder, and writes them when the changes are saved.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  switch (talvero::answerArguments(argc, argv, "talveros", kAbout)) {
+    case talvero::ArgumentsAnswer::answered: return 0;
+    case talvero::ArgumentsAnswer::refused: return talvero::kUsageStatus;
+    case talvero::ArgumentsAnswer::start: break;
+  }
   try {
     talvero::TtyTerminal tty;
     talvero::Console console(tty);

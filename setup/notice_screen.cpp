@@ -24,6 +24,10 @@ constexpr PlacedText kNotice[] = {
 void SetupProgram::showNoticeScreen() {
   drawFrame();
   writeTexts(kNotice);
+  if (colorsRepaired) {
+    textColor(config.colors.foreground);
+    writeAt(18, 10, "Colors out of range in TALVERO.dat were replaced by the nearest.");
+  }
   textColor(config.colors.help);
   console_.setCursor(24, 25, 1);
   console_.writeText("Press any key to continue ...");

@@ -67,6 +67,9 @@ class SetupProgram {
   MenuConfig config;
   ChangeFlags flags;
   BoxStrings boxes;
+  // The menu data file held colours that the screen cannot show; the nearest ones stand in their
+  // place and the notice screen says so.
+  bool colorsRepaired = false;
 
  private:
   // Screen helpers (screen_helpers.cpp).

@@ -1,9 +1,12 @@
 #include "textfile/text_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +48,77 @@ void syncFolder(const std::string& folder) {
 std::string parentFolder(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
+}
+
+// The temporary file that a save writes before it replaces the file saved: named after the
+// writing process, so that one left behind by a writer that is gone can be told from any other.
+constexpr std::string_view kTemporaryPrefix = ".talvero-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string temporaryName(const std::string& folder, pid_t writer, unsigned count) {
+  return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(writer) + "-" +
+         std::to_string(count) + std::string(kTemporarySuffix);
+}
+
+// The writer's process id of a temporary file's name (.talvero-<pid>-<count>.tmp), else 0.
+pid_t temporaryWriter(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash > 9 || dash + 1 >= name.size()) return 0;
+  const auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+// Removes the temporary files of saves that never finished, in the folder of a new save: only
+// plain files of ours by name and owner whose writer is gone. Best effort, without failures.
+void removeAbandonedTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> abandoned;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t writer = temporaryWriter(entry->d_name);
+    // A writer that still runs (or that we may not signal) may still finish its save.
+    if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    abandoned.emplace_back(folder + "/" + entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : abandoned) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+      ::unlink(path.c_str());
+  }
+}
+
+// Makes the file hold no line: see TextFiles::emptyQuietly.
+bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::string_view name) {
+  const std::optional<DosName> dos = parseDosName(name);
+  std::vector<std::string> entries;
+  if (!dos || !host.listFolder(folder.string(), entries)) return false;
+  const std::optional<std::string> entry = matchDosName(entries, *dos);
+  const std::string path = (folder / (entry ? *entry : dos->upper)).string();
+  if (!entry) {
+    const int fd = host.open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno != EEXIST;  // no file of that name holds a line
+    if (!host.writeAll(fd, &kEndOfFile, 1)) {
+      // The new file is empty, which holds no line either.
+    }
+    ::close(fd);
+    return true;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const int fd = host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return host.unlink(path) == 0;
+  if (!host.writeAll(fd, &kEndOfFile, 1)) {
+    // Once truncated the file holds no line, with its end byte or without.
+  }
+  ::close(fd);
+  return true;
 }
 
 }  // namespace
@@ -124,9 +198,9 @@ struct TextFiles::Impl {
       }
     }
     const std::string folder = parentFolder(file.target);
+    removeAbandonedTemporaries(folder);
     for (int attempt = 0;; ++attempt) {
-      const std::string temporary = folder + "/.talvero-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(++temporaries) + ".tmp";
+      const std::string temporary = temporaryName(folder, ::getpid(), ++temporaries);
       const int fd = host.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd >= 0) {
         file.fd = fd;
@@ -204,10 +278,10 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   const int fd =
       d.host.open((folder_ / *entry).string(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return d.raise(failureForError(errno), where);
-  // A folder, pipe or socket of that name holds no file to read: the file is not there.
+  // Only a plain file is a file to read: a folder, pipe, socket or device of that name (a link to
+  // /dev/zero among them) holds none, so the file is not there.
   struct stat info {};
-  if (::fstat(fd, &info) == 0 &&
-      (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return d.raise(kFileNotFound, where);
   }
@@ -215,8 +289,16 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   HostFiles* host = &d.host;
+  // The file ends where it ended when it was opened, so a file that another program keeps
+  // growing cannot keep a reader going.
   file->bytes = std::make_unique<ByteStream>(
-      [host, fd](unsigned char* buffer, std::size_t size) { return host->read(fd, buffer, size); });
+      [host, fd, left = static_cast<std::uint64_t>(info.st_size)](
+          unsigned char* buffer, std::size_t size) mutable -> ssize_t {
+        if (left == 0) return 0;
+        const ssize_t n = host->read(fd, buffer, std::min<std::uint64_t>(size, left));
+        if (n > 0) left -= static_cast<std::uint64_t>(n);
+        return n;
+      });
   d.files[fileNumber] = std::move(file);
   return true;
 }
@@ -344,6 +426,15 @@ bool TextFiles::closeAllFiles(Where where) {
   }
   if (failure != 0) return d.raise(failure, where);
   return true;
+}
+
+bool TextFiles::emptyQuietly(std::string_view name) {
+  return emptyFileIn(impl_->host, folder_, name);
+}
+
+bool emptyTextFile(const std::filesystem::path& folder, std::string_view name) {
+  HostFiles host;
+  return emptyFileIn(host, folder.empty() ? std::filesystem::path(".") : folder, name);
 }
 
 void TextFiles::injectFault(int operationIndex, int error) {

@@ -6,8 +6,10 @@
 //
 // A file being written goes to a temporary file in the same folder, which replaces the old file
 // only when it is complete and flushed to the disk, so a failed write never damages the previous
-// file. A failed write closes the file. A file number that is not open, or open in the other
-// mode, and a name that is no DOS file name fail with 5.
+// file. A failed write closes the file; a temporary file that a writer gone meanwhile left behind
+// is removed by the next save in its folder. Only a plain file (after links) is read, and only up
+// to the size it had when opened; anything else of the name is not found (53). A file number that
+// is not open, or open in the other mode, and a name that is no DOS file name fail with 5.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,6 +54,11 @@ class TextFiles {
   bool atEndOfFile(int fileNumber, Where where = Where::current());
   bool closeAllFiles(Where where = Where::current());
 
+  // Makes the file hold no line (only the end byte), creating it when there is none, or removes
+  // it when it cannot be emptied; raises no failure. Only a plain file (after links) is changed.
+  // True when afterwards no file of that name holds a line.
+  bool emptyQuietly(std::string_view name);
+
   // For tests: the k-th host file operation from now (1 = the next) fails with errno `error`.
   // Counted are listing the folder, open, read, write, fsync, rename and unlink.
   void injectFault(int operationIndex, int error);
@@ -68,6 +75,10 @@ class TextFiles {
   std::filesystem::path folder_;
   std::unique_ptr<Impl> impl_;
 };
+
+// TextFiles::emptyQuietly without a Console, for what must be done before a program can show
+// anything.
+bool emptyTextFile(const std::filesystem::path& folder, std::string_view name);
 
 // The number rule: a decimal number with optional sign, decimals and exponent (E or D), or &H hex,
 // &O / & octal; blanks, tabs and line feeds ignored; stops at the first character that cannot

@@ -23,9 +23,9 @@ for round in 1 2 3; do
   wait_for 'W - Write a file'
   rm -f "$DRIVE/OUT.TXT"
 done
-[ "$(head -c 32 "$DRIVE/PROCESSI.BAT" | od -An -c)" = \
-  "$(printf 'printf written >OUT.TXT\r\nMENU\r\n\032' | od -An -c)" ] ||
-  fail "PROCESSI.BAT holds the selection's commands"
+# The selection's commands have run; the menu program, back again, has emptied PROCESSI.BAT.
+[ "$(od -An -c <"$DRIVE/PROCESSI.BAT")" = "$(printf '\032' | od -An -c)" ] ||
+  fail "PROCESSI.BAT holds no command while the menu is shown"
 
 shell=$(shell_pid)
 [ -n "$shell" ] || fail "the shell is not running"

@@ -90,7 +90,7 @@ TEST(Blanking, OneMinuteAfterAKeyAtHalfPastGoesBlankAtTheSecondChange) {
   // loop notices at once.
   EXPECT_GE(*blankAt, at(10, 1, 59, 50));
   EXPECT_LE(*blankAt, at(10, 2, 0));
-  EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
 }
 
 TEST(Blanking, ZeroOrNegativeMinutesNeverBlankButF4Does) {
@@ -135,7 +135,7 @@ TEST(Blanking, HelpBoxIsGoneAfterTheBlankAndF4WhileBlankChangesNothing) {
   EXPECT_FALSE(menu.program.state.blankRequested);
   EXPECT_EQ(menu.row(4), frameRow(4));
   EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
-  EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
 }
 
 TEST(Blanking, F1WhileBlankAsksOnTheBlackScreen) {

@@ -221,3 +221,64 @@ TEST(DateTimeKeys, ActionsWaitForTheEndOfTheErrorPause) {
 
 }  // namespace
 }  // namespace talvero::testing
+
+namespace talvero::testing {
+namespace {
+
+// F1 proposes today's date with a two-digit year; Enter keeps it, in this century as in the last.
+TEST(DateTimeKeys, F1ThenEnterKeepsTodaysDateInEveryCentury) {
+  struct Case {
+    int year;
+    const char* field;
+    const char* typed;
+    const char* dateAfter;
+  };
+  const Case cases[] = {
+      {2026, "12/20/26", "\r", "12-20-2026"},
+      {1999, "12/20/99", "\r", "12-20-1999"},
+      {2079, "12/20/79", "\r", "12-20-2079"},
+      {2026, "12/20/26", "0101" "00\r", "01-01-2000"},
+      {2026, "12/20/26", "0101" "80\r", "01-01-1980"},
+  };
+  for (const Case& c : cases) {
+    MenuRun menu;
+    menu.terminal.setClock(c.year, 12, 20, 10, 0, 0);
+    menu.writeFile("talvero.dat", kSampleMenuFile);
+    menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(1)); });
+    menu.terminal.whenIdle([&] {
+      EXPECT_EQ(menu.row(23), question("Please Enter Date:  ", c.field)) << c.field;
+      menu.terminal.type(c.typed);
+    });
+    EXPECT_FALSE(menu.run());
+    EXPECT_TRUE(menu.terminal.pauses.empty()) << c.typed << ": refused";
+    EXPECT_EQ(menu.console.dateText(), c.dateAfter);
+    EXPECT_EQ(menu.row(1).substr(0, 11), std::string(" ") + c.dateAfter);
+    EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Please enter your selection: "));
+  }
+}
+
+// Row 1 turns to the new day with the clock: the minute turns at 23:59:59.50 by the rounded time,
+// and so does the date beside it.
+TEST(Clock, DateAndTwelveOClockTurnTogetherAtMidnight) {
+  MenuRun menu;
+  menu.terminal.setClock(2026, 12, 31, 23, 59, 30);
+  menu.terminal.setIdleLimitMs(60 * 1000);
+  menu.writeFile("talvero.dat", kSampleMenuFile);
+  const std::int64_t turn = civilMs(2026, 12, 31, 23, 59, 59, 50);
+  menu.terminal.atTime(turn - 10, [&] {
+    EXPECT_EQ(menu.row(1).substr(0, 11), " 12-31-2026");
+    EXPECT_EQ(menu.row(1).substr(71, 8), "11:59 pm");
+  });
+  menu.terminal.atTime(turn + 10, [&] {
+    EXPECT_EQ(menu.row(1).substr(0, 11), " 01-01-2027");
+    EXPECT_EQ(menu.row(1).substr(71, 8), "12:00 am");
+  });
+  menu.terminal.atTime(turn + 1000, [&] {
+    EXPECT_EQ(menu.row(1).substr(0, 11), " 01-01-2027");
+    EXPECT_EQ(menu.row(1).substr(71, 8), "12:00 am");
+  });
+  EXPECT_FALSE(menu.run());
+}
+
+}  // namespace
+}  // namespace talvero::testing

@@ -26,7 +26,7 @@ std::optional<std::string> MenuRun::readFile(std::string_view name) const {
 
 bool MenuRun::run() {
   try {
-    runProgram(console, [&] { program.run(); });
+    status = runProgram(console, [&] { program.run(); });
     return true;
   } catch (const ScriptExhausted&) {
     return false;

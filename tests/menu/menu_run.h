@@ -47,8 +47,10 @@ class MenuRun {
   // The bytes of the file whatever the case of its name, or nullopt when there is none.
   std::optional<std::string> readFile(std::string_view name) const;
 
-  // Runs the program. True when it ended; false when it was left waiting with nothing scripted.
+  // Runs the program. True when it ended (its exit status in `status`); false when it was left
+  // waiting with nothing scripted.
   bool run();
+  int status = -1;
 
   std::string row(int r) const { return terminal.rowText(r); }
   int attribute(int r, int c) const { return terminal.attribute(r, c); }
@@ -59,6 +61,9 @@ class MenuRun {
   TextFiles files{console, folder.path()};
   MenuProgram program{console, files};
 };
+
+// PROCESSI.BAT holding no command line: only the end-of-file byte.
+inline const std::string kNoCommand = "\x1a";
 
 // The menu data file of the sample menu as the setup program saves it (347 bytes).
 extern const std::string kSampleMenuFile;

@@ -77,7 +77,7 @@ TEST(Selection, WrongPasswordBlinksInvalidPasswordForOneSecond) {
   menu.writeFile("talvero.dat", kShortPromptMenu);
   menu.terminal.whenIdle([&] { menu.terminal.type("bkelx\r"); });
   EXPECT_FALSE(menu.run());
-  EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
   ASSERT_EQ(menu.terminal.pauses.size(), 1u);
   const auto& pause = menu.terminal.pauses[0];
   EXPECT_EQ(pause.ms, 1000);
@@ -91,20 +91,20 @@ TEST(Selection, PasswordEndsAtEnterOrAtSixCharacters) {
   struct Case {
     const char* name;
     std::string keys;
-    std::optional<std::string> processi;
+    std::string processi;
   };
   const std::vector<Case> cases = {
       {"six characters need no Enter", "cabcdef", "SIX\r\n\x1a"},
-      {"Enter first is refused", "b\r", std::nullopt},
-      {"Backspace counts as a character", "bkelpp\b\r", std::nullopt},
-      {"a shorter password needs Enter", "bkelp", std::nullopt},
-      {"a wrong sixth character is refused without Enter", "cabcdex", std::nullopt},
+      {"Enter first is refused", "b\r", kNoCommand},
+      {"Backspace counts as a character", "bkelpp\b\r", kNoCommand},
+      {"a shorter password needs Enter", "bkelp", kNoCommand},
+      {"a wrong sixth character is refused without Enter", "cabcdex", kNoCommand},
   };
   for (const Case& c : cases) {
     MenuRun menu;
     menu.writeFile("talvero.dat", kShortPromptMenu);
     menu.terminal.whenIdle([&] { menu.terminal.type(c.keys); });
-    EXPECT_EQ(menu.run(), c.processi.has_value()) << c.name;
+    EXPECT_EQ(menu.run(), c.processi != kNoCommand) << c.name;
     EXPECT_EQ(menu.readFile("PROCESSI.BAT"), c.processi) << c.name;
   }
 }
@@ -127,7 +127,7 @@ TEST(Selection, AcceptedPasswordWithoutCommandsTogglesHelpAndLeavesTheMessage) {
   menu.writeFile("talvero.dat", kShortPromptMenu);
   menu.terminal.whenIdle([&] { menu.terminal.type("dpw\r"); });
   EXPECT_FALSE(menu.run());
-  EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
   EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Go:  Password accepted . . ."));
   EXPECT_TRUE(menu.program.state.helpShown);
 }
@@ -145,25 +145,25 @@ TEST(Selection, KeysThatSelectNothingToggleTheHelpBox) {
   struct Case {
     const char* name;
     Keystroke key;
-    std::optional<std::string> processi;
+    std::string processi;
   };
   const std::vector<Case> cases = {
       {"{ selects [", Keystroke::character('{'), "BRACKET\r\n\x1a"},
       {"225 selects 193", Keystroke::character(225), "HIGH\r\n\x1a"},
-      {"blank never selects", Keystroke::character(' '), std::nullopt},
-      {"lower-case line text is never selected", Keystroke::character('b'), std::nullopt},
-      {"arrow key", keys::right(), std::nullopt},
-      {"unbound function key", keys::f(6), std::nullopt},
-      {"Shift+F6", keys::shiftF(6), std::nullopt},
-      {"line without commands", Keystroke::character('e'), std::nullopt},
+      {"blank never selects", Keystroke::character(' '), kNoCommand},
+      {"lower-case line text is never selected", Keystroke::character('b'), kNoCommand},
+      {"arrow key", keys::right(), kNoCommand},
+      {"unbound function key", keys::f(6), kNoCommand},
+      {"Shift+F6", keys::shiftF(6), kNoCommand},
+      {"line without commands", Keystroke::character('e'), kNoCommand},
   };
   for (const Case& c : cases) {
     MenuRun menu;
     menu.writeFile("talvero.dat", menuFile);
     menu.terminal.whenIdle([&] { menu.terminal.press(c.key); });
-    EXPECT_EQ(menu.run(), c.processi.has_value()) << c.name;
+    EXPECT_EQ(menu.run(), c.processi != kNoCommand) << c.name;
     EXPECT_EQ(menu.readFile("PROCESSI.BAT"), c.processi) << c.name;
-    if (!c.processi) {
+    if (c.processi == kNoCommand) {
       EXPECT_TRUE(menu.program.state.helpShown) << c.name;
       EXPECT_EQ(menu.row(4), overlay(frameRow(4), 1, helpBoxRows()[0])) << c.name;
     }

@@ -81,7 +81,7 @@ TEST(MenuStartup, NotFoundEmptiesProcessiAndShowsTheTwoMessages) {
   MenuRun menu;
   menu.writeFile("PROCESSI.BAT", "basica\r\nMENU\r\n\x1a");
   EXPECT_TRUE(menu.run());
-  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "\x1a");
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
   EXPECT_EQ(menu.row(1), padded("TALVERO.dat was not found"));
   EXPECT_EQ(menu.row(2), padded("Run TALVEROS to create TALVERO.dat"));
   for (int r = 3; r <= 25; ++r) EXPECT_EQ(menu.row(r), padded("")) << "row " << r;
@@ -93,7 +93,9 @@ TEST(MenuStartup, NotFoundEmptiesProcessiAndShowsTheTwoMessages) {
 // program ends before the two messages.
 TEST(MenuStartup, NotFoundPathThatCannotWriteProcessiEndsWithTheReport) {
   MenuRun menu;
-  menu.files.injectFault(3, EROFS);  // the folder is read twice, then PROCESSI.BAT is created
+  // PROCESSI.BAT is emptied first (the folder read, the file made); then the folder is read for
+  // the data file and again for PROCESSI.BAT, whose new content fails to be created.
+  menu.files.injectFault(5, EROFS);
   EXPECT_TRUE(menu.run());
   EXPECT_EQ(rowBeginningWith(menu, "TALVERO.dat was not found"), 0);
   EXPECT_NE(rowBeginningWith(menu, "Disk Write Protect in line "), 0);
@@ -106,8 +108,9 @@ TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
   EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
 }
 
-// A damaged file ends the program with the unhandled-failure report; PROCESSI.BAT stays.
-TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndKeepsProcessi) {
+// A damaged file ends the program with the unhandled-failure report (exit status 1), and
+// PROCESSI.BAT holds no command: MENU.BAT's next line must not run the last selection again.
+TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
   struct Case {
     const char* name;
     std::string file;
@@ -129,8 +132,9 @@ TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndKeepsProcessi) {
     menu.writeFile("talvero.dat", c.file);
     menu.writeFile("PROCESSI.BAT", "OLD\r\n\x1a");
     EXPECT_TRUE(menu.run()) << c.name;
+    EXPECT_EQ(menu.status, 1) << c.name;
     EXPECT_NE(rowBeginningWith(menu, c.report), 0) << c.name;
-    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "OLD\r\n\x1a") << c.name;
+    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand) << c.name;
     EXPECT_TRUE(menu.terminal.image().cursorVisible) << c.name;
   }
 }
@@ -152,7 +156,7 @@ TEST(MenuStartup, MenuWithoutLinesDrawsFrameAndTitleAndEveryKeyTogglesHelp) {
   EXPECT_EQ(menu.row(1).substr(11, 7), "  EMPTY");
   EXPECT_EQ(menu.row(5), overlay(frameRow(5), 1, helpBoxRows()[1]));
   EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Go: "));
-  EXPECT_FALSE(menu.readFile("PROCESSI.BAT"));
+  EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
 }
 
 // Files that the setup program never writes keep the menu usable.
@@ -177,11 +181,11 @@ TEST(MenuStartup, UnusualDataFilesKeepTheMenuUsable) {
     const char* name;
     std::string file;
     std::string keys;
-    std::optional<std::string> processi;
+    std::string processi;
   };
   const std::vector<Case> cases = {
       {"23rd line still selects", manyLines, "w", "RUN W\r\n\x1a"},
-      {"24th line is left out", manyLines, "x", std::nullopt},
+      {"24th line is left out", manyLines, "x", kNoCommand},
       {"commands past the 300th are left out", manyCommands, "a", threeHundred + "\x1a"},
       {"records before the first line are left out",
        dataFile({R"( 11 0 0 10 "T")", R"( 0 "STRAY")", R"( 1 "PW")", R"( 5 "A - a")",
@@ -194,13 +198,13 @@ TEST(MenuStartup, UnusualDataFilesKeepTheMenuUsable) {
       {"records after the end record are never read",
        dataFile({R"( 11 0 0 10 "T")", R"( 99  0 2 14 "P ")", R"( 5 "A - late")",
                  R"( 0 "LATE")"}),
-       "a", std::nullopt},
+       "a", kNoCommand},
   };
   for (const Case& c : cases) {
     MenuRun menu;
     menu.writeFile("talvero.dat", c.file);
     menu.terminal.whenIdle([&] { menu.terminal.type(c.keys); });
-    EXPECT_EQ(menu.run(), c.processi.has_value()) << c.name;
+    EXPECT_EQ(menu.run(), c.processi != kNoCommand) << c.name;
     EXPECT_EQ(menu.readFile("PROCESSI.BAT"), c.processi) << c.name;
   }
 }

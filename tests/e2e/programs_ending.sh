@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# How the programs end. A damaged menu data file ends the menu program with the report on the
+# screen and exit status 1, leaving PROCESSI.BAT without a command. The setup program with its three files linked to /dev/zero
+# starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
+# menu program has emptied PROCESSI.BAT before it shows the menu, so that even SIGKILL leaves no
+# old selection for MENU.BAT to run.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+source "$(dirname "$0")/tmux_common.bash" "$1" programs-ending
+printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
+
+# start NAME PROGRAM: runs the program in the folder $WORK/NAME in an 80 x 25 session NAME; after
+# it the pane shows "ENDED <status>".
+start() {
+  SESSION=$1
+  t -f "$WORK/tmux.conf" new-session -d -s "$1" -x 80 -y 25 \
+    "cd '$WORK/$1' && '$BIN/$2'; echo ENDED \$?; sleep 600"
+}
+program_pid() { pgrep -P "$(t display-message -p -t "$SESSION" '#{pane_pid}')" -x "$1" | head -n 1; }
+# Waits at most 2 s for the process to end (after SIGKILL the terminal keeps the program's modes,
+# so what the pane shows then is not to be relied on).
+wait_ended() {
+  local waited=0
+  while kill -0 "$1" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 20 ] || fail "process $1 still runs 2 s after the signal"
+  done
+}
+no_command() {
+  [ "$(od -An -c <"$1")" = "$(printf '\032' | od -An -c)" ] || fail "$1 holds $(od -An -c <"$1")"
+}
+
+for signal in TERM HUP; do
+  mkdir -p "$WORK/setup-$signal"
+  for name in TALVERO.DAT MENU.BAT AUTOEXEC.BAT; do ln -s /dev/zero "$WORK/setup-$signal/$name"; done
+  start "setup-$signal" talveros
+  wait_for 'Press any key to continue' 5
+  pid=$(program_pid talveros)
+  [ -n "$pid" ] || fail "talveros is not running"
+  kill -"$signal" "$pid"
+  wait_ended "$pid"
+  wait_for 'ENDED' 2
+done
+
+mkdir -p "$WORK/menu"
+printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n 0 "ECHO old"\r\n 0 "MENU"\r\n 99  0 2 14 "P: "\r\n\032' \
+  >"$WORK/menu/TALVERO.DAT"
+for signal in KILL TERM HUP; do
+  printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/menu/PROCESSI.BAT"
+  start menu talvero
+  wait_for '2 - Again' 5
+  no_command "$WORK/menu/PROCESSI.BAT"
+  pid=$(program_pid talvero)
+  [ -n "$pid" ] || fail "talvero is not running"
+  kill -"$signal" "$pid"
+  wait_ended "$pid"
+  no_command "$WORK/menu/PROCESSI.BAT"
+  t kill-session -t menu
+done
+mkdir -p "$WORK/damaged"
+printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n' >"$WORK/damaged/TALVERO.DAT"
+printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/damaged/PROCESSI.BAT"
+start damaged talvero
+wait_for 'ENDED 1' 5
+wait_for 'Input past end in line '
+no_command "$WORK/damaged/PROCESSI.BAT"
+echo "ok"
