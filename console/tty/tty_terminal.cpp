@@ -194,6 +194,12 @@ void TtyTerminal::pollKeys(std::vector<Keystroke>& out) {
   s_->handleSignals();
   s_->readAvailable();
   s_->decoder.expire(steadyMs());
+  if (s_->renderer.tooSmall()) {
+    // Keys typed while the message shows are dropped: nothing is chosen blind.
+    std::vector<Keystroke> unseen;
+    s_->decoder.take(unseen);
+    return;
+  }
   s_->decoder.take(out);
 }
 

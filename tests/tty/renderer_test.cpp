@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace talvero::tty {
 namespace {
@@ -104,7 +106,7 @@ TEST(Renderer, TooSmallShowsOnlyTheMessage) {
     }
     text += message[i];
   }
-  EXPECT_NE(text.find("Please make the terminal at least 80 columns wide and 25 rows high"), std::string::npos) << text;
+  EXPECT_NE(text.find("Please make the terminal at least 80 columns wide and 24 rows high"), std::string::npos) << text;
   EXPECT_NE(text.find("(it is 60 x 20 now)."), std::string::npos) << text;
   image.at(3, 3).character = 'Z';
   EXPECT_EQ(render(r, image), "");  // nothing else until it is big enough
@@ -112,6 +114,67 @@ TEST(Renderer, TooSmallShowsOnlyTheMessage) {
   const std::string full = render(r, image);
   EXPECT_NE(full.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(full.find('Z'), std::string::npos);
+}
+
+// The message's words within the width, a number kept with its word and "W x H" whole.
+TEST(Renderer, TooSmallMessageWrapsAtWordsWithinTheWidth) {
+  const std::string whole = "Please make the terminal at least 80 columns wide and 24 rows high";
+  for (const auto& [columns, rows] : {std::pair{79, 30}, std::pair{70, 20}, std::pair{40, 12},
+                                      std::pair{20, 10}, std::pair{12, 24}, std::pair{8, 40}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    Renderer r(RenderCaps{});
+    r.setSize(columns, rows);
+    ASSERT_TRUE(r.tooSmall());
+    std::string joined;
+    for (const std::string& line : r.tooSmallLines()) {
+      EXPECT_LE(static_cast<int>(line.size()), columns) << line;
+      EXPECT_NE(line.front(), ' ');
+      EXPECT_NE(line.back(), ' ');
+      if (columns >= 10) {  // where "80 columns" fits
+        EXPECT_NE(line.substr(0, 2), "x ") << line;
+        EXPECT_NE(line.substr(line.size() - 2), "80") << line;
+      }
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, whole + " (it is " + std::to_string(columns) + " x " + std::to_string(rows) + " now).");
+  }
+  Renderer r(RenderCaps{});
+  r.setSize(70, 20);
+  EXPECT_EQ(r.tooSmallLines(), (std::vector<std::string>{
+      "Please make the terminal at least 80 columns wide and 24 rows high", "(it is 70 x 20 now)."}));
+  r.setSize(80, 24);
+  EXPECT_FALSE(r.tooSmall());
+  r.setSize(80, 23);
+  EXPECT_TRUE(r.tooSmall());
+  r.setSize(79, 24);
+  EXPECT_TRUE(r.tooSmall());
+}
+
+// At 80 x 24 a change elsewhere writes only itself while the row left out stays; a new row left
+// out rewrites only the rows between the old and the new one that differ.
+TEST(Renderer, TwentyFourRowsKeepTheDiffEconomy) {
+  Renderer r(RenderCaps{});
+  r.setSize(80, 24);
+  ScreenImage image = menuLikeScreen();  // rows 3 to 23 blank in blue
+  image.at(2, 5) = Cell{'a', 0x1F};
+  image.cursorVisible = false;
+  image.cursorRow = 1;
+  render(r, image);
+  const int leftOut = r.leftOutRow();
+  EXPECT_EQ(leftOut, 23);  // nearest the bottom, next to the blank rows
+  image.at(2, 6) = Cell{'b', 0x1F};
+  EXPECT_EQ(render(r, image), "\x1b[2;6H\x1b[97mb");
+  EXPECT_EQ(r.leftOutRow(), leftOut);
+  // Row 23 gets a text: row 22 is left out instead; row 23's text is written on terminal row 22.
+  image.at(23, 10) = Cell{'Z', 0x1E};
+  EXPECT_EQ(render(r, image), "\x1b[22;10H\x1b[93mZ");
+  EXPECT_EQ(r.leftOutRow(), 22);
+  // Far away: the text moves to row 12, row 23 blank again; the rows in between are alike.
+  image.at(23, 10) = Cell{32, 0x17};
+  image.at(12, 10) = Cell{'Z', 0x1E};
+  const std::string moved = render(r, image);
+  EXPECT_EQ(r.leftOutRow(), 22);
+  EXPECT_LT(moved.size(), 30u) << moved;
 }
 
 TEST(Renderer, LargeFramesHideTheCursorAndAreHeldWhereTheTerminalCan) {

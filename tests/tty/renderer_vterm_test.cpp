@@ -82,6 +82,43 @@ TEST(RendererOnTerminal, RandomFramesShowTheModel) {
   }
 }
 
+// A terminal of 24 rows: every row shown is the model's row shown there, through edits that keep
+// and that move the row left out, with and without erasing in colour, centred in a wider one.
+TEST(RendererOnTerminal, TwentyFourRowsShowEveryRowButOneThatRepeats) {
+  const TerminalSetup setups[] = {{80, 24, true}, {80, 24, false}, {100, 24, true}, {81, 24, false}};
+  for (const auto& s : setups) {
+    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : ""));
+    RenderCaps caps;
+    caps.backgroundColorErase = s.bce;
+    Renderer renderer(caps);
+    renderer.setSize(s.columns, s.rows);
+    VtermScreen vt(s.columns, s.rows);
+    vt.feed(renderer.startBytes());
+    std::mt19937 rng(5);
+    ScreenImage image;
+    int moves = 0, previous = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+      image = randomEdit(image, rng);
+      // Frame rows alike, as the programs' screens have them, so that the choice has rows to take.
+      if (frame % 7 == 0) {
+        const int row = std::uniform_int_distribution<int>(1, kRows - 1)(rng);
+        std::copy_n(&image.at(row, 1), kColumns, &image.at(row + 1, 1));
+      }
+      std::string bytes;
+      renderer.render(image, bytes);
+      vt.feed(bytes);
+      ASSERT_GE(renderer.leftOutRow(), 1);
+      ASSERT_NE(renderer.leftOutRow(), image.cursorRow);
+      moves += renderer.leftOutRow() != previous;
+      previous = renderer.leftOutRow();
+      const std::string diff = differences(vt, image, renderer.leftOutRow());
+      ASSERT_EQ(diff, "") << "frame " << frame << ", row " << renderer.leftOutRow() << " left out";
+    }
+    EXPECT_GT(moves, 5);  // the random edits did move the row left out
+    EXPECT_EQ(vt.scrolledLines(), 0);
+  }
+}
+
 TEST(RendererOnTerminal, LastCellNeverScrolls) {
   Renderer renderer(RenderCaps{});
   renderer.setSize(80, 25);

@@ -238,6 +238,41 @@ TEST(TtyTerminal, EndOnATerminalTooSmallLeavesTheCursorBelowTheMessage) {
 }
 #endif
 
+// While the terminal is too small the message shows and typed keys are dropped, not kept for
+// later; at 80 x 24 the screen shows and keys arrive again.
+TEST(TtyTerminal, KeysTypedWhileTheMessageShowsAreDropped) {
+  PtyChild child(70, 20, [](int report) {
+    TtyTerminal t;
+    t.present(textScreen("MENU"));
+    std::string seen;
+    for (int rounds = 0; rounds < 2000; ++rounds) {
+      std::vector<Keystroke> keys;
+      t.keyboardRead();
+      t.pollKeys(keys);
+      bool quit = false;
+      for (const auto& k : keys) {
+        seen += std::to_string(k.code) + " ";
+        quit = quit || k.code == 'q';
+      }
+      if (quit) break;
+      t.present(textScreen("MENU"));
+      t.waitForInput(1000);
+    }
+    reportLine(report, seen);
+    t.programEnded(textScreen("MENU"));
+    return 0;
+  });
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "(it is 70 x 20 now)."); }));
+  child.type("r2\r");
+  tty::sleepMs(150);
+  child.resize(80, 24);
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "MENU"); }));
+  child.type("aq");
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(child.report(), "97 113 \n");
+}
+
 TEST(TtyTerminal, RefusesWhatIsNoTerminal) {
   PtyChild child(80, 25, [](int report) {
     const int devnull = ::open("/dev/null", O_RDWR);
