@@ -29,7 +29,7 @@ compare 100 30
 press F3  # the border colour changes
 compare 100 30
 t resize-window -t "$SESSION" -x 70 -y 20
-wait_for "Please make the terminal at least 80 columns wide and 25 rows high"
+wait_for "Please make the terminal at least 80 columns wide and 24 rows high"
 t resize-window -t "$SESSION" -x 91 -y 27
 wait_for "T T Y   P R O B E"
 compare 91 27
