@@ -37,7 +37,7 @@ std::int64_t steadyMs() {
 TerminalProfile detectProfile() {
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
-  return makeProfile(TermInfo::load(name), name, probeLocale());
+  return makeProfile(TermInfo::load(name), name, probeLocale(), settingsFromEnvironment(name, kOut));
 }
 
 void requireTerminal() {

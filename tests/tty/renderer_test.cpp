@@ -194,6 +194,88 @@ TEST(Renderer, LargeFramesHideTheCursorAndAreHeldWhereTheTerminalCan) {
   EXPECT_EQ(small.find("?25"), std::string::npos);
 }
 
+// The PC's colours by the terminal's means: its 16 colours, the nearest fixed colour of 256, or
+// the exact values (brown, not the terminal's dark yellow); a colour is sent only where it changes.
+TEST(Renderer, ColoursByTheTerminalsMeans) {
+  const struct {
+    ColourMode mode;
+    const char* brownOnBlue;  // foreground 6 on background 1
+    const char* lightBlue;    // foreground 9, background unchanged
+  } cases[] = {
+      {ColourMode::ansi16, "\x1b[33;44mA", "\x1b[94mB"},
+      {ColourMode::palette256, "\x1b[38;5;130;48;5;19mA", "\x1b[38;5;63mB"},
+      {ColourMode::direct, "\x1b[38;2;170;85;0;48;2;0;0;170mA", "\x1b[38;2;85;85;255mB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    RenderCaps caps;
+    caps.colours = c.mode;
+    Renderer r(caps);
+    r.setSize(80, 25);
+    ScreenImage image;
+    image.cursorVisible = true;
+    image.cursorRow = 10;
+    image.cursorColumn = 10;
+    render(r, image);
+    image.at(10, 10) = Cell{'A', 0x16};
+    image.cursorColumn = 11;
+    EXPECT_EQ(render(r, image), c.brownOnBlue);
+    image.at(10, 11) = Cell{'B', 0x19};
+    image.cursorColumn = 12;
+    EXPECT_EQ(render(r, image), c.lightBlue);
+    image.at(10, 12) = Cell{'C', 0x19};
+    image.cursorColumn = 13;
+    EXPECT_EQ(render(r, image), "C");
+  }
+}
+
+// Only for the PC window program: the border colour with the first frame and at each change.
+TEST(Renderer, BorderColourToldToTheWindowProgramOnly) {
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window);
+    RenderCaps caps;
+    caps.windowBorder = window;
+    Renderer r(caps);
+    r.setSize(80, 25);
+    ScreenImage image;
+    image.border = 0;
+    std::string all;
+    auto frame = [&] {
+      const std::string bytes = render(r, image);
+      all += bytes;
+      return bytes;
+    };
+    EXPECT_EQ(frame().starts_with("\x1b]7701;0\a"), window);
+    image.at(3, 3).character = 'x';
+    EXPECT_EQ(frame().find("7701"), std::string::npos);
+    image.border = 12;
+    EXPECT_EQ(frame().starts_with("\x1b]7701;12\a"), window);
+    r.setSize(100, 30);  // a resize redraws, the window keeps its border
+    EXPECT_EQ(frame().find("7701"), std::string::npos);
+    image.border = 3;
+    frame();
+    std::size_t told = 0;
+    for (std::size_t at = all.find("\x1b]7701;"); at != std::string::npos; at = all.find("\x1b]7701;", at + 1)) ++told;
+    EXPECT_EQ(told, window ? 3u : 0u);
+    EXPECT_EQ(all.find("\x1b]7701;3\a") != std::string::npos, window);
+  }
+}
+
+// A glyph the terminal's font lacks is drawn with the character given instead.
+TEST(Renderer, GlyphFallbackReplacesAMissingGlyph) {
+  RenderCaps caps;
+  caps.glyphFallback[205] = U'\u2500';
+  caps.glyphFallback[178] = U'\u2592';
+  Renderer r(caps);
+  r.setSize(80, 25);
+  ScreenImage image;
+  render(r, image);
+  image.at(1, 1) = Cell{205, 7};
+  image.at(1, 2) = Cell{178, 7};
+  image.at(1, 3) = Cell{186, 7};  // the font has it: its own glyph
+  EXPECT_EQ(render(r, image), "\x1b[H\x1b[37m\u2500\u2592\u2551");
+}
+
 TEST(Renderer, RestoreBytes) {
   Renderer r(RenderCaps{});
   r.setSize(80, 30);
@@ -203,6 +285,26 @@ TEST(Renderer, RestoreBytes) {
   EXPECT_EQ(r.emergencyBytes(), "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[28H");
   r.setSize(80, 25);
   EXPECT_EQ(r.emergencyBytes(), "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[25H\r\n");
+}
+
+// Esc for Meta while a program runs, the terminal's own setting saved before and put back after;
+// on the Linux console its bell sounds 800 Hz for 0.22 s, and its defaults come back at the end.
+TEST(Renderer, ModesOfTheRunSetAtTheStartAndPutBackAtTheEnd) {
+  RenderCaps xterm;
+  xterm.metaSendsEscape = true;
+  Renderer x(xterm);
+  x.setSize(80, 25);
+  EXPECT_EQ(x.startBytes(), "\x1b[?7l\x1b[20l\x1b[?1036;1039s\x1b[?1036;1039h");
+  EXPECT_EQ(x.endBytes(), "\x1b[0m\x1b[?7h\x1b[?1036;1039l\x1b[?1036;1039r\x1b[?25h");
+  EXPECT_NE(x.emergencyBytes().find(x.endBytes()), std::string::npos);
+
+  RenderCaps console;
+  console.linuxConsoleBell = true;
+  Renderer c(console);
+  c.setSize(80, 25);
+  EXPECT_EQ(c.startBytes(), "\x1b[?7l\x1b[20l\x1b[10;800]\x1b[11;220]");
+  EXPECT_EQ(c.endBytes(), "\x1b[0m\x1b[?7h\x1b[10]\x1b[11]\x1b[?25h");
+  EXPECT_NE(c.emergencyBytes().find(c.endBytes()), std::string::npos);
 }
 
 }  // namespace

@@ -54,15 +54,22 @@ ScreenImage randomEdit(ScreenImage image, std::mt19937& rng) {
 struct TerminalSetup {
   int columns, rows;
   bool bce;
+  ColourMode colours = ColourMode::ansi16;
 };
 
 TEST(RendererOnTerminal, RandomFramesShowTheModel) {
-  const TerminalSetup setups[] = {{80, 25, true}, {80, 25, false}, {101, 31, true},
-                          {100, 30, false}, {81, 26, true}, {132, 50, false}};
+  const TerminalSetup setups[] = {{80, 25, true},  {80, 25, false}, {101, 31, true},
+                                  {100, 30, false}, {81, 26, true}, {132, 50, false},
+                                  {80, 25, true, ColourMode::palette256},
+                                  {101, 31, false, ColourMode::palette256},
+                                  {80, 25, true, ColourMode::direct},
+                                  {100, 30, false, ColourMode::direct}};
   for (const auto& s : setups) {
-    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : ""));
+    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : "") +
+                 " colours " + std::to_string(static_cast<int>(s.colours)));
     RenderCaps caps;
     caps.backgroundColorErase = s.bce;
+    caps.colours = s.colours;
     caps.unsureWidth[3] = true;  // as if the locale counted the heart as wide
     Renderer renderer(caps);
     renderer.setSize(s.columns, s.rows);
@@ -85,11 +92,13 @@ TEST(RendererOnTerminal, RandomFramesShowTheModel) {
 // A terminal of 24 rows: every row shown is the model's row shown there, through edits that keep
 // and that move the row left out, with and without erasing in colour, centred in a wider one.
 TEST(RendererOnTerminal, TwentyFourRowsShowEveryRowButOneThatRepeats) {
-  const TerminalSetup setups[] = {{80, 24, true}, {80, 24, false}, {100, 24, true}, {81, 24, false}};
+  const TerminalSetup setups[] = {{80, 24, true}, {80, 24, false}, {100, 24, true}, {81, 24, false},
+                                  {80, 24, true, ColourMode::direct}};
   for (const auto& s : setups) {
     SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : ""));
     RenderCaps caps;
     caps.backgroundColorErase = s.bce;
+    caps.colours = s.colours;
     Renderer renderer(caps);
     renderer.setSize(s.columns, s.rows);
     VtermScreen vt(s.columns, s.rows);

@@ -127,6 +127,49 @@ TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
   }
 }
 
+// The modes a program sets for its run (Esc for Meta in xterm, the Linux console's bell of
+// 800 Hz for 0.22 s) are put back on every way out: its end, a signal, a crash.
+TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
+  enum Way { normal, terminated, crashed };
+  const struct {
+    const char* term;
+    const char* set;
+    const char* putBack;
+  } terminals[] = {
+      {"xterm-256color", "\x1b[?1036;1039s\x1b[?1036;1039h", "\x1b[?1036;1039l\x1b[?1036;1039r"},
+      {"linux", "\x1b[10;800]\x1b[11;220]", "\x1b[10]\x1b[11]"},
+  };
+  for (const auto& terminal : terminals) {
+    for (Way way : {normal, terminated, crashed}) {
+      SCOPED_TRACE(std::string(terminal.term) + " way " + std::to_string(static_cast<int>(way)));
+      const std::string term = terminal.term;
+      PtyChild child(80, 25, [&](int) {
+        ::setenv("TERM", term.c_str(), 1);
+        TtyTerminal t;
+        t.present(textScreen("RUNNING"));
+        if (way == crashed) std::abort();
+        if (way == terminated) {
+          while (true) {
+            std::vector<Keystroke> keys;
+            t.pollKeys(keys);
+            t.waitForInput(1000);
+          }
+        }
+        t.programEnded(textScreen("DONE"));
+        return 0;
+      });
+      ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
+      if (way == terminated) ::kill(child.pid(), SIGTERM);
+      child.finish();
+      const std::string& out = child.output();
+      const auto set = out.find(terminal.set);
+      ASSERT_NE(set, std::string::npos);
+      EXPECT_NE(out.find(terminal.putBack, set), std::string::npos);
+      EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+    }
+  }
+}
+
 TEST(TtyTerminal, CrashesRestoreTheSettings) {
   enum Crash { segv, abortCall, uncaught, fpe };
   for (Crash crash : {segv, abortCall, uncaught, fpe}) {
