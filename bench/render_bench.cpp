@@ -54,9 +54,28 @@ void FullMenuScreenCentred(benchmark::State& state) {
 }
 BENCHMARK(FullMenuScreenCentred)->Arg(0)->Arg(1)->ArgName("bce");
 
+// The bytes of a whole screen as 16 colours, the nearest of 256 and exact values.
+void FullMenuScreenColours(benchmark::State& state) {
+  RenderCaps c = caps(true);
+  c.colours = static_cast<talvero::tty::ColourMode>(state.range(0));
+  Renderer r(c);
+  r.setSize(80, 25);
+  const ScreenImage image = talvero::bench::menuScreen();
+  std::string out;
+  for (auto _ : state) {
+    r.invalidate();
+    out.clear();
+    r.render(image, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(FullMenuScreenColours)->Arg(0)->Arg(1)->Arg(2)->ArgName("colours");
+
+// On 25 rows and on 24 (one row left out, chosen again at every frame).
 void ClockChange(benchmark::State& state) {
   Renderer r(caps(true));
-  r.setSize(80, 25);
+  r.setSize(80, static_cast<int>(state.range(0)));
   const ScreenImage a = talvero::bench::menuScreen("10:59 am");
   const ScreenImage b = talvero::bench::menuScreen("11:00 am");
   std::string out;
@@ -72,7 +91,7 @@ void ClockChange(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
-BENCHMARK(ClockChange);
+BENCHMARK(ClockChange)->Arg(25)->Arg(24)->ArgName("rows");
 
 void TypedCharacter(benchmark::State& state) {
   Renderer r(caps(true));

@@ -119,6 +119,9 @@ class Console {
   void addEndHook(Action hook) { endHooks_.push_back(std::move(hook)); }
   // Waits `ms` milliseconds without a check point; keystrokes are still recorded as they come.
   void pause(int ms);
+  // Makes the terminal show what has been drawn, before a step that can take time or not come
+  // back (a file opened or written, a pause, a beep, the end); nothing is sent when it shows it.
+  void showScreen() { terminal_.present(image_); }
   // The steps of the program end without ending the program (used by runProgram).
   void finishProgram();
   Terminal& terminal() { return terminal_; }

@@ -162,12 +162,13 @@ void Console::beep() {
     terminal_.sleepMs(beepEndsAt_ - now);
     recordKeystrokes();
   }
+  showScreen();
   terminal_.startTone(800, 220);
   beepEndsAt_ = terminal_.monotonicMs() + 220;
 }
 
 void Console::pause(int ms) {
-  terminal_.present(image_);
+  showScreen();
   if (ms > 0) terminal_.sleepMs(ms);
   recordKeystrokes();
 }

@@ -265,8 +265,11 @@ TextFiles::~TextFiles() {
   for (auto& entry : impl_->files) impl_->closeQuietly(*entry.second, keepWritten);
 }
 
+// Each operation that touches the disk first lets the terminal show what has been drawn: the disk
+// may take its time, or the operation may not come back.
 bool TextFiles::openForReading(int fileNumber, std::string_view name, Where where) {
   Impl& d = *impl_;
+  console_.showScreen();
   const std::optional<DosName> dos = parseDosName(name);
   if (fileNumber < 1 || fileNumber > kLastFileNumber || d.files.count(fileNumber) || !dos)
     return d.raise(kIllegalFunctionCall, where);
@@ -306,6 +309,7 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
 bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFailure onFailure,
                                Where where) {
   Impl& d = *impl_;
+  console_.showScreen();
   const std::optional<DosName> dos = parseDosName(name);
   if (fileNumber < 1 || fileNumber > kLastFileNumber || d.files.count(fileNumber) || !dos)
     return d.raise(kIllegalFunctionCall, where);
@@ -333,6 +337,7 @@ bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFai
 
 bool TextFiles::writeFileLine(int fileNumber, std::string_view text, Where where) {
   Impl& d = *impl_;
+  console_.showScreen();
   OpenFile* file = d.find(fileNumber, true);
   if (!file) return d.raise(kIllegalFunctionCall, where);
   file->record.append(text);
@@ -412,6 +417,7 @@ bool TextFiles::atEndOfFile(int fileNumber, Where where) {
 
 bool TextFiles::closeAllFiles(Where where) {
   Impl& d = *impl_;
+  console_.showScreen();
   std::map<int, std::unique_ptr<OpenFile>> files = std::move(d.files);
   d.files.clear();
   int failure = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/tty/cp437.h"
+#include "console/tty/pc_palette.h"
 
 namespace talvero::probe {
 namespace {
@@ -40,9 +41,21 @@ void applySgr(const std::string& params, Shown& pen) {
     else if (v >= 100 && v <= 107) pen.background = pcColour(v - 100 + 8);
     else if (v == 49) pen.background = -1;
     else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
-      const int colour = p[i + 2] < 16 ? pcColour(p[i + 2]) : -2;
+      // One of the 16, or the fixed colour of 256 nearest a PC colour.
+      int colour = p[i + 2] < 16 ? pcColour(p[i + 2]) : -2;
+      for (int pc = 0; pc < 16 && colour == -2; ++pc) {
+        if (tty::nearest256(pc) == p[i + 2]) colour = pc;
+      }
       (v == 38 ? pen.foreground : pen.background) = colour;
       i += 2;
+    } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+      int colour = -2;
+      for (int pc = 0; pc < 16 && colour == -2; ++pc) {
+        const tty::Rgb rgb = tty::pcRgb(pc);
+        if (rgb.red == p[i + 2] && rgb.green == p[i + 3] && rgb.blue == p[i + 4]) colour = pc;
+      }
+      (v == 38 ? pen.foreground : pen.background) = colour;
+      i += 4;
     }
   }
 }

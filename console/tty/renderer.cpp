@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "console/tty/cp437.h"
+#include "console/tty/short_screen.h"
 
 namespace talvero::tty {
 namespace {
 
-// The PC numbers its colours blue-green-red from bit 0; the terminal red-green-blue.
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // A run of blanks at least this long is erased rather than written (where erasing colours).
 constexpr int kEraseRunMin = 10;
 // Frames larger than this hide the cursor while drawing and are held back until complete
@@ -18,7 +17,7 @@ constexpr int kEraseRunMin = 10;
 constexpr std::size_t kHideCursorMin = 64;
 constexpr std::size_t kSynchronizeMin = 96;
 
-bool isBlank(std::uint8_t c) { return c == 32 || c == 0 || c == 255; }
+bool isBlank(std::uint8_t c) { return isBlankCode(c); }
 int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 7; }
 
 // The same cells, cursor and border to the byte: the frame would change nothing.
@@ -29,12 +28,7 @@ bool sameImage(const ScreenImage& a, const ScreenImage& b) {
          std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
 }
 
-// Two cells look the same: a blank shows only its background.
-bool looksSame(const Cell& a, const Cell& b) {
-  if (a == b) return true;
-  return isBlank(a.character) && isBlank(b.character) &&
-         backgroundOf(a.attribute) == backgroundOf(b.attribute);
-}
+bool looksSame(const Cell& a, const Cell& b) { return cellsLookSame(a, b); }
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
@@ -46,14 +40,12 @@ std::string relativeMove(int n, char final) {
   return s;
 }
 
-std::vector<std::string> wrapWords(std::string_view text, int width) {
+// Words (which may hold blanks of their own) into lines of at most `width` characters; a word
+// wider than that is cut.
+std::vector<std::string> wrapWords(const std::vector<std::string>& words, int width) {
   std::vector<std::string> lines;
   std::string line;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const auto end = std::min(text.find(' ', pos), text.size());
-    std::string word(text.substr(pos, end - pos));
-    pos = end + 1;
+  for (std::string word : words) {
     while (static_cast<int>(word.size()) > width) {
       if (!line.empty()) lines.push_back(std::move(line)), line.clear();
       lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
@@ -79,7 +71,7 @@ Renderer::Renderer(RenderCaps caps) : caps_(std::move(caps)) {
     Glyph& g = glyphs_[c];
     std::string bytes;
     if (caps_.utf8) {
-      appendUtf8(bytes, cp437ToUnicode(c));
+      appendUtf8(bytes, caps_.glyphFallback[c] ? caps_.glyphFallback[c] : cp437ToUnicode(c));
       g.unsureWidth = caps_.unsureWidth[c];
     } else {
       const char letter = lineDrawingLetter(c);
@@ -103,6 +95,7 @@ void Renderer::setSize(int columns, int rows) {
   }
   columns_ = columns;
   rows_ = rows;
+  shownRows_ = rows == kShortRows ? kShortRows : kRows;
   rowOffset_ = std::max(0, (rows - kRows) / 2);
   columnOffset_ = std::max(0, (columns - kColumns) / 2);
   invalidate();
@@ -119,14 +112,21 @@ void Renderer::invalidate() {
   visible_ = -1;
 }
 
-void Renderer::render(const ScreenImage& image, std::string& out) {
+void Renderer::render(const ScreenImage& original, std::string& out) {
+  if (caps_.windowBorder && original.border != toldBorder_) {
+    out += "\x1b]7701;";
+    appendNumber(out, original.border & 15);
+    out += '\a';
+    toldBorder_ = original.border;
+  }
   if (tooSmall()) {
     if (!showingMessage_) showTooSmall(out);
     return;
   }
-  if (lastImageShown_ && sameImage(image, lastImage_)) return;
-  lastImage_ = image;
+  if (lastImageShown_ && sameImage(original, lastImage_)) return;
+  lastImage_ = original;
   lastImageShown_ = true;
+  const ScreenImage& image = shownImage(original);
   std::string frame;
   if (showingMessage_) {
     showingMessage_ = false;
@@ -144,6 +144,19 @@ void Renderer::render(const ScreenImage& image, std::string& out) {
   if (hold) out += "\x1b[?2026h";
   out += frame;
   if (hold) out += "\x1b[?2026l";
+}
+
+// On a terminal of 24 rows: the rows that are shown, in order, and the cursor among them.
+const ScreenImage& Renderer::shownImage(const ScreenImage& image) {
+  if (shownRows_ == kRows) return image;
+  leftOut_ = rowToLeaveOut(image, leftOut_);
+  short_ = image;
+  for (int row = leftOut_; row < kRows; ++row) {
+    std::copy_n(&image.at(row + 1, 1), kColumns, &short_.at(row, 1));
+  }
+  std::fill_n(&short_.at(kRows, 1), kColumns, Cell{});
+  if (short_.cursorRow > leftOut_) --short_.cursorRow;
+  return short_;
 }
 
 void Renderer::redrawAll(const ScreenImage& image, std::string& out) {
@@ -170,7 +183,7 @@ void Renderer::redrawAll(const ScreenImage& image, std::string& out) {
   frontKnown_ = false;
   const int right = columns_ - columnOffset_ - kColumns;
   for (int row = 1; row <= rows_; ++row) {
-    const bool inArea = row > rowOffset_ && row <= rowOffset_ + kRows;
+    const bool inArea = row > rowOffset_ && row <= rowOffset_ + shownRows_;
     if (!inArea) {
       moveTo(row, 1, nullptr, out);
       out.append(static_cast<std::size_t>(columns_), ' ');
@@ -193,7 +206,7 @@ void Renderer::redrawAll(const ScreenImage& image, std::string& out) {
 void Renderer::drawCells(const ScreenImage& image, std::string& out) {
   const bool all = !frontKnown_;
   const bool eraseReachesLineEnd = columnOffset_ + kColumns == columns_;
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < shownRows_; ++r) {
     const int base = r * kColumns;
     int c = 0;
     while (c < kColumns) {
@@ -242,7 +255,7 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
 
 void Renderer::placeCursor(const ScreenImage& image, std::string& out) {
   if (image.cursorVisible) {
-    const int row = std::clamp(image.cursorRow, 1, kRows);
+    const int row = std::clamp(image.cursorRow, 1, shownRows_);
     const int column = std::clamp(image.cursorColumn, 1, kColumns);
     moveTo(rowOffset_ + row, columnOffset_ + column, &image, out);
   }
@@ -273,7 +286,7 @@ void Renderer::moveTo(int row, int column, const ScreenImage* image, std::string
         for (int col = column_; col < column && ok; ++col) {
           const int ar = row - rowOffset_ - 1;
           const int ac = col - columnOffset_ - 1;
-          if (ar < 0 || ar >= kRows || ac < 0 || ac >= kColumns) {
+          if (ar < 0 || ar >= shownRows_ || ac < 0 || ac >= kColumns) {
             ok = false;
             break;
           }
@@ -330,11 +343,13 @@ void Renderer::setAttribute(std::uint8_t attribute, bool blank, std::string& out
     appendNumber(parts, code);
   };
   if (!blank && foreground_ != fg) {
-    add((fg < 8 ? 30 : 90) + kPcToAnsi[fg & 7]);
+    if (!parts.empty()) parts += ';';
+    appendColour(parts, true, fg);
     foreground_ = fg;
   }
   if (background_ != bg) {
-    add(40 + kPcToAnsi[bg]);
+    if (!parts.empty()) parts += ';';
+    appendColour(parts, false, bg);
     background_ = bg;
   }
   if (!blank && blink_ != blink) {
@@ -350,9 +365,34 @@ void Renderer::setAttribute(std::uint8_t attribute, bool blank, std::string& out
 void Renderer::setBackground(int colour, std::string& out) {
   if (background_ == colour) return;
   out += "\x1b[";
-  appendNumber(out, (colour < 8 ? 40 : 100) + kPcToAnsi[colour & 7]);
+  appendColour(out, false, colour);
   out += 'm';
   background_ = colour;
+}
+
+// The SGR parameters of a PC colour as foreground or background.
+void Renderer::appendColour(std::string& parts, bool foreground, int colour) const {
+  switch (caps_.colours) {
+    case ColourMode::ansi16: {
+      const int ansi = ansiIndex(colour);
+      appendNumber(parts, (foreground ? 30 : 40) + (ansi >= 8 ? 60 : 0) + (ansi & 7));
+      return;
+    }
+    case ColourMode::palette256:
+      parts += foreground ? "38;5;" : "48;5;";
+      appendNumber(parts, nearest256(colour));
+      return;
+    case ColourMode::direct: {
+      const Rgb rgb = pcRgb(colour);
+      parts += foreground ? "38;2;" : "48;2;";
+      appendNumber(parts, rgb.red);
+      parts += ';';
+      appendNumber(parts, rgb.green);
+      parts += ';';
+      appendNumber(parts, rgb.blue);
+      return;
+    }
+  }
 }
 
 void Renderer::putGlyph(std::uint8_t code, std::string& out) {
@@ -386,12 +426,7 @@ void Renderer::showTooSmall(std::string& out) {
   lineDrawingActive_ = 0;
   setVisible(false, out);
   out += "\x1b[H\x1b[2J";
-  const std::string text = "Please make the terminal at least " + std::to_string(kColumns) +
-                           " columns wide and " + std::to_string(kRows) +
-                           " rows high (it is " + std::to_string(columns_) + " x " +
-                           std::to_string(rows_) + " now).";
-  std::vector<std::string> lines = wrapWords(text, std::max(1, columns_));
-  if (static_cast<int>(lines.size()) > rows_) lines.resize(static_cast<std::size_t>(rows_));
+  const std::vector<std::string> lines = tooSmallLines();
   const int top = (rows_ - static_cast<int>(lines.size())) / 2 + 1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int left = (columns_ - static_cast<int>(lines[i].size())) / 2 + 1;
@@ -404,12 +439,38 @@ void Renderer::showTooSmall(std::string& out) {
   showingMessage_ = true;
 }
 
+std::vector<std::string> Renderer::tooSmallLines() const {
+  // Groups that stay on one line where the width allows: a number with its word, "80 x 24".
+  const std::vector<std::vector<std::string>> groups = {
+      {"Please"}, {"make"}, {"the"}, {"terminal"}, {"at"}, {"least"},
+      {std::to_string(kColumns), "columns"}, {"wide"}, {"and"},
+      {std::to_string(kShortRows), "rows"}, {"high"},
+      {"(it", "is"}, {std::to_string(columns_), "x", std::to_string(rows_)}, {"now)."}};
+  const int width = std::max(1, columns_);
+  std::vector<std::string> words;
+  for (const auto& group : groups) {
+    std::string joined;
+    for (const std::string& word : group) joined += (joined.empty() ? "" : " ") + word;
+    if (static_cast<int>(joined.size()) <= width) {
+      words.push_back(std::move(joined));
+    } else {
+      words.insert(words.end(), group.begin(), group.end());
+    }
+  }
+  std::vector<std::string> lines = wrapWords(words, width);
+  if (static_cast<int>(lines.size()) > rows_) lines.resize(static_cast<std::size_t>(rows_));
+  return lines;
+}
+
 std::string Renderer::startBytes() const {
   // Autowrap off, so that the cell at row 25, column 80 never scrolls; line feed without a
   // carriage return.
   std::string s = "\x1b[?7l\x1b[20l";
   if (caps_.cursorShape) s += "\x1b[3 q";
   if (!caps_.utf8 && !caps_.lineDrawingOn.empty()) s += caps_.lineDrawingEnable;
+  // The terminal's own values are saved first (XTSAVE), to be put back at the end.
+  if (caps_.metaSendsEscape) s += "\x1b[?1036;1039s\x1b[?1036;1039h";
+  if (caps_.linuxConsoleBell) s += "\x1b[10;800]\x1b[11;220]";
   return s;
 }
 
@@ -418,6 +479,10 @@ std::string Renderer::endBytes() const {
   if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
   if (caps_.synchronizedOutput) s += "\x1b[?2026l";
   s += "\x1b[0m\x1b[?7h";
+  // Off first, for a terminal that has the modes but cannot put saved values back.
+  if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
+  // Without a number the console takes its default pitch and duration again.
+  if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
   if (caps_.cursorShape) s += "\x1b[0 q";
   s += "\x1b[?25h";
   return s;
@@ -432,7 +497,7 @@ std::string Renderer::emergencyBytes() const {
 
 std::string Renderer::belowScreenBytes() const {
   std::string s;
-  const int below = tooSmall() ? rows_ + 1 : rowOffset_ + kRows + 1;
+  const int below = tooSmall() ? rows_ + 1 : rowOffset_ + shownRows_ + 1;
   if (below <= rows_) {
     s += cursorAddress(below, 1);
   } else {

@@ -3,13 +3,17 @@
 // terminal shows (the front cells) and writes only the cells that changed, with the fewest bytes:
 // a cursor move only where a run of changes is broken, a colour change only where the attribute
 // changes. The 80 x 25 screen stands in the middle of a larger terminal, the margin painted in
-// the border colour; a terminal too small shows a message instead until it is big enough.
+// the border colour; a terminal of 24 rows shows it with one row left out that repeats its
+// neighbour (short_screen.h); a terminal smaller than that shows a message instead until it is
+// big enough.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/terminal.h"
+#include "console/tty/pc_palette.h"
 
 namespace talvero::tty {
 
@@ -25,6 +29,18 @@ struct RenderCaps {
   // Codes whose glyph the locale's width tables do not count as one column: after such a glyph
   // the column is not trusted and the next cell is placed by an absolute move.
   std::array<bool, 256> unsureWidth{};
+  // How the PC's colours are asked for: exact values, the nearest fixed colour of 256, or the
+  // terminal's own 16 (its palette, its theme).
+  ColourMode colours = ColourMode::ansi16;
+  // The terminal is the PC window program: it is told the border colour (OSC 7701).
+  bool windowBorder = false;
+  // Ask for Esc before a key typed with Meta or Alt (xterm's metaSendsEscape and altSendsEscape),
+  // so that Alt+letter arrives as the PC's Alt code; the modes are saved and put back at the end.
+  bool metaSendsEscape = false;
+  // The Linux console: its bell sounds the PC's 800 Hz for 0.22 s while a program runs.
+  bool linuxConsoleBell = false;
+  // The character to show for a code whose own glyph the terminal's font lacks (0: its own).
+  std::array<char32_t, 256> glyphFallback{};
 };
 
 class Renderer {
@@ -54,7 +70,13 @@ class Renderer {
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
-  bool tooSmall() const { return columns_ < kColumns || rows_ < kRows; }
+  bool tooSmall() const { return columns_ < kColumns || rows_ < kShortRows; }
+  // The row of the screen left out on a terminal of 24 rows (0 when all 25 are shown).
+  int leftOutRow() const { return shownRows_ < kRows ? leftOut_ : 0; }
+  // The message shown on a terminal too small, wrapped to its width.
+  std::vector<std::string> tooSmallLines() const;
+
+  static constexpr int kShortRows = kRows - 1;
   int rowOffset() const { return rowOffset_; }
   int columnOffset() const { return columnOffset_; }
 
@@ -66,6 +88,8 @@ class Renderer {
     bool unsureWidth = false;
   };
 
+  const ScreenImage& shownImage(const ScreenImage& image);
+  void appendColour(std::string& parts, bool foreground, int colour) const;
   void redrawAll(const ScreenImage& image, std::string& out);
   void showTooSmall(std::string& out);
   void drawCells(const ScreenImage& image, std::string& out);
@@ -83,6 +107,10 @@ class Renderer {
   int rows_ = kRows;
   int rowOffset_ = 0;
   int columnOffset_ = 0;
+  int shownRows_ = kRows;
+  int leftOut_ = 0;
+  ScreenImage short_{};  // the rows shown on a terminal of 24 rows
+  int toldBorder_ = -1;  // the border colour last told to the window program
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};

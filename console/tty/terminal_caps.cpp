@@ -1,5 +1,8 @@
 #include "console/tty/terminal_caps.h"
 
+#include <cstdlib>
+
+#include "console/tty/console_font.h"
 #include "console/tty/pc_keys.h"
 
 namespace talvero::tty {
@@ -38,18 +41,49 @@ void addKeys(const TermInfo& info, KeyDecoderOptions& keys) {
   }
 }
 
+ColourMode colourMode(const std::optional<TermInfo>& info, const ProfileSettings& settings) {
+  if (settings.terminalPalette) return ColourMode::ansi16;
+  if (settings.colorTerm == "truecolor" || settings.colorTerm == "24bit") return ColourMode::direct;
+  if (!info) return ColourMode::ansi16;
+  if (info->flag("RGB") || info->flag("Tc")) return ColourMode::direct;
+  if (info->number("colors").value_or(0) >= 256) return ColourMode::palette256;
+  return ColourMode::ansi16;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 }  // namespace
 
+ProfileSettings settingsFromEnvironment(std::string_view termName, int fd) {
+  ProfileSettings s;
+  s.colorTerm = environment("COLORTERM");
+  s.terminalPalette = environment("TALVERO_PALETTE") == "terminal";
+  s.window = environment("TALVERO_WINDOW") == "1";
+  if (startsWith(termName, "linux")) s.consoleFont = consoleFontCharacters(fd);
+  return s;
+}
+
 TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_view termName,
-                            const LocaleFacts& locale) {
+                            const LocaleFacts& locale, const ProfileSettings& settings) {
   TerminalProfile p;
   p.render.utf8 = locale.utf8;
   p.render.unsureWidth = locale.unsureWidth;
+  p.render.colours = colourMode(info, settings);
+  p.render.windowBorder = settings.window;
   p.keys.utf8 = locale.utf8;
 
-  const bool linuxLike = startsWith(termName, "linux") || startsWith(termName, "rxvt") ||
-                         startsWith(termName, "Eterm");
+  const bool linuxConsole = startsWith(termName, "linux");
+  const bool linuxLike = linuxConsole || startsWith(termName, "rxvt") || startsWith(termName, "Eterm");
   p.keys.shiftedFunctionKeysFrom23 = linuxLike;
+  // The console has no such modes; its Alt sends Esc already.
+  p.render.metaSendsEscape = !linuxConsole;
+  if (linuxConsole) {
+    p.render.linuxConsoleBell = true;
+    if (locale.utf8) p.render.glyphFallback = consoleGlyphFallbacks(settings.consoleFont);
+  }
   if (!info) return p;
 
   if (auto kf13 = info->string("kf13")) p.keys.shiftedFunctionKeysFrom23 = *kf13 == "\x1b[25~";

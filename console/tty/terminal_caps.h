@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
@@ -17,8 +18,20 @@ struct TerminalProfile {
   std::string bell = "\a";
 };
 
+// What the environment says beyond TERM.
+struct ProfileSettings {
+  std::string colorTerm;         // COLORTERM: "truecolor" or "24bit" where direct colour works
+  bool terminalPalette = false;  // TALVERO_PALETTE=terminal: the terminal's own 16 colours
+  bool window = false;           // TALVERO_WINDOW=1: the terminal is the PC window program
+  // The characters the Linux console's font has (from the console itself); unknown: nothing.
+  std::optional<std::vector<char32_t>> consoleFont;
+};
+
+// Reads the settings from the environment (and, on the Linux console, its font from `fd`).
+ProfileSettings settingsFromEnvironment(std::string_view termName, int fd);
+
 // `info` may be missing (an unknown terminal type): then the built-in rules alone decide.
 TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_view termName,
-                            const LocaleFacts& locale);
+                            const LocaleFacts& locale, const ProfileSettings& settings = {});
 
 }  // namespace talvero::tty

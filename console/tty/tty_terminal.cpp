@@ -37,7 +37,7 @@ std::int64_t steadyMs() {
 TerminalProfile detectProfile() {
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
-  return makeProfile(TermInfo::load(name), name, probeLocale());
+  return makeProfile(TermInfo::load(name), name, probeLocale(), settingsFromEnvironment(name, kOut));
 }
 
 void requireTerminal() {
@@ -194,6 +194,12 @@ void TtyTerminal::pollKeys(std::vector<Keystroke>& out) {
   s_->handleSignals();
   s_->readAvailable();
   s_->decoder.expire(steadyMs());
+  if (s_->renderer.tooSmall()) {
+    // Keys typed while the message shows are dropped: nothing is chosen blind.
+    std::vector<Keystroke> unseen;
+    s_->decoder.take(unseen);
+    return;
+  }
   s_->decoder.take(out);
 }
 

@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
 # The menu program on a real terminal in tmux: the sample menu's screen and the help box, a
-# selection writing PROCESSI.BAT, a password refused and then accepted, and the not-found path.
+# selection writing PROCESSI.BAT, a password refused and then accepted, and the not-found path;
+# all of it at 80 x 25 and again at 80 x 24, where every text stays on the screen (a row that
+# repeats its neighbour is left out, so a text stands on its row or the row above). A terminal
+# too small shows the message and takes no keys until it is big enough.
 # Gets the folder of the built programs as $1.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 source "$(dirname "$0")/tmux_common.bash" "$1" menu
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
 
-# start_menu NAME: runs talvero in the folder $WORK/NAME in a new 80 x 25 session NAME. The clock
-# offset lives in the test's own state folder, so the host's date is used. After the program the
-# pane shows "MENU ENDED <status>".
+ROWS=25
+
+# start_menu NAME [COLUMNS ROWS]: runs talvero in the folder $WORK/NAME in a new session NAME of
+# 80 x $ROWS (or the size given). The clock offset lives in the test's own state folder, so the
+# host's date is used. After the program the pane shows "MENU ENDED <status>".
 start_menu() {
   SESSION=$1
-  t -f "$WORK/tmux.conf" new-session -d -s "$SESSION" -x 80 -y 25 \
+  t -f "$WORK/tmux.conf" new-session -d -s "$SESSION" -x "${2:-80}" -y "${3:-$ROWS}" \
     "cd '$WORK/$SESSION' && env XDG_STATE_HOME='$WORK/state' '$BIN/talvero'; echo MENU ENDED \$?; sleep 600"
 }
 
 screen_row() { screen | sed -n "${1}p"; }
 
-# expect_text ROW COLUMN TEXT: the screen shows TEXT at ROW from COLUMN.
+# expect_text ROW COLUMN TEXT: the screen shows TEXT at ROW from COLUMN (at 24 rows: at ROW or,
+# where a row above it is left out, at ROW - 1).
 expect_text() {
   local row
   row=$(screen_row "$1")
-  [ "${row:$(($2 - 1)):${#3}}" = "$3" ] || fail "row $1 column $2 does not show '$3': '$row'"
+  [ "${row:$(($2 - 1)):${#3}}" = "$3" ] && return 0
+  if [ "$ROWS" -eq 24 ]; then
+    row=$(screen_row "$(($1 - 1))")
+    [ "${row:$(($2 - 1)):${#3}}" = "$3" ] && return 0
+  fi
+  fail "row $1 column $2 does not show '$3': '$row'"
 }
 
 expect_file() {  # expect_file PATH EXPECTED-BYTES (printf format)
@@ -44,10 +55,12 @@ sample_menu() {
   printf '\032'
 }
 
+# main_paths: the paths at 80 x $ROWS.
+main_paths() {
 # --- The sample menu, the help box, and selection 2.
-mkdir -p "$WORK/sample"
-sample_menu >"$WORK/sample/talvero.dat"
-start_menu sample
+mkdir -p "$WORK/sample$ROWS"
+sample_menu >"$WORK/sample$ROWS/talvero.dat"
+start_menu "sample$ROWS"
 wait_for "Please enter your selection:"
 expect_text 1 34 "MAIN MENU"
 expect_text 1 2 "$(date +%m-%d-%Y)"
@@ -61,17 +74,33 @@ expect_text 25 2 "╚══"
 type_keys " "
 wait_for "Press F1 to Set Date"
 expect_text 5 1 "│▓▓▒▒░░  HELP  ░░▒▒▓▓│"
+for line in "Press the key shown" "at the left of" "the selection" "Press F2 to Set Time" \
+  "Press F3 to X Time" "Press F4 to blank" "Press F5 for (c)"; do
+  wait_for "$line"
+done
 type_keys " "
 wait_gone "Press F1 to Set Date"
+press F5
+wait_for "TALVERO Menu"
+for line in "Made and kept by" "The TALVERO project" "share it with others" "your improvements."; do
+  wait_for "$line"
+done
+type_keys " "
+wait_gone "TALVERO Menu"
+press F2
+wait_for "Please Enter Time:"
+press Enter
+wait_for "Please enter your selection:"
+expect_text 23 25 "Please enter your selection: "
 type_keys "2"
 wait_for "MENU ENDED 0"
-expect_file "$WORK/sample/PROCESSI.BAT" 'CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\032'
+expect_file "$WORK/sample$ROWS/PROCESSI.BAT" 'CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\032'
 
 # --- A password: refused, then accepted when typed in lower case.
-mkdir -p "$WORK/password"
+mkdir -p "$WORK/password$ROWS"
 printf '%s\r\n' ' 7 0 0 15 "GUARDED"' ' 10 "B - Basic"' ' 0 "basica"' ' 0 "MENU"' \
-  ' 1 "KELP"' ' 99  0 2 14 "Go: "' >"$WORK/password/talvero.dat"
-start_menu password
+  ' 1 "KELP"' ' 99  0 2 14 "Go: "' >"$WORK/password$ROWS/talvero.dat"
+start_menu "password$ROWS"
 wait_for "Go: "
 type_keys "b"
 wait_for "Please enter password:"
@@ -84,15 +113,39 @@ type_keys "kelp"
 wait_for "Please enter password: ...."
 press Enter
 wait_for "MENU ENDED 0"
-expect_file "$WORK/password/PROCESSI.BAT" 'basica\r\nMENU\r\n\032'
+expect_file "$WORK/password$ROWS/PROCESSI.BAT" 'basica\r\nMENU\r\n\032'
 
 # --- No menu data file: PROCESSI.BAT holds no command, and the two messages.
-mkdir -p "$WORK/missing"
-printf 'CD \\LOTUS\r\n\032' >"$WORK/missing/PROCESSI.BAT"
-start_menu missing
+mkdir -p "$WORK/missing$ROWS"
+printf 'CD \\LOTUS\r\n\032' >"$WORK/missing$ROWS/PROCESSI.BAT"
+start_menu "missing$ROWS"
 wait_for "MENU ENDED 0"
 expect_text 1 1 "TALVERO.dat was not found"
 expect_text 2 1 "Run TALVEROS to create TALVERO.dat"
-expect_file "$WORK/missing/PROCESSI.BAT" '\032'
+expect_file "$WORK/missing$ROWS/PROCESSI.BAT" '\032'
+
+}
+
+main_paths
+ROWS=24
+main_paths
+
+# --- Too small: the message, wrapped within the width; a key typed meanwhile chooses nothing; the
+# menu shows as soon as the terminal is big enough, and takes keys again.
+mkdir -p "$WORK/small"
+sample_menu >"$WORK/small/talvero.dat"
+start_menu small 70 20
+wait_for "Please make the terminal at least 80 columns wide and 24 rows high"
+wait_for "(it is 70 x 20 now)."
+type_keys "r"
+sleep 0.5
+t resize-window -t small -x 80 -y 24
+wait_for "Please enter your selection:"
+screen | grep -qF "MENU ENDED" && fail "a key typed while the message showed was taken"
+[ -f "$WORK/small/PROCESSI.BAT" ] && [ "$(od -An -c <"$WORK/small/PROCESSI.BAT")" != "$(printf '\032' | od -An -c)" ] &&
+  fail "a selection was written while the menu was not shown"
+type_keys "r"
+wait_for "MENU ENDED 0"
+expect_file "$WORK/small/PROCESSI.BAT" '.   (Enter MENU to return to Main Menu)\r\n\032'
 
 echo "menu main paths: ok"

@@ -9,14 +9,16 @@ if [ ! -x "$PROBE" ]; then
   exit 0
 fi
 
-# start NAME COLUMNS ROWS TERM: runs the probe in a new session NAME of that size, with tmux
-# telling it TERM. The script around it keeps the terminal settings before and after, and the
+# start NAME COLUMNS ROWS TERM [VAR=VALUE...]: runs the probe in a new session NAME of that size,
+# with tmux telling it TERM, and the variables given in its environment. The script around it keeps the terminal settings before and after, and the
 # probe's exit status, in $WORK/NAME.*; the probe's keys go to $WORK/NAME.keys.
 start() {
   SESSION=$1
   printf 'set -g status off\nset -g default-terminal %s\n' "$4" >"$WORK/$SESSION.conf"
   {
     echo 'export LANG=C.UTF-8 LC_ALL=C.UTF-8'
+    local setting
+    for setting in "${@:5}"; do printf 'export %q\n' "$setting"; done
     printf 'export XDG_STATE_HOME=%q TALVERO_PROBE_LOG=%q TALVERO_PROBE_PID=%q TALVERO_PROBE_MODEL=%q\n' \
       "$WORK/state" "$WORK/$SESSION.keys" "$WORK/$SESSION.pid" "$WORK/$SESSION.model"
     printf 'stty -g >%q\n' "$WORK/$SESSION.before"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What tmux shows is the program's screen model, cell by cell with colours: centred with the
 # border colour around it in a larger terminal, a message in a smaller one, the whole screen again
-# after a resize. Gets the folder of the built programs as $1.
+# after a resize; the colours as 256, as exact values, and as the terminal's own 16. Gets the folder of the built programs as $1.
 source "$(dirname "$0")/tty_common.bash"
 
 # compare COLUMNS ROWS [EMPTY-ROWS-ALLOWED]: F4 stops the clock and writes the model; the capture
@@ -29,7 +29,7 @@ compare 100 30
 press F3  # the border colour changes
 compare 100 30
 t resize-window -t "$SESSION" -x 70 -y 20
-wait_for "Please make the terminal at least 80 columns wide and 25 rows high"
+wait_for "Please make the terminal at least 80 columns wide and 24 rows high"
 t resize-window -t "$SESSION" -x 91 -y 27
 wait_for "T T Y   P R O B E"
 compare 91 27
@@ -44,6 +44,17 @@ expect_restored
 # so only the rows above and below the screen may go unchecked.
 start erasing 120 40 xterm-256color
 compare 120 40 15
+press F10
+expect_status 0
+
+# The PC's colours by their exact values where the terminal says it has direct colour, and the
+# terminal's own 16 where the user asks for them.
+start direct 80 25 tmux-256color COLORTERM=truecolor
+compare 80 25
+press F10
+expect_status 0
+start ownpalette 80 25 tmux-256color COLORTERM=truecolor TALVERO_PALETTE=terminal
+compare 80 25
 press F10
 expect_status 0
 echo "tty screen: ok"

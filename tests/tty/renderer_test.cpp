@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace talvero::tty {
 namespace {
@@ -104,7 +106,7 @@ TEST(Renderer, TooSmallShowsOnlyTheMessage) {
     }
     text += message[i];
   }
-  EXPECT_NE(text.find("Please make the terminal at least 80 columns wide and 25 rows high"), std::string::npos) << text;
+  EXPECT_NE(text.find("Please make the terminal at least 80 columns wide and 24 rows high"), std::string::npos) << text;
   EXPECT_NE(text.find("(it is 60 x 20 now)."), std::string::npos) << text;
   image.at(3, 3).character = 'Z';
   EXPECT_EQ(render(r, image), "");  // nothing else until it is big enough
@@ -112,6 +114,67 @@ TEST(Renderer, TooSmallShowsOnlyTheMessage) {
   const std::string full = render(r, image);
   EXPECT_NE(full.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(full.find('Z'), std::string::npos);
+}
+
+// The message's words within the width, a number kept with its word and "W x H" whole.
+TEST(Renderer, TooSmallMessageWrapsAtWordsWithinTheWidth) {
+  const std::string whole = "Please make the terminal at least 80 columns wide and 24 rows high";
+  for (const auto& [columns, rows] : {std::pair{79, 30}, std::pair{70, 20}, std::pair{40, 12},
+                                      std::pair{20, 10}, std::pair{12, 24}, std::pair{8, 40}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    Renderer r(RenderCaps{});
+    r.setSize(columns, rows);
+    ASSERT_TRUE(r.tooSmall());
+    std::string joined;
+    for (const std::string& line : r.tooSmallLines()) {
+      EXPECT_LE(static_cast<int>(line.size()), columns) << line;
+      EXPECT_NE(line.front(), ' ');
+      EXPECT_NE(line.back(), ' ');
+      if (columns >= 10) {  // where "80 columns" fits
+        EXPECT_NE(line.substr(0, 2), "x ") << line;
+        EXPECT_NE(line.substr(line.size() - 2), "80") << line;
+      }
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, whole + " (it is " + std::to_string(columns) + " x " + std::to_string(rows) + " now).");
+  }
+  Renderer r(RenderCaps{});
+  r.setSize(70, 20);
+  EXPECT_EQ(r.tooSmallLines(), (std::vector<std::string>{
+      "Please make the terminal at least 80 columns wide and 24 rows high", "(it is 70 x 20 now)."}));
+  r.setSize(80, 24);
+  EXPECT_FALSE(r.tooSmall());
+  r.setSize(80, 23);
+  EXPECT_TRUE(r.tooSmall());
+  r.setSize(79, 24);
+  EXPECT_TRUE(r.tooSmall());
+}
+
+// At 80 x 24 a change elsewhere writes only itself while the row left out stays; a new row left
+// out rewrites only the rows between the old and the new one that differ.
+TEST(Renderer, TwentyFourRowsKeepTheDiffEconomy) {
+  Renderer r(RenderCaps{});
+  r.setSize(80, 24);
+  ScreenImage image = menuLikeScreen();  // rows 3 to 23 blank in blue
+  image.at(2, 5) = Cell{'a', 0x1F};
+  image.cursorVisible = false;
+  image.cursorRow = 1;
+  render(r, image);
+  const int leftOut = r.leftOutRow();
+  EXPECT_EQ(leftOut, 23);  // nearest the bottom, next to the blank rows
+  image.at(2, 6) = Cell{'b', 0x1F};
+  EXPECT_EQ(render(r, image), "\x1b[2;6H\x1b[97mb");
+  EXPECT_EQ(r.leftOutRow(), leftOut);
+  // Row 23 gets a text: row 22 is left out instead; row 23's text is written on terminal row 22.
+  image.at(23, 10) = Cell{'Z', 0x1E};
+  EXPECT_EQ(render(r, image), "\x1b[22;10H\x1b[93mZ");
+  EXPECT_EQ(r.leftOutRow(), 22);
+  // Far away: the text moves to row 12, row 23 blank again; the rows in between are alike.
+  image.at(23, 10) = Cell{32, 0x17};
+  image.at(12, 10) = Cell{'Z', 0x1E};
+  const std::string moved = render(r, image);
+  EXPECT_EQ(r.leftOutRow(), 22);
+  EXPECT_LT(moved.size(), 30u) << moved;
 }
 
 TEST(Renderer, LargeFramesHideTheCursorAndAreHeldWhereTheTerminalCan) {
@@ -131,6 +194,88 @@ TEST(Renderer, LargeFramesHideTheCursorAndAreHeldWhereTheTerminalCan) {
   EXPECT_EQ(small.find("?25"), std::string::npos);
 }
 
+// The PC's colours by the terminal's means: its 16 colours, the nearest fixed colour of 256, or
+// the exact values (brown, not the terminal's dark yellow); a colour is sent only where it changes.
+TEST(Renderer, ColoursByTheTerminalsMeans) {
+  const struct {
+    ColourMode mode;
+    const char* brownOnBlue;  // foreground 6 on background 1
+    const char* lightBlue;    // foreground 9, background unchanged
+  } cases[] = {
+      {ColourMode::ansi16, "\x1b[33;44mA", "\x1b[94mB"},
+      {ColourMode::palette256, "\x1b[38;5;130;48;5;19mA", "\x1b[38;5;63mB"},
+      {ColourMode::direct, "\x1b[38;2;170;85;0;48;2;0;0;170mA", "\x1b[38;2;85;85;255mB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    RenderCaps caps;
+    caps.colours = c.mode;
+    Renderer r(caps);
+    r.setSize(80, 25);
+    ScreenImage image;
+    image.cursorVisible = true;
+    image.cursorRow = 10;
+    image.cursorColumn = 10;
+    render(r, image);
+    image.at(10, 10) = Cell{'A', 0x16};
+    image.cursorColumn = 11;
+    EXPECT_EQ(render(r, image), c.brownOnBlue);
+    image.at(10, 11) = Cell{'B', 0x19};
+    image.cursorColumn = 12;
+    EXPECT_EQ(render(r, image), c.lightBlue);
+    image.at(10, 12) = Cell{'C', 0x19};
+    image.cursorColumn = 13;
+    EXPECT_EQ(render(r, image), "C");
+  }
+}
+
+// Only for the PC window program: the border colour with the first frame and at each change.
+TEST(Renderer, BorderColourToldToTheWindowProgramOnly) {
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window);
+    RenderCaps caps;
+    caps.windowBorder = window;
+    Renderer r(caps);
+    r.setSize(80, 25);
+    ScreenImage image;
+    image.border = 0;
+    std::string all;
+    auto frame = [&] {
+      const std::string bytes = render(r, image);
+      all += bytes;
+      return bytes;
+    };
+    EXPECT_EQ(frame().starts_with("\x1b]7701;0\a"), window);
+    image.at(3, 3).character = 'x';
+    EXPECT_EQ(frame().find("7701"), std::string::npos);
+    image.border = 12;
+    EXPECT_EQ(frame().starts_with("\x1b]7701;12\a"), window);
+    r.setSize(100, 30);  // a resize redraws, the window keeps its border
+    EXPECT_EQ(frame().find("7701"), std::string::npos);
+    image.border = 3;
+    frame();
+    std::size_t told = 0;
+    for (std::size_t at = all.find("\x1b]7701;"); at != std::string::npos; at = all.find("\x1b]7701;", at + 1)) ++told;
+    EXPECT_EQ(told, window ? 3u : 0u);
+    EXPECT_EQ(all.find("\x1b]7701;3\a") != std::string::npos, window);
+  }
+}
+
+// A glyph the terminal's font lacks is drawn with the character given instead.
+TEST(Renderer, GlyphFallbackReplacesAMissingGlyph) {
+  RenderCaps caps;
+  caps.glyphFallback[205] = U'\u2500';
+  caps.glyphFallback[178] = U'\u2592';
+  Renderer r(caps);
+  r.setSize(80, 25);
+  ScreenImage image;
+  render(r, image);
+  image.at(1, 1) = Cell{205, 7};
+  image.at(1, 2) = Cell{178, 7};
+  image.at(1, 3) = Cell{186, 7};  // the font has it: its own glyph
+  EXPECT_EQ(render(r, image), "\x1b[H\x1b[37m\u2500\u2592\u2551");
+}
+
 TEST(Renderer, RestoreBytes) {
   Renderer r(RenderCaps{});
   r.setSize(80, 30);
@@ -140,6 +285,26 @@ TEST(Renderer, RestoreBytes) {
   EXPECT_EQ(r.emergencyBytes(), "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[28H");
   r.setSize(80, 25);
   EXPECT_EQ(r.emergencyBytes(), "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[25H\r\n");
+}
+
+// Esc for Meta while a program runs, the terminal's own setting saved before and put back after;
+// on the Linux console its bell sounds 800 Hz for 0.22 s, and its defaults come back at the end.
+TEST(Renderer, ModesOfTheRunSetAtTheStartAndPutBackAtTheEnd) {
+  RenderCaps xterm;
+  xterm.metaSendsEscape = true;
+  Renderer x(xterm);
+  x.setSize(80, 25);
+  EXPECT_EQ(x.startBytes(), "\x1b[?7l\x1b[20l\x1b[?1036;1039s\x1b[?1036;1039h");
+  EXPECT_EQ(x.endBytes(), "\x1b[0m\x1b[?7h\x1b[?1036;1039l\x1b[?1036;1039r\x1b[?25h");
+  EXPECT_NE(x.emergencyBytes().find(x.endBytes()), std::string::npos);
+
+  RenderCaps console;
+  console.linuxConsoleBell = true;
+  Renderer c(console);
+  c.setSize(80, 25);
+  EXPECT_EQ(c.startBytes(), "\x1b[?7l\x1b[20l\x1b[10;800]\x1b[11;220]");
+  EXPECT_EQ(c.endBytes(), "\x1b[0m\x1b[?7h\x1b[10]\x1b[11]\x1b[?25h");
+  EXPECT_NE(c.emergencyBytes().find(c.endBytes()), std::string::npos);
 }
 
 }  // namespace

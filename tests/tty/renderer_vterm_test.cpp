@@ -54,15 +54,22 @@ ScreenImage randomEdit(ScreenImage image, std::mt19937& rng) {
 struct TerminalSetup {
   int columns, rows;
   bool bce;
+  ColourMode colours = ColourMode::ansi16;
 };
 
 TEST(RendererOnTerminal, RandomFramesShowTheModel) {
-  const TerminalSetup setups[] = {{80, 25, true}, {80, 25, false}, {101, 31, true},
-                          {100, 30, false}, {81, 26, true}, {132, 50, false}};
+  const TerminalSetup setups[] = {{80, 25, true},  {80, 25, false}, {101, 31, true},
+                                  {100, 30, false}, {81, 26, true}, {132, 50, false},
+                                  {80, 25, true, ColourMode::palette256},
+                                  {101, 31, false, ColourMode::palette256},
+                                  {80, 25, true, ColourMode::direct},
+                                  {100, 30, false, ColourMode::direct}};
   for (const auto& s : setups) {
-    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : ""));
+    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : "") +
+                 " colours " + std::to_string(static_cast<int>(s.colours)));
     RenderCaps caps;
     caps.backgroundColorErase = s.bce;
+    caps.colours = s.colours;
     caps.unsureWidth[3] = true;  // as if the locale counted the heart as wide
     Renderer renderer(caps);
     renderer.setSize(s.columns, s.rows);
@@ -78,6 +85,45 @@ TEST(RendererOnTerminal, RandomFramesShowTheModel) {
       const std::string diff = differences(vt, image);
       ASSERT_EQ(diff, "") << "frame " << frame;
     }
+    EXPECT_EQ(vt.scrolledLines(), 0);
+  }
+}
+
+// A terminal of 24 rows: every row shown is the model's row shown there, through edits that keep
+// and that move the row left out, with and without erasing in colour, centred in a wider one.
+TEST(RendererOnTerminal, TwentyFourRowsShowEveryRowButOneThatRepeats) {
+  const TerminalSetup setups[] = {{80, 24, true}, {80, 24, false}, {100, 24, true}, {81, 24, false},
+                                  {80, 24, true, ColourMode::direct}};
+  for (const auto& s : setups) {
+    SCOPED_TRACE(std::to_string(s.columns) + "x" + std::to_string(s.rows) + (s.bce ? " bce" : ""));
+    RenderCaps caps;
+    caps.backgroundColorErase = s.bce;
+    caps.colours = s.colours;
+    Renderer renderer(caps);
+    renderer.setSize(s.columns, s.rows);
+    VtermScreen vt(s.columns, s.rows);
+    vt.feed(renderer.startBytes());
+    std::mt19937 rng(5);
+    ScreenImage image;
+    int moves = 0, previous = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+      image = randomEdit(image, rng);
+      // Frame rows alike, as the programs' screens have them, so that the choice has rows to take.
+      if (frame % 7 == 0) {
+        const int row = std::uniform_int_distribution<int>(1, kRows - 1)(rng);
+        std::copy_n(&image.at(row, 1), kColumns, &image.at(row + 1, 1));
+      }
+      std::string bytes;
+      renderer.render(image, bytes);
+      vt.feed(bytes);
+      ASSERT_GE(renderer.leftOutRow(), 1);
+      ASSERT_NE(renderer.leftOutRow(), image.cursorRow);
+      moves += renderer.leftOutRow() != previous;
+      previous = renderer.leftOutRow();
+      const std::string diff = differences(vt, image, renderer.leftOutRow());
+      ASSERT_EQ(diff, "") << "frame " << frame << ", row " << renderer.leftOutRow() << " left out";
+    }
+    EXPECT_GT(moves, 5);  // the random edits did move the row left out
     EXPECT_EQ(vt.scrolledLines(), 0);
   }
 }

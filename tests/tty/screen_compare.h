@@ -6,17 +6,17 @@
 
 #include "console/terminal.h"
 #include "console/tty/cp437.h"
+#include "console/tty/short_screen.h"
 #include "tests/tty/vterm_screen.h"
 
 namespace talvero::tty {
 
-// The character a terminal shows for a code: the code page's, or (without UTF-8) what the
-// look-alike table gives; nothing to compare for blanks.
-inline bool isBlankCode(std::uint8_t c) { return c == 0 || c == 32 || c == 255; }
-
 // Returns "" when the emulator shows the model, else a description of the first differences.
 template <typename GlyphOf>
-std::string differences(const VtermScreen& vt, const ScreenImage& image, GlyphOf glyphOf) {
+std::string differences(const VtermScreen& vt, const ScreenImage& image, GlyphOf glyphOf,
+                        int leftOut = 0) {
+  const int shownRows = leftOut ? kRows - 1 : kRows;
+  auto modelRow = [leftOut](int shown) { return leftOut && shown >= leftOut ? shown + 1 : shown; };
   const int rowOffset = std::max(0, (vt.rows() - kRows) / 2);
   const int columnOffset = std::max(0, (vt.columns() - kColumns) / 2);
   std::string report;
@@ -28,8 +28,9 @@ std::string differences(const VtermScreen& vt, const ScreenImage& image, GlyphOf
     for (int c = 1; c <= vt.columns(); ++c) {
       const auto shown = vt.cell(r, c);
       const std::string at = "(" + std::to_string(r) + "," + std::to_string(c) + ") ";
-      const int ar = r - rowOffset, ac = c - columnOffset;
-      if (ar < 1 || ar > kRows || ac < 1 || ac > kColumns) {
+      const int sr = r - rowOffset, ac = c - columnOffset;
+      const int ar = modelRow(sr);
+      if (sr < 1 || sr > shownRows || ac < 1 || ac > kColumns) {
         if (shown.background != image.border) {
           note(at + "margin background " + std::to_string(shown.background) + " not border " +
                std::to_string(image.border));
@@ -57,7 +58,8 @@ std::string differences(const VtermScreen& vt, const ScreenImage& image, GlyphOf
     }
   }
   if (vt.cursorVisible() != image.cursorVisible) note("cursor visibility differs");
-  if (image.cursorVisible && (vt.cursorRow() != rowOffset + image.cursorRow ||
+  const int cursorShown = leftOut && image.cursorRow > leftOut ? image.cursorRow - 1 : image.cursorRow;
+  if (image.cursorVisible && (vt.cursorRow() != rowOffset + cursorShown ||
                               vt.cursorColumn() != columnOffset + image.cursorColumn)) {
     note("cursor at " + std::to_string(vt.cursorRow()) + "," + std::to_string(vt.cursorColumn()));
   }
@@ -65,8 +67,8 @@ std::string differences(const VtermScreen& vt, const ScreenImage& image, GlyphOf
   return report;
 }
 
-inline std::string differences(const VtermScreen& vt, const ScreenImage& image) {
-  return differences(vt, image, [](std::uint8_t c) { return cp437ToUnicode(c); });
+inline std::string differences(const VtermScreen& vt, const ScreenImage& image, int leftOut = 0) {
+  return differences(vt, image, [](std::uint8_t c) { return cp437ToUnicode(c); }, leftOut);
 }
 
 }  // namespace talvero::tty

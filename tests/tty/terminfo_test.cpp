@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "console/tty/key_decoder.h"
+#include "console/tty/console_font.h"
+#include "console/tty/cp437.h"
 #include "console/tty/terminal_caps.h"
 
 namespace talvero::tty {
@@ -119,6 +121,87 @@ TEST(TermInfo, ProfileOfTheLinuxConsole) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], Keystroke::extended(59));
   EXPECT_EQ(out[1], Keystroke::extended(84));
+}
+
+// The PC's colours: exact where the terminal says it has direct colour, the nearest of 256 where
+// it has 256, else its 16; the setting keeps the terminal's own palette whatever it has.
+TEST(TermInfo, ColourModeFromTheEntryAndTheEnvironment) {
+  const auto eight = TermInfo::parse(compiledEntry());  // colors#8
+  ASSERT_TRUE(eight);
+  std::string withTc = compiledEntry();
+  const auto at = withTc.find(std::string("XT") + '\0');
+  ASSERT_NE(at, std::string::npos);
+  withTc.replace(at, 2, "Tc");
+  const auto tc = TermInfo::parse(withTc);
+  ASSERT_TRUE(tc);
+  const auto xterm = TermInfo::load("xterm-256color");
+  const LocaleFacts locale{true, {}};
+  auto mode = [&](const std::optional<TermInfo>& info, ProfileSettings settings) {
+    return makeProfile(info, "xterm", locale, settings).render.colours;
+  };
+  ProfileSettings truecolor;
+  truecolor.colorTerm = "truecolor";
+  ProfileSettings bits24;
+  bits24.colorTerm = "24bit";
+  ProfileSettings own = truecolor;
+  own.terminalPalette = true;
+  EXPECT_EQ(mode(eight, {}), ColourMode::ansi16);
+  EXPECT_EQ(mode(std::nullopt, {}), ColourMode::ansi16);
+  EXPECT_EQ(mode(tc, {}), ColourMode::direct);
+  EXPECT_EQ(mode(eight, truecolor), ColourMode::direct);
+  EXPECT_EQ(mode(std::nullopt, bits24), ColourMode::direct);
+  EXPECT_EQ(mode(tc, own), ColourMode::ansi16);
+  if (xterm) {
+    EXPECT_EQ(mode(xterm, {}), ColourMode::palette256);
+    ProfileSettings ownOnly;
+    ownOnly.terminalPalette = true;
+    EXPECT_EQ(mode(xterm, ownOnly), ColourMode::ansi16);
+  }
+}
+
+TEST(TermInfo, ModesAndWindowByTerminal) {
+  const auto info = TermInfo::parse(compiledEntry());
+  ProfileSettings window;
+  window.window = true;
+  const TerminalProfile xterm = makeProfile(info, "xterm", LocaleFacts{true, {}}, window);
+  EXPECT_TRUE(xterm.render.metaSendsEscape);
+  EXPECT_FALSE(xterm.render.linuxConsoleBell);
+  EXPECT_TRUE(xterm.render.windowBorder);
+  EXPECT_EQ(xterm.render.glyphFallback, (std::array<char32_t, 256>{}));
+  const TerminalProfile console = makeProfile(info, "linux", LocaleFacts{true, {}});
+  EXPECT_FALSE(console.render.metaSendsEscape);
+  EXPECT_TRUE(console.render.linuxConsoleBell);
+  EXPECT_FALSE(console.render.windowBorder);
+  EXPECT_EQ(console.render.glyphFallback[178], U'\u2592');  // the font taken lacks the dark shade
+}
+
+// Every glyph the font lacks gets the console's own fallback: the line-drawing shape where the
+// font has it, else the ASCII look-alike; a glyph the font has stays.
+TEST(ConsoleFont, FallbacksForTheGlyphsTheFontLacks) {
+  std::vector<char32_t> full;
+  for (int code = 0; code < 256; ++code) full.push_back(cp437ToUnicode(static_cast<std::uint8_t>(code)));
+  EXPECT_EQ(consoleGlyphFallbacks(full), (std::array<char32_t, 256>{}));
+
+  // A font of ASCII and single lines only.
+  std::vector<char32_t> small;
+  for (char32_t c = 32; c < 127; ++c) small.push_back(c);
+  for (char32_t c : {U'\u2500', U'\u2502', U'\u250C', U'\u2510', U'\u2514', U'\u2518', U'\u251C',
+                     U'\u2524', U'\u252C', U'\u2534', U'\u253C', U'\u2592'})
+    small.push_back(c);
+  const auto f = consoleGlyphFallbacks(small);
+  const struct {
+    int code;
+    char32_t shown;
+  } cases[] = {{205, U'\u2500'}, {186, U'\u2502'}, {201, U'\u250C'}, {188, U'\u2518'},
+               {206, U'\u253C'}, {179, 0},         {196, 0},         {176, U'\u2592'},
+               {178, U'\u2592'}, {177, 0},         {219, U'#'},      {130, U'e'},
+               {'A', 0},          {32, 0},          {0, 0},           {255, 0}};
+  for (const auto& c : cases) EXPECT_EQ(f[static_cast<std::size_t>(c.code)], c.shown) << c.code;
+
+  // Unknown font: every glyph drawn is one the usual console fonts have.
+  const auto usual = consoleGlyphFallbacks(std::nullopt);
+  for (int code : {179, 186, 196, 205, 201, 187, 200, 188, 176, 177, 219}) EXPECT_EQ(usual[static_cast<std::size_t>(code)], 0u) << code;
+  for (int code : {178, 220, 223}) EXPECT_NE(usual[static_cast<std::size_t>(code)], 0u) << code;
 }
 
 }  // namespace

@@ -127,6 +127,49 @@ TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
   }
 }
 
+// The modes a program sets for its run (Esc for Meta in xterm, the Linux console's bell of
+// 800 Hz for 0.22 s) are put back on every way out: its end, a signal, a crash.
+TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
+  enum Way { normal, terminated, crashed };
+  const struct {
+    const char* term;
+    const char* set;
+    const char* putBack;
+  } terminals[] = {
+      {"xterm-256color", "\x1b[?1036;1039s\x1b[?1036;1039h", "\x1b[?1036;1039l\x1b[?1036;1039r"},
+      {"linux", "\x1b[10;800]\x1b[11;220]", "\x1b[10]\x1b[11]"},
+  };
+  for (const auto& terminal : terminals) {
+    for (Way way : {normal, terminated, crashed}) {
+      SCOPED_TRACE(std::string(terminal.term) + " way " + std::to_string(static_cast<int>(way)));
+      const std::string term = terminal.term;
+      PtyChild child(80, 25, [&](int) {
+        ::setenv("TERM", term.c_str(), 1);
+        TtyTerminal t;
+        t.present(textScreen("RUNNING"));
+        if (way == crashed) std::abort();
+        if (way == terminated) {
+          while (true) {
+            std::vector<Keystroke> keys;
+            t.pollKeys(keys);
+            t.waitForInput(1000);
+          }
+        }
+        t.programEnded(textScreen("DONE"));
+        return 0;
+      });
+      ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
+      if (way == terminated) ::kill(child.pid(), SIGTERM);
+      child.finish();
+      const std::string& out = child.output();
+      const auto set = out.find(terminal.set);
+      ASSERT_NE(set, std::string::npos);
+      EXPECT_NE(out.find(terminal.putBack, set), std::string::npos);
+      EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+    }
+  }
+}
+
 TEST(TtyTerminal, CrashesRestoreTheSettings) {
   enum Crash { segv, abortCall, uncaught, fpe };
   for (Crash crash : {segv, abortCall, uncaught, fpe}) {
@@ -237,6 +280,41 @@ TEST(TtyTerminal, EndOnATerminalTooSmallLeavesTheCursorBelowTheMessage) {
   EXPECT_TRUE(vt.cursorVisible());
 }
 #endif
+
+// While the terminal is too small the message shows and typed keys are dropped, not kept for
+// later; at 80 x 24 the screen shows and keys arrive again.
+TEST(TtyTerminal, KeysTypedWhileTheMessageShowsAreDropped) {
+  PtyChild child(70, 20, [](int report) {
+    TtyTerminal t;
+    t.present(textScreen("MENU"));
+    std::string seen;
+    for (int rounds = 0; rounds < 2000; ++rounds) {
+      std::vector<Keystroke> keys;
+      t.keyboardRead();
+      t.pollKeys(keys);
+      bool quit = false;
+      for (const auto& k : keys) {
+        seen += std::to_string(k.code) + " ";
+        quit = quit || k.code == 'q';
+      }
+      if (quit) break;
+      t.present(textScreen("MENU"));
+      t.waitForInput(1000);
+    }
+    reportLine(report, seen);
+    t.programEnded(textScreen("MENU"));
+    return 0;
+  });
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "(it is 70 x 20 now)."); }));
+  child.type("r2\r");
+  tty::sleepMs(150);
+  child.resize(80, 24);
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "MENU"); }));
+  child.type("aq");
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(child.report(), "97 113 \n");
+}
 
 TEST(TtyTerminal, RefusesWhatIsNoTerminal) {
   PtyChild child(80, 25, [](int report) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/terminal.h"
+#include "console/tty/pc_palette.h"
 
 namespace talvero::tty {
 
@@ -66,9 +67,14 @@ class VtermScreen {
   }
   static int colour(const VTermColor& c, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-    if (!VTERM_COLOR_IS_INDEXED(&c) || c.indexed.idx > 15) return -2;
-    constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kAnsiToPc[c.indexed.idx & 7] + (c.indexed.idx & 8);
+    // The PC colour asked for: by one of the terminal's 16, by the nearest fixed colour of 256,
+    // or by its exact value; -2 for any other colour.
+    for (int pc = 0; pc < 16; ++pc) {
+      if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx < 16 && c.indexed.idx == ansiIndex(pc)) return pc;
+      if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx >= 16 && c.indexed.idx == nearest256(pc)) return pc;
+      if (VTERM_COLOR_IS_RGB(&c) && Rgb{c.rgb.red, c.rgb.green, c.rgb.blue} == pcRgb(pc)) return pc;
+    }
+    return -2;
   }
   static int onProp(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<VtermScreen*>(user)->cursorVisible_ = value->boolean;
