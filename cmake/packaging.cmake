@@ -59,8 +59,8 @@ set(CPACK_PACKAGE_NAME talvero)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "TALVERO maintainers <maintainers@talvero.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS text-mode menu system for terminals")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "DOS text-mode menu system for terminals
-A full-screen menu of selections, each chosen by one key and optionally
+# The synopsis is the summary above; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen menu of selections, each chosen by one key and optionally
 guarded by a password, that runs a list of DOS commands; the menu shows
 the date and a 12-hour clock and blanks the screen when idle. A setup
 program edits the menu, its colours, passwords and commands, and a small
