@@ -24,7 +24,7 @@ MenuConfig demoMenu(const HasCommand& has);
 // The guide that selection 3 shows: host text, each line ending in a line feed, one screen long.
 std::string demoGuide(const HasCommand& has);
 
-// True when an executable file of this name lies in one of the folders of $PATH.
+// True when an executable file of this name lies in one of the absolute folders of $PATH.
 bool hostHasCommand(std::string_view name);
 
 }  // namespace talvero::demo

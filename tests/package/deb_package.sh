@@ -65,7 +65,7 @@ dpkg-deb -x "$deb" "$root"
 BIN="$root/usr/bin"
 for program in $programs; do
   readelf -d "$BIN/$program" | grep -q 'NEEDED.*libc\.so' || fail "$program is not linked dynamically"
-  if out=$("$BIN/$program" --version </dev/null 2>/dev/null); then
+  if out=$(timeout 10 "$BIN/$program" --version </dev/null 2>/dev/null); then
     [ "${out##* }" = "$version" ] || fail "$program --version says '$out', not $version"
   else
     case $program in
