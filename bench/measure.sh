@@ -25,10 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_STATE_HOME="$WORK/state"
+export TMUX_TMPDIR="$WORK"  # the socket goes with the folder
 
 MENU_DIR="$WORK/menu"
 mkdir -p "$MENU_DIR"
-if [ -x "$BIN/talvero-demo" ]; then "$BIN/talvero-demo" "$MENU_DIR" >/dev/null; fi
+if [ -x "$BIN/talvero-demo" ]; then "$BIN/talvero-demo" --sample "$MENU_DIR" >/dev/null; fi
 
 value() { sed -n "s/^$1: //p"; }
 calc() { awk "BEGIN { printf \"%.2f\", $1 }"; }

@@ -5,7 +5,7 @@
 # "Bad command or file name"; MENU typed there brings the menu back.
 source "$(dirname "$0")/shell_common.bash"
 
-"$BIN/talvero-demo" "$DRIVE" >/dev/null
+"$BIN/talvero-demo" --sample "$DRIVE" >/dev/null
 mkdir "$DRIVE/lotus" "$WORK/host"
 printf '#!/bin/sh\npwd >../WHERE\n' >"$WORK/host/123"  # stands in for the spreadsheet
 chmod +x "$WORK/host/123"

@@ -19,7 +19,7 @@ for page in talvero talveros talvero-shell; do
 done
 
 BIN="$prefix/bin"
-"$BIN/talvero-demo" "$DRIVE" >/dev/null
+"$BIN/talvero-demo" --sample "$DRIVE" >/dev/null
 start_shell
 wait_for 'Please enter your selection:' 15
 type_text 'R'

@@ -3,7 +3,7 @@
 # next MENU shows the new title.
 source "$(dirname "$0")/shell_common.bash"
 
-"$BIN/talvero-demo" "$DRIVE" >/dev/null
+"$BIN/talvero-demo" --sample "$DRIVE" >/dev/null
 rm "$DRIVE/AUTOEXEC.BAT"
 start_shell
 wait_for 'C>'

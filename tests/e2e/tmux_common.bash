@@ -5,11 +5,13 @@
 set -euo pipefail
 
 BIN=$(cd "${1:?the folder of the built programs}" && pwd)
-SOCKET="talvero-e2e-${2:-$(basename "$0" .sh)}-$$"
+SOCKET="talvero-e2e-${2:-$(basename "$0" .sh)}"  # in the private TMUX_TMPDIR below
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/talvero-e2e-${2:-test}.XXXXXX")
 
 # The programs' clock offset stays in the test's own folder, never the user's.
 export XDG_STATE_HOME="$WORK/state"
+# So does the tmux server's socket, which the server leaves behind when it is killed.
+export TMUX_TMPDIR="$WORK"
 
 t() { tmux -L "$SOCKET" "$@"; }
 

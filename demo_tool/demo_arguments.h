@@ -1,0 +1,24 @@
+#pragma once
+// The command line of talvero-demo: [--sample] FOLDER, --help, --version.
+#include <string>
+#include <vector>
+
+#include "demo_tool/demo_folder.h"
+
+namespace talvero::demo {
+
+struct DemoArguments {
+  enum Action { writeFolder, showHelp, showVersion, usageError };
+  Action action = usageError;
+  MenuKind kind = MenuKind::demo;
+  std::string folder;
+  std::string error;  // usageError: what is wrong
+};
+
+// "--" ends the options, so a folder may be called "--version".
+DemoArguments parseDemoArguments(const std::vector<std::string>& arguments);
+
+std::string demoHelpText();
+std::string demoVersionText();  // "talvero-demo 1.0.0" and a line end
+
+}  // namespace talvero::demo

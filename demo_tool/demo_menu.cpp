@@ -1,0 +1,123 @@
+#include "demo_tool/demo_menu.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "shared/batch_list.h"
+#include "shared/menu_data.h"
+
+namespace talvero::demo {
+
+namespace {
+
+struct Selection {
+  std::int16_t row;
+  std::string text;
+  std::string_view password;
+  std::vector<std::string> commands;
+};
+
+// The calendar of this month, else the date: `date` alone would be the shell's own DATE.
+std::string calendarCommand(const HasCommand& has) {
+  if (has("cal")) return "cal";
+  if (has("ncal")) return "ncal -b";
+  return "env date";
+}
+
+bool hasCalendar(const HasCommand& has) { return has("cal") || has("ncal"); }
+
+std::string pagerCommand(const HasCommand& has) {
+  return std::string(has("less") ? "less " : "cat ") + std::string(kGuideName);
+}
+
+std::vector<Selection> selections(const HasCommand& has) {
+  return {
+      {5, hasCalendar(has) ? "1 - This month's calendar" : "1 - Today's date and time", "",
+       {"CLS", calendarCommand(has), "PAUSE", "MENU"}},
+      {7, "2 - The files in this folder", "", {"CLS", "ls -l", "PAUSE", "MENU"}},
+      {9, "3 - A guide to this demo", "", {"CLS", pagerCommand(has), "PAUSE", "MENU"}},
+      {11, "4 - Change this menu (the setup program)", "", {"TALVEROS", "MENU"}},
+      {14, "S - A selection behind a password", kDemoPassword,
+       {"CLS", "@ECHO Password accepted. The machine you are on:", "uname -a", "df -h .",
+        "PAUSE", "MENU"}},
+      {17, "R - Return to the C> prompt", "",
+       {"CLS", "@ECHO Enter MENU to bring the menu back, or EXIT to leave."}},
+  };
+}
+
+}  // namespace
+
+MenuConfig demoMenu(const HasCommand& has) {
+  MenuConfig config;
+  applySampleMenu(config);  // colours, prompt and blanking time
+  config.titleText = std::string(20, ' ') + "TALVERO DEMO MENU";
+  config.lines = {};
+  config.lineCount = 0;
+  for (const Selection& selection : selections(has)) {
+    MenuLine& line = config.lines[config.lineCount++];
+    line.row = selection.row;
+    line.text = selection.text;
+    line.password = selection.password;
+    for (std::size_t i = 0; i < selection.commands.size(); ++i) {
+      line.commands.entries[i] = selection.commands[i];
+    }
+  }
+  config.controlBatch = sampleControlBatch();
+  config.startupBatch = sampleStartupBatch();
+  return config;
+}
+
+std::string demoGuide(const HasCommand& has) {
+  std::vector<std::string> lines = {
+      "The TALVERO demo",
+      "================",
+      "",
+      "This folder is drive C: of the demo; its menu is in TALVERO.DAT. Press the key",
+      "at the start of a menu line to choose it:",
+      "",
+      hasCalendar(has) ? "  1  this month's calendar              2  the files in this folder"
+                       : "  1  today's date and time              2  the files in this folder",
+      "  3  this guide                         4  the setup program TALVEROS",
+      "  S  a selection behind a password: type " + std::string(kDemoPassword) +
+          " and press Enter",
+      "  R  back to the C> prompt",
+      "",
+      "In the menu: F1 sets the date, F2 the time, F3 hides or shows the clock, F4",
+      "blanks the screen, F5 shows the notice. Any other key, such as F6 or Ctrl+C",
+      "(the PC's Ctrl+Break), shows or hides the help box.",
+      "",
+      "To change the menu, choose 4 or type TALVEROS at the C> prompt: type over a",
+      "field and press Enter to go on to the next one (Left and Right move within",
+      "it); choice 8 saves, choice 9 ends. At the C> prompt, MENU brings the menu",
+      "back and EXIT leaves.",
+  };
+  if (has("less")) lines.push_back("Press q to close this guide.");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+bool hostHasCommand(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return false;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/') {
+      const std::string candidate = std::string(folder) + "/" + std::string(name);
+      struct stat info{};
+      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0) {
+        return true;
+      }
+    }
+    if (colon == std::string_view::npos) return false;
+    folders.remove_prefix(colon + 1);
+  }
+}
+
+}  // namespace talvero::demo

@@ -1,0 +1,30 @@
+#pragma once
+// The demo menu: selections that show something real on this host (a calendar, the folder's
+// files, a guide to the demo, the setup program, a selection behind a password), each holding its
+// output with PAUSE before MENU brings the menu back, and a line back to the C> prompt. It uses
+// only commands that Debian's base system has or that the host is found to have, and never a
+// lower-case word that the command shell would take as one of DOS's own.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shared/menu_config.h"
+
+namespace talvero::demo {
+
+inline constexpr std::string_view kDemoPassword = "DEMO";
+inline constexpr std::string_view kGuideName = "GUIDE.TXT";
+
+// Whether the host can run a command of this name.
+using HasCommand = std::function<bool(std::string_view name)>;
+
+// The demo menu in the sample's colours, with the sample's prompt and batch files.
+MenuConfig demoMenu(const HasCommand& has);
+
+// The guide that selection 3 shows: host text, each line ending in a line feed, one screen long.
+std::string demoGuide(const HasCommand& has);
+
+// True when an executable file of this name lies in one of the absolute folders of $PATH.
+bool hostHasCommand(std::string_view name);
+
+}  // namespace talvero::demo

@@ -1,0 +1,23 @@
+// talvero-demo: wires the demo folder writer to the command line and the standard streams.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "demo_tool/demo_arguments.h"
+#include "demo_tool/demo_folder.h"
+
+int main(int argc, char** argv) {
+  using namespace talvero::demo;
+  const DemoArguments arguments =
+      parseDemoArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (arguments.action) {
+    case DemoArguments::showHelp: std::cout << demoHelpText(); return 0;
+    case DemoArguments::showVersion: std::cout << demoVersionText(); return 0;
+    case DemoArguments::usageError:
+      std::cerr << "talvero-demo: " << arguments.error << "\n"
+                << "Usage: talvero-demo [--sample] FOLDER (see talvero-demo --help)\n";
+      return 2;
+    case DemoArguments::writeFolder: break;
+  }
+  return writeMenuFolder(arguments.folder, arguments.kind, hostHasCommand, std::cout, std::cerr);
+}

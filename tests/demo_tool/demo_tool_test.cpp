@@ -1,0 +1,259 @@
+// The demo tool: the demo menu chosen for the host's commands, the files it writes (exact bytes),
+// a user's files kept, the sample menu on request, and its command line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_tool/demo_arguments.h"
+#include "demo_tool/demo_folder.h"
+#include "demo_tool/demo_menu.h"
+#include "shared/batch_list.h"
+#include "shared/menu_data.h"
+#include "support/temp_folder.h"
+
+namespace talvero::demo {
+namespace {
+
+using testing::TempFolder;
+
+HasCommand hostWith(std::set<std::string> commands) {
+  return [commands](std::string_view name) { return commands.count(std::string(name)) > 0; };
+}
+
+std::vector<std::string> commandsOf(const MenuLine& line) {
+  std::vector<std::string> commands;
+  for (const std::string& entry : line.commands.entries) {
+    if (entry.empty()) break;
+    commands.push_back(entry);
+  }
+  return commands;
+}
+
+std::string dosLines(std::initializer_list<const char*> lines) {
+  std::string bytes;
+  for (const char* line : lines) bytes += std::string(line) + "\r\n";
+  return bytes + "\x1a";
+}
+
+struct HostCase {
+  std::set<std::string> commands;
+  const char* firstLine;
+  std::vector<std::string> firstCommands;
+  std::vector<std::string> guideCommands;
+};
+
+const HostCase kHosts[] = {
+    {{"cal", "ncal", "less"}, "1 - This month's calendar", {"CLS", "cal", "PAUSE", "MENU"},
+     {"CLS", "less GUIDE.TXT", "PAUSE", "MENU"}},
+    {{"ncal"}, "1 - This month's calendar", {"CLS", "ncal -b", "PAUSE", "MENU"},
+     {"CLS", "cat GUIDE.TXT", "PAUSE", "MENU"}},
+    {{}, "1 - Today's date and time", {"CLS", "env date", "PAUSE", "MENU"},
+     {"CLS", "cat GUIDE.TXT", "PAUSE", "MENU"}},
+};
+
+TEST(DemoMenu, UsesOnlyWhatTheHostHas) {
+  for (const HostCase& host : kHosts) {
+    SCOPED_TRACE(host.firstLine + std::string(" / ") + host.guideCommands[1]);
+    const MenuConfig menu = demoMenu(hostWith(host.commands));
+    ASSERT_EQ(menu.lineCount, 6);
+    EXPECT_EQ(menu.lines[0].text, host.firstLine);
+    EXPECT_EQ(commandsOf(menu.lines[0]), host.firstCommands);
+    EXPECT_EQ(commandsOf(menu.lines[2]), host.guideCommands);
+    const std::string guide = demoGuide(hostWith(host.commands));
+    EXPECT_EQ(guide.find("Press q") != std::string::npos, host.commands.count("less") > 0);
+    std::string named = host.firstLine + 4;
+    named[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(named[0])));
+    EXPECT_NE(guide.find(named), std::string::npos) << "the guide names selection 1 as the menu does";
+  }
+}
+
+// What the menu and setup programs and the command shell take: rows, lengths, keys, commands that
+// are not the shell's own words in disguise, output held before the menu comes back.
+TEST(DemoMenu, FitsTheProgramsAndTheShell) {
+  const std::set<std::string> dosWords = {
+      "call", "cd",   "chdir", "cls",  "copy",   "date",  "del",  "dir", "echo",
+      "erase", "exit", "for",  "goto", "if",     "md",    "mkdir", "more", "path",
+      "pause", "prompt", "rd", "rem",  "ren",    "rename", "rmdir", "set", "shift",
+      "time",  "type", "ver",  "menu", "talvero", "talveros"};
+  for (const HostCase& host : kHosts) {
+    const MenuConfig menu = demoMenu(hostWith(host.commands));
+    std::set<char> keys;
+    int lastRow = 3;
+    int guarded = 0;
+    for (int i = 0; i < menu.lineCount; ++i) {
+      const MenuLine& line = menu.lines[i];
+      SCOPED_TRACE(line.text);
+      EXPECT_GT(line.row, lastRow);
+      EXPECT_LE(line.row, 22);
+      lastRow = line.row;
+      EXPECT_LE(line.text.size(), 45u);
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line.text[0])) ||
+                  std::isdigit(static_cast<unsigned char>(line.text[0])));
+      EXPECT_TRUE(keys.insert(line.text[0]).second) << "two lines share a key";
+      if (!line.password.empty()) {
+        ++guarded;
+        EXPECT_EQ(line.password, kDemoPassword);
+      }
+      const std::vector<std::string> commands = commandsOf(line);
+      ASSERT_FALSE(commands.empty());
+      EXPECT_LE(commands.size(), 10u);
+      for (const std::string& command : commands) {
+        EXPECT_LE(command.size(), 60u) << command;
+        EXPECT_EQ(command.find_first_of("%|<>\""), std::string::npos) << command;
+        std::string word = command.substr(command[0] == '@', command.find(' ') - (command[0] == '@'));
+        EXPECT_FALSE(dosWords.count(word)) << "a lower-case DOS word: " << command;
+      }
+      const bool returns = commands.back() == "MENU";
+      EXPECT_EQ(returns, line.text[0] != 'R') << "only the return line stays at the prompt";
+      if (returns && commands.front() != "TALVEROS") {
+        ASSERT_GE(commands.size(), 2u);
+        EXPECT_EQ(commands[commands.size() - 2], "PAUSE") << "output is held before MENU";
+      }
+    }
+    EXPECT_EQ(guarded, 1);
+    EXPECT_EQ(menu.controlBatch, sampleControlBatch());
+    EXPECT_EQ(menu.startupBatch, sampleStartupBatch());
+
+    const std::string guide = demoGuide(hostWith(host.commands));
+    EXPECT_NE(guide.find("type " + std::string(kDemoPassword)), std::string::npos);
+    EXPECT_LE(std::count(guide.begin(), guide.end(), '\n'), 22) << "one screen, for cat too";
+    std::istringstream rows(guide);
+    for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), 79u) << row;
+  }
+}
+
+TEST(DemoFolder, WritesTheDemoMenuAndItsGuide) {
+  TempFolder folder;
+  std::ostringstream out, err;
+  const HasCommand host = hostWith({"cal", "less"});
+  ASSERT_EQ(writeMenuFolder(folder.path() / "new" / "menu", MenuKind::demo, host, out, err), 0);
+  const std::filesystem::path made = folder.path() / "new" / "menu";
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), "wrote " + (made / "TALVERO.DAT").string() + "\nwrote " +
+                           (made / "MENU.BAT").string() + "\nwrote " +
+                           (made / "AUTOEXEC.BAT").string() + "\nwrote " +
+                           (made / "GUIDE.TXT").string() + "\n");
+  const std::string data = dosLines({
+      " 11 0 0 10 \"                    TALVERO DEMO MENU\"",
+      " 5 \"1 - This month's calendar\"",
+      " 0 \"CLS\"", " 0 \"cal\"", " 0 \"PAUSE\"", " 0 \"MENU\"",
+      " 7 \"2 - The files in this folder\"",
+      " 0 \"CLS\"", " 0 \"ls -l\"", " 0 \"PAUSE\"", " 0 \"MENU\"",
+      " 9 \"3 - A guide to this demo\"",
+      " 0 \"CLS\"", " 0 \"less GUIDE.TXT\"", " 0 \"PAUSE\"", " 0 \"MENU\"",
+      " 11 \"4 - Change this menu (the setup program)\"",
+      " 0 \"TALVEROS\"", " 0 \"MENU\"",
+      " 14 \"S - A selection behind a password\"",
+      " 0 \"CLS\"", " 0 \"@ECHO Password accepted. The machine you are on:\"",
+      " 0 \"uname -a\"", " 0 \"df -h .\"", " 0 \"PAUSE\"", " 0 \"MENU\"",
+      " 1 \"DEMO\"",
+      " 17 \"R - Return to the C> prompt\"",
+      " 0 \"CLS\"", " 0 \"@ECHO Enter MENU to bring the menu back, or EXIT to leave.\"",
+      " 99  10 2 14 \"Please enter your selection: \"",
+  });
+  auto bytes = [&](const char* name) {
+    std::ifstream in(made / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes("TALVERO.DAT"), data);
+  EXPECT_EQ(bytes("MENU.BAT"), dosLines({"TALVERO", "Processing your selection . . ."}));
+  EXPECT_EQ(bytes("AUTOEXEC.BAT"), dosLines({"MENU"}));
+  EXPECT_EQ(bytes("GUIDE.TXT"), demoGuide(host));
+  EXPECT_EQ(std::filesystem::status(made / "GUIDE.TXT").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms(0644));
+}
+
+TEST(DemoFolder, NeverReplacesAUsersFile) {
+  TempFolder folder;
+  folder.put("talvero.dat", "mine");
+  folder.put("Guide.Txt", "my guide");
+  std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "menu.bat");
+  std::ostringstream out, err;
+  ASSERT_EQ(writeMenuFolder(folder.path(), MenuKind::demo, hostWith({}), out, err), 0);
+  EXPECT_EQ(folder.get("talvero.dat"), "mine");
+  EXPECT_EQ(folder.get("Guide.Txt"), "my guide");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "menu.bat"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "nowhere")) << "written through a link";
+  EXPECT_EQ(folder.names(),
+            (std::vector<std::string>{"AUTOEXEC.BAT", "Guide.Txt", "menu.bat", "talvero.dat"}));
+  EXPECT_EQ(out.str(), "kept " + (folder.path() / "talvero.dat").string() + "\nkept " +
+                           (folder.path() / "menu.bat").string() + "\nwrote " +
+                           (folder.path() / "AUTOEXEC.BAT").string() + "\nkept " +
+                           (folder.path() / "Guide.Txt").string() + "\n");
+}
+
+TEST(DemoFolder, SampleIsWhatTheSetupProgramStartsFrom) {
+  TempFolder written, expected;
+  std::ostringstream out, err;
+  ASSERT_EQ(writeMenuFolder(written.path(), MenuKind::sample, hostWith({"cal", "less"}), out, err),
+            0);
+  EXPECT_EQ(written.names(), (std::vector<std::string>{"AUTOEXEC.BAT", "MENU.BAT", "TALVERO.DAT"}));
+  EXPECT_EQ(written.get("TALVERO.DAT").size(), 347u);
+  const std::string data = written.get("TALVERO.DAT");
+  EXPECT_EQ(data.substr(0, data.find('\n') + 1),
+            " 11 0 0 10 \"                      MAIN MENU\"\r\n");
+  EXPECT_EQ(data.substr(data.rfind("\r\n", data.size() - 4) + 2),
+            " 99  10 2 14 \"Please enter your selection: \"\r\n\x1a");
+  EXPECT_EQ(written.get("MENU.BAT"), dosLines({"TALVERO", "Processing your selection . . ."}));
+  EXPECT_EQ(written.get("AUTOEXEC.BAT"), dosLines({"MENU"}));
+}
+
+TEST(DemoFolder, AFolderThatCannotBeMadeIsReported) {
+  TempFolder folder;
+  folder.put("file", "x");
+  std::ostringstream out, err;
+  EXPECT_EQ(writeMenuFolder(folder.path() / "file", MenuKind::demo, hostWith({}), out, err), 1);
+  EXPECT_EQ(err.str(), "talvero-demo: " + (folder.path() / "file").string() + " is no folder\n");
+  EXPECT_EQ(folder.get("file"), "x");
+}
+
+TEST(DemoArgumentsTest, Table) {
+  struct Case {
+    std::vector<std::string> arguments;
+    DemoArguments::Action action;
+    MenuKind kind;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{"menu"}, DemoArguments::writeFolder, MenuKind::demo, "menu"},
+      {{"--sample", "menu"}, DemoArguments::writeFolder, MenuKind::sample, "menu"},
+      {{"menu", "--sample"}, DemoArguments::writeFolder, MenuKind::sample, "menu"},
+      {{"--version"}, DemoArguments::showVersion, MenuKind::demo, ""},
+      {{"menu", "--version"}, DemoArguments::showVersion, MenuKind::demo, ""},
+      {{"--help"}, DemoArguments::showHelp, MenuKind::demo, ""},
+      {{"-h"}, DemoArguments::showHelp, MenuKind::demo, ""},
+      {{"--", "--version"}, DemoArguments::writeFolder, MenuKind::demo, "--version"},
+      {{"-"}, DemoArguments::writeFolder, MenuKind::demo, "-"},
+      {{}, DemoArguments::usageError, MenuKind::demo, ""},
+      {{"a", "b"}, DemoArguments::usageError, MenuKind::demo, ""},
+      {{"--versio"}, DemoArguments::usageError, MenuKind::demo, ""},
+      {{"-v", "menu"}, DemoArguments::usageError, MenuKind::demo, ""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.arguments) line += "[" + a + "]";
+    SCOPED_TRACE(line);
+    const DemoArguments parsed = parseDemoArguments(c.arguments);
+    EXPECT_EQ(parsed.action, c.action);
+    if (c.action == DemoArguments::usageError) {
+      EXPECT_FALSE(parsed.error.empty());
+      continue;
+    }
+    EXPECT_EQ(parsed.kind, c.kind);
+    EXPECT_EQ(parsed.folder, c.folder);
+  }
+  EXPECT_EQ(demoVersionText(), "talvero-demo " TALVERO_TEST_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace talvero::demo
