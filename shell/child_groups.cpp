@@ -1,6 +1,7 @@
 #include "shell/child_groups.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,10 @@ struct GroupState {
 GroupState g;
 bool gHandled[2] = {false, false};
 struct sigaction gOld[2];
+struct sigaction gOldChild;
+
+// SIGCHLD only wakes the wait for a program (a signal ignored by default would not).
+extern "C" void noteChild(int) {}
 
 void nap() {
   timespec t{0, 10'000'000};
@@ -155,6 +160,7 @@ class HoldTermination {
     sigemptyset(&hold);
     for (int s : kTermination) sigaddset(&hold, s);
     sigaddset(&hold, SIGTTOU);
+    sigaddset(&hold, SIGCHLD);
     ::sigprocmask(SIG_BLOCK, &hold, &before_);
   }
   ~HoldTermination() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -177,6 +183,25 @@ void keepIfLeft(pid_t group) {
   if (leftAlive(group) && g.leftCount < kMaxGroups) {
     g.left[g.leftCount] = group;
     g.leftCount = g.leftCount + 1;
+  }
+}
+
+bool hungUp(int fd) {
+  pollfd p{fd, 0, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// Waits until a program changes (SIGCHLD) or, where the shell ends by hang-ups, the terminal
+// hangs up, which is then one: a shell that leads no session is never sent SIGHUP for it.
+void waitForChange(const sigset_t& open) {
+  if (!g.jobControl || !gHandled[0]) {
+    ::sigsuspend(&open);
+    return;
+  }
+  pollfd p{g.inFd, 0, 0};
+  if (::ppoll(&p, 1, nullptr, &open) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
+    ::sigprocmask(SIG_BLOCK, &open, nullptr);
+    onTermination(SIGHUP);
   }
 }
 
@@ -210,6 +235,11 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
                   gOld[i].sa_handler != SIG_IGN &&
                   ::sigaction(kTermination[i], &action, nullptr) == 0;
   }
+  struct sigaction child {};
+  child.sa_handler = noteChild;
+  sigemptyset(&child.sa_mask);
+  child.sa_flags = SA_RESTART;
+  ::sigaction(SIGCHLD, &child, &gOldChild);
 }
 
 ChildGroups::~ChildGroups() {
@@ -217,6 +247,7 @@ ChildGroups::~ChildGroups() {
     if (gHandled[i]) ::sigaction(kTermination[i], &gOld[i], nullptr);
     gHandled[i] = false;
   }
+  ::sigaction(SIGCHLD, &gOldChild, nullptr);
 }
 
 void ChildGroups::setPromptSettings(const termios& settings) {
@@ -227,46 +258,52 @@ void ChildGroups::setPromptSettings(const termios& settings) {
 
 bool ChildGroups::writesModes() const { return g.modes; }
 
+bool ChildGroups::terminalGone() const { return g.jobControl && hungUp(g.inFd); }
+
 ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* folder,
                           const std::function<void()>& onStop) {
   ChildEnd end;
-  pid_t pid = 0;
-  bool give = false;
-  {
-    HoldTermination hold;
-    give = g.jobControl && ::tcgetpgrp(g.inFd) == ::getpgrp();
-    pid = ::fork();
-    if (pid < 0) return end;
-    if (pid == 0) {
-      ::setpgid(0, 0);
-      if (give) ::tcsetpgrp(g.inFd, ::getpid());
-      for (int s : kReset) {
-        struct sigaction standard {};
-        struct sigaction now {};
-        ::sigaction(s, nullptr, &now);
-        // What the shell's own parent ignored stays ignored; what the shell changed goes back.
-        const bool keepIgnored = now.sa_handler == SIG_IGN && s != SIGTSTP;
-        if (keepIgnored) continue;
-        standard.sa_handler = SIG_DFL;
-        sigemptyset(&standard.sa_mask);
-        ::sigaction(s, &standard, nullptr);
-      }
-      ::sigprocmask(SIG_SETMASK, &hold.before(), nullptr);
-      if (::chdir(folder) != 0) ::_exit(127);
-      ::execv(file, argv);
-      static constexpr char kBad[] = "Bad command or file name\n";
-      writeAllNow(STDOUT_FILENO, kBad, sizeof kBad - 1);
-      ::_exit(127);
+  HoldTermination hold;
+  const bool give = g.jobControl && ::tcgetpgrp(g.inFd) == ::getpgrp();
+  const pid_t pid = ::fork();
+  if (pid < 0) return end;
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    if (give) ::tcsetpgrp(g.inFd, ::getpid());
+    for (int s : kReset) {
+      struct sigaction standard {};
+      struct sigaction now {};
+      ::sigaction(s, nullptr, &now);
+      // What the shell's own parent ignored stays ignored; what the shell changed goes back.
+      if (now.sa_handler == SIG_IGN && s != SIGTSTP) continue;
+      standard.sa_handler = SIG_DFL;
+      sigemptyset(&standard.sa_mask);
+      ::sigaction(s, &standard, nullptr);
     }
-    ::setpgid(pid, pid);
-    if (give) giveTerminal(pid);
-    g.running = pid;
+    ::sigprocmask(SIG_SETMASK, &hold.before(), nullptr);
+    if (::chdir(folder) != 0) ::_exit(127);
+    ::execv(file, argv);
+    static constexpr char kBad[] = "Bad command or file name\n";
+    writeAllNow(STDOUT_FILENO, kBad, sizeof kBad - 1);
+    ::_exit(127);
   }
+  ::setpgid(pid, pid);
+  if (give) giveTerminal(pid);
+  g.running = pid;
   end.started = true;
+  // The termination signals may come again; SIGCHLD stays held but for the waits.
+  sigset_t waiting = hold.before();
+  sigaddset(&waiting, SIGCHLD);
+  ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
   for (;;) {
-    if (::waitpid(pid, &end.status, WUNTRACED) < 0) {
+    const pid_t changed = ::waitpid(pid, &end.status, WUNTRACED | WNOHANG);
+    if (changed < 0) {
       if (errno == EINTR) continue;
       break;
+    }
+    if (changed == 0) {
+      waitForChange(hold.before());
+      continue;
     }
     if (!WIFSTOPPED(end.status)) break;
     const int why = WSTOPSIG(end.status);
@@ -281,7 +318,10 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
     if (give) giveTerminal(pid);
     ::kill(-pid, SIGCONT);
   }
-  HoldTermination hold;
+  sigset_t records;
+  sigemptyset(&records);
+  for (int s : kTermination) sigaddset(&records, s);
+  ::sigprocmask(SIG_BLOCK, &records, nullptr);
   g.running = 0;
   takeTerminal();
   keepIfLeft(pid);

@@ -2,7 +2,8 @@
 // The programs the shell starts: each runs in a process group of its own that holds the terminal
 // while it runs, and the shell takes the terminal back at its end. A program that stops (Ctrl+Z)
 // stops the shell with it in an ordinary session; in a login session, which nobody could resume,
-// it is let go on at once. A hang-up or SIGTERM ends the shell wherever it is, from the handler
+// it is let go on at once. A hang-up (the signal, or the terminal hanging up while a program
+// runs) or SIGTERM ends the shell wherever it is, from the handler
 // itself with async-signal-safe calls only: every group it started is hung up (what is left after
 // half a second is killed), the terminal gets back its settings and a prompt's display modes, and
 // the shell ends by the signal.
@@ -47,6 +48,8 @@ class ChildGroups {
   void setPromptSettings(const termios& settings);
   // Whether outFd gets the prompt's display modes.
   bool writesModes() const;
+  // Whether the terminal has hung up.
+  bool terminalGone() const;
 
   // Runs argv in `folder` in a group of its own and waits for its end. Under stopWithIt, onStop
   // runs when it stopped (it is to stop the shell; the program goes on when onStop returns).

@@ -71,7 +71,8 @@ PosixHost::PosixHost(Session session)
 }
 
 PosixHost::~PosixHost() {
-  if (session_ == Session::login) groups_.hangUpAll();
+  // Like a hang-up, the end of a login session leaves nothing of its programs running.
+  if (session_ == Session::login || groups_.terminalGone()) groups_.hangUpAll();
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
