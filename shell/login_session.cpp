@@ -111,7 +111,7 @@ std::string copyTemplate(const fs::path& templateFolder, const fs::path& to,
   return problem;
 }
 
-std::string writeDemo(const fs::path& demoTool, const fs::path& to) {
+std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::path& drive) {
   if (::access(demoTool.c_str(), X_OK) != 0) return shown(demoTool) + " is missing";
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -141,7 +141,7 @@ std::string writeDemo(const fs::path& demoTool, const fs::path& to) {
     if (errno != EINTR) return shown(demoTool) + " was lost";
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return "the demo menu could not be written into " + shown(to);
+    return "the demo menu could not be written into " + shown(drive);
   }
   return {};
 }
@@ -276,7 +276,7 @@ std::string prepareDrive(const LoginSettings& settings, const fs::path& demoTool
     return shown(made) + " cannot be made: " + error.message();
   }
   std::string problem =
-      settings.template_ ? copyTemplate(*settings.template_, made, stop) : writeDemo(demoTool, made);
+      settings.template_ ? copyTemplate(*settings.template_, made, stop) : writeDemo(demoTool, made, drive);
   if (problem.empty() && stop()) problem = "the session ended";
   if (problem.empty()) {
     fs::rename(made, drive, error);
