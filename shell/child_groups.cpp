@@ -228,7 +228,8 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
     struct sigaction action {};
     action.sa_handler = onTermination;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCHLD}) sigaddset(&action.sa_mask, s);
+    for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCHLD})
+      sigaddset(&action.sa_mask, s);
     action.sa_flags = 0;
     // A shell started with hang-ups ignored (nohup) keeps them ignored, for its programs too.
     gHandled[i] = ::sigaction(kTermination[i], nullptr, &gOld[i]) == 0 &&

@@ -193,8 +193,9 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
     }
     const auto path = settingPath(value, home);
     if (!path) {
-      return {{}, lineError(number, "'" + shown(value) +
-                                        "' is neither an absolute path nor one beginning with ~/")};
+      return {{},
+              lineError(number, "'" + shown(value) +
+                                    "' is neither an absolute path nor one beginning with ~/")};
     }
     if (which == drive) {
       settings.drive = *path;
@@ -246,8 +247,8 @@ LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home) 
 fs::path userHome() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return fs::path(home);
-  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr &&
-                                                     entry->pw_dir[0] == '/') {
+  if (const passwd* entry = ::getpwuid(::getuid());
+      entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
     return fs::path(entry->pw_dir);
   }
   return fs::path("/");
@@ -275,8 +276,8 @@ std::string prepareDrive(const LoginSettings& settings, const fs::path& demoTool
   if (!fs::create_directory(made, error)) {
     return shown(made) + " cannot be made: " + error.message();
   }
-  std::string problem =
-      settings.template_ ? copyTemplate(*settings.template_, made, stop) : writeDemo(demoTool, made, drive);
+  std::string problem = settings.template_ ? copyTemplate(*settings.template_, made, stop)
+                                           : writeDemo(demoTool, made, drive);
   if (problem.empty() && stop()) problem = "the session ended";
   if (problem.empty()) {
     fs::rename(made, drive, error);

@@ -18,7 +18,7 @@ inline constexpr const char* kLoginConfig = "/etc/talvero/login.conf";
 inline constexpr std::size_t kLoginConfigLimit = 64 * 1024;
 
 struct LoginSettings {
-  std::filesystem::path drive;                    // the folder used as drive C:
+  std::filesystem::path drive;                     // the folder used as drive C:
   std::optional<std::filesystem::path> template_;  // copied into a new drive folder
   bool prompt = true;  // false: the session ends where the C> prompt would come
 };

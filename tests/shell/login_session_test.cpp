@@ -1,9 +1,8 @@
 #include "shell/login_session.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +53,9 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
       {"drive = /a\r\n", "", "", true, "line 1: a control character"},
       {std::string("drive = /a\0b\n", 13), "", "", true, "line 1: a control character"},
       {"# fine\ndrive = /\x1b]2;x\x07\n", "", "", true, "line 2: a control character"},
-      {"\xc3\xa9 = 1\n", "", "", true, "line 1: unknown setting '?" "?'"},
+      {"\xc3\xa9 = 1\n", "", "", true,
+       "line 1: unknown setting '?"
+       "?'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,8 +95,8 @@ TEST(LoginSettingsTest, ReadsOnlyARegularFileOfAReasonableSize) {
   // A folder, a pipe nobody writes to, an endless device: none is read, none holds the login up.
   ASSERT_EQ(::mkfifo((folder.path() / "pipe.conf").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", folder.path() / "zero.conf");
-  for (const fs::path& odd : {folder.path(), folder.path() / "pipe.conf",
-                              folder.path() / "zero.conf"}) {
+  for (const fs::path& odd :
+       {folder.path(), folder.path() / "pipe.conf", folder.path() / "zero.conf"}) {
     SCOPED_TRACE(odd);
     const LoginSettingsRead read = readLoginSettings(odd, kHome);
     EXPECT_FALSE(read.settings);
@@ -144,14 +145,15 @@ TEST_F(PrepareDriveTest, ATemplateIsCopiedWholeWithItsLinksAndNothingElse) {
   EXPECT_NE(fs::status(drive / "MENU.BAT").permissions() & fs::perms::owner_write, fs::perms::none)
       << "the user's copy is theirs to change";
   // Nothing but the drive was made beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(drive.parent_path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive.parent_path()), fs::directory_iterator()),
+            1);
 }
 
 TEST_F(PrepareDriveTest, TheDemoMenuIsWrittenByTheDemoTool) {
   const fs::path drive = home.path() / "TALVERO";
-  ASSERT_EQ(prepareDrive(settingsFor(drive, false), fs::path(TALVERO_BIN_DIR) / "talvero-demo",
-                         kGoOn),
-            "");
+  ASSERT_EQ(
+      prepareDrive(settingsFor(drive, false), fs::path(TALVERO_BIN_DIR) / "talvero-demo", kGoOn),
+      "");
   int batchFiles = 0;
   for (const auto& entry : fs::directory_iterator(drive)) {
     std::string name = entry.path().filename().string();
@@ -182,10 +184,12 @@ TEST_F(PrepareDriveTest, FailuresLeaveNothingHalfMade) {
   LoginSettings missingTemplate = settingsFor(drive, false);
   missingTemplate.template_ = admin.path() / "missing";
   const Failure failures[] = {
-      {settingsFor(home.path() / "FILE", true), "", (home.path() / "FILE").string() + " is not a folder"},
+      {settingsFor(home.path() / "FILE", true), "",
+       (home.path() / "FILE").string() + " is not a folder"},
       {settingsFor(home.path() / "DANGLING", true), "",
        (home.path() / "DANGLING").string() + " is a link that leads nowhere"},
-      {missingTemplate, "", "the template " + (admin.path() / "missing").string() + " is not a folder"},
+      {missingTemplate, "",
+       "the template " + (admin.path() / "missing").string() + " is not a folder"},
       {settingsFor(drive, false), "/nowhere/talvero-demo", "/nowhere/talvero-demo is missing"},
       {settingsFor(drive, false), "/bin/false",
        "the demo menu could not be written into " + drive.string()},
@@ -220,20 +224,44 @@ TEST(ShellOptionsTest, LoginSessions) {
   const Line lines[] = {
       {{}, true, ShellOptions::interact, true, "", ""},
       {{"-l"}, false, ShellOptions::interact, true, "", ""},
-      {{"--login", "--config", "/etc/kiosk.conf"}, false, ShellOptions::interact, true,
-       "/etc/kiosk.conf", ""},
+      {{"--login", "--config", "/etc/kiosk.conf"},
+       false,
+       ShellOptions::interact,
+       true,
+       "/etc/kiosk.conf",
+       ""},
       {{"--config", "k.conf"}, true, ShellOptions::interact, true, "k.conf", ""},
       {{}, false, ShellOptions::interact, false, "", ""},
       {{"-c", "MENU"}, false, ShellOptions::runLine, false, "", ""},
-      {{"-c", "sh"}, true, ShellOptions::usageError, false, "",
+      {{"-c", "sh"},
+       true,
+       ShellOptions::usageError,
+       false,
+       "",
        "option -c cannot be used in a login session"},
-      {{"-l", "-c", "sh"}, false, ShellOptions::usageError, false, "",
+      {{"-l", "-c", "sh"},
+       false,
+       ShellOptions::usageError,
+       false,
+       "",
        "option -c cannot be used in a login session"},
-      {{"--config", "k.conf"}, false, ShellOptions::usageError, false, "",
+      {{"--config", "k.conf"},
+       false,
+       ShellOptions::usageError,
+       false,
+       "",
        "option --config needs -l"},
-      {{"-l", "--config"}, false, ShellOptions::usageError, false, "",
+      {{"-l", "--config"},
+       false,
+       ShellOptions::usageError,
+       false,
+       "",
        "option --config needs a file"},
-      {{"-l", "--config", "a", "--config", "b"}, false, ShellOptions::usageError, false, "",
+      {{"-l", "--config", "a", "--config", "b"},
+       false,
+       ShellOptions::usageError,
+       false,
+       "",
        "option --config given twice"},
   };
   for (const Line& line : lines) {
