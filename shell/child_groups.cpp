@@ -32,8 +32,10 @@ struct GroupState {
   volatile sig_atomic_t settingsKnown = 0;
   int inFlags = -1;
   int outFlags = -1;
-  volatile sig_atomic_t running = 0;       // the group of the program waited for
-  volatile sig_atomic_t gaveTerminal = 0;  // that group holds the terminal
+  volatile sig_atomic_t running = 0;          // the program waited for
+  volatile sig_atomic_t runningOwnGroup = 0;  // it leads a group of its own
+  bool noTerminal = false;                    // none of the standard descriptors is a terminal
+  volatile sig_atomic_t gaveTerminal = 0;     // that group holds the terminal
   // Groups whose first program has ended but which still hold processes.
   volatile sig_atomic_t left[kMaxGroups] = {};
   volatile sig_atomic_t leftCount = 0;
@@ -84,34 +86,43 @@ void giveTerminal(pid_t group) {
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-// Async-signal-safe: the signal to every group, SIGCONT so that a stopped one can take it, half a
-// second for them to end, SIGKILL for what is left.
+// Async-signal-safe: the signal to every group (and to a program that has none of its own),
+// SIGCONT so that a stopped one can take it, half a second for them to end, SIGKILL for the rest.
 void endGroups(int signal) {
-  pid_t groups[kMaxGroups + 1];
+  pid_t groups[kMaxGroups];
   int count = 0;
-  pid_t running = g.running;  // its first program is not reaped yet
-  if (running > 0) groups[count++] = running;
   for (int i = 0; i < g.leftCount && i < kMaxGroups; ++i) {
     if (leftAlive(g.left[i])) groups[count++] = g.left[i];
   }
-  if (count == 0) return;
-  for (int i = 0; i < count; ++i) {
-    ::kill(-groups[i], signal);
-    ::kill(-groups[i], SIGCONT);
-  }
-  const auto alive = [&](int i) {
-    return groups[i] == running ? holdsProcesses(groups[i]) : leftAlive(groups[i]);
+  pid_t leader = g.running;  // the program waited for, not reaped yet
+  const pid_t group = leader > 0 && g.runningOwnGroup ? leader : 0;
+  pid_t alone = leader > 0 && !g.runningOwnGroup ? leader : 0;
+  const auto send = [&](int s) {
+    if (group > 0) ::kill(-group, s);
+    if (alone > 0) ::kill(alone, s);
+    for (int i = 0; i < count; ++i) ::kill(-groups[i], s);
   };
+  // The program waited for counts as a member of its group until it is reaped.
+  const auto groupAlive = [&] {
+    return group > 0 && (leader > 0 ? holdsProcesses(group) : leftAlive(group));
+  };
+  const auto anyAlive = [&] {
+    if (leader > 0 && ::waitpid(leader, nullptr, WNOHANG) == leader) leader = alone = 0;
+    bool any = alone > 0 || groupAlive();
+    for (int i = 0; i < count; ++i) any = any || leftAlive(groups[i]);
+    return any;
+  };
+  if (leader == 0 && count == 0) return;
+  send(signal);
+  send(SIGCONT);
   for (int waited = 0; waited < 50; ++waited) {
-    // The program waited for counts as a member of its group until it is reaped.
-    if (running > 0 && ::waitpid(running, nullptr, WNOHANG) == running) running = 0;
-    bool any = false;
-    for (int i = 0; i < count; ++i) any = any || alive(i);
-    if (!any) return;
+    if (!anyAlive()) return;
     nap();
   }
+  if (alone > 0) ::kill(alone, SIGKILL);
+  if (groupAlive()) ::kill(-group, SIGKILL);
   for (int i = 0; i < count; ++i) {
-    if (alive(i)) ::kill(-groups[i], SIGKILL);
+    if (leftAlive(groups[i])) ::kill(-groups[i], SIGKILL);
   }
 }
 
@@ -218,6 +229,8 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
   g.rule = rule;
   g.jobControl = ::isatty(inFd) == 1;
   g.modes = ::isatty(outFd) == 1 && understandsModes();
+  g.noTerminal =
+      ::isatty(STDIN_FILENO) != 1 && ::isatty(STDOUT_FILENO) != 1 && ::isatty(STDERR_FILENO) != 1;
   g.settingsKnown = 0;
   g.inFlags = ::fcntl(inFd, F_GETFL);
   g.outFlags = ::fcntl(outFd, F_GETFL);
@@ -266,10 +279,13 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   ChildEnd end;
   HoldTermination hold;
   const bool give = g.jobControl && ::tcgetpgrp(g.inFd) == ::getpgrp();
+  // A program that cannot be given the terminal stays in the shell's group, where the terminal
+  // treats it as it treats the shell.
+  const bool own = give || g.noTerminal;
   const pid_t pid = ::fork();
   if (pid < 0) return end;
   if (pid == 0) {
-    ::setpgid(0, 0);
+    if (own) ::setpgid(0, 0);
     if (give) ::tcsetpgrp(g.inFd, ::getpid());
     for (int s : kReset) {
       struct sigaction standard {};
@@ -288,9 +304,11 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
     writeAllNow(STDOUT_FILENO, kBad, sizeof kBad - 1);
     ::_exit(127);
   }
-  ::setpgid(pid, pid);
+  if (own) ::setpgid(pid, pid);
   if (give) giveTerminal(pid);
   g.running = pid;
+  g.runningOwnGroup = own;
+  const pid_t all = own ? -pid : pid;
   end.started = true;
   // The termination signals may come again; SIGCHLD stays held but for the waits.
   sigset_t waiting = hold.before();
@@ -310,14 +328,14 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
     const int why = WSTOPSIG(end.status);
     if (g.rule == StopRule::resumeAtOnce) {
       // A program stopped for want of the terminal would only stop again: it is hung up.
-      if (why == SIGTTIN || why == SIGTTOU) ::kill(-pid, SIGHUP);
-      ::kill(-pid, SIGCONT);
+      if (why == SIGTTIN || why == SIGTTOU) ::kill(all, SIGHUP);
+      ::kill(all, SIGCONT);
       continue;
     }
     takeTerminal();
     if (onStop) onStop();
     if (give) giveTerminal(pid);
-    ::kill(-pid, SIGCONT);
+    ::kill(all, SIGCONT);
   }
   sigset_t records;
   sigemptyset(&records);
@@ -325,7 +343,7 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   ::sigprocmask(SIG_BLOCK, &records, nullptr);
   g.running = 0;
   takeTerminal();
-  keepIfLeft(pid);
+  if (own) keepIfLeft(pid);
   return end;
 }
 
