@@ -211,7 +211,11 @@ void waitForChange(const sigset_t& open) {
   }
   pollfd p{g.inFd, 0, 0};
   if (::ppoll(&p, 1, nullptr, &open) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
-    ::sigprocmask(SIG_BLOCK, &open, nullptr);
+    // As the handler would run: the termination signals held off.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : kTermination) sigaddset(&ending, s);
+    ::sigprocmask(SIG_BLOCK, &ending, nullptr);
     onTermination(SIGHUP);
   }
 }
