@@ -21,40 +21,36 @@ namespace fs = std::filesystem;
 // A login session: drive C: is the user's folder, made at the first login; EXIT or the end of the
 // input ends the session.
 int runLoginSession(const ShellOptions& options, const fs::path& programFolder) {
-  const LoginSettingsRead read =
-      readLoginSettings(options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config),
-                        userHome());
-  if (!read.settings) {
-    std::cerr << "talvero-shell: " << read.error << "\n";
-    return 1;
-  }
-  const LoginSettings& settings = *read.settings;
-
-  // A hang-up while the drive is made ends the session between two steps, with nothing half-made.
-  sigset_t ending;
+  // Until the shell's own handlers are in place, no key ends or stops the session; a hang-up
+  // while the drive is made ends it between two steps, with nothing half-made.
+  ::signal(SIGTSTP, SIG_IGN);  // nobody could resume a login session that stopped
+  sigset_t held;
   sigset_t before;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGHUP);
-  sigaddset(&ending, SIGTERM);
-  ::sigprocmask(SIG_BLOCK, &ending, &before);
+  sigemptyset(&held);
+  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, s);
+  ::sigprocmask(SIG_BLOCK, &held, &before);
   const auto stop = [] {
     sigset_t pending;
     sigemptyset(&pending);
     ::sigpending(&pending);
     return sigismember(&pending, SIGHUP) == 1 || sigismember(&pending, SIGTERM) == 1;
   };
-  const std::string problem = prepareDrive(settings, programFolder / "talvero-demo", stop);
-  std::error_code error;
-  if (problem.empty()) fs::current_path(settings.drive, error);
-  if (!problem.empty() || error) {
-    if (!stop()) {
-      std::cerr << "talvero-shell: "
-                << (problem.empty() ? "drive C: cannot be reached: " + error.message() : problem)
-                << "\n";
-    }
+  const auto end = [&](const std::string& problem) {
+    if (!stop()) std::cerr << "talvero-shell: " << problem << "\n";
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     return 1;
-  }
+  };
+
+  const LoginSettingsRead read =
+      readLoginSettings(options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config),
+                        userHome());
+  if (!read.settings) return end(read.error);
+  const LoginSettings& settings = *read.settings;
+  const std::string problem = prepareDrive(settings, programFolder / "talvero-demo", stop);
+  if (!problem.empty()) return end(problem);
+  std::error_code error;
+  fs::current_path(settings.drive, error);
+  if (error) return end("drive C: cannot be reached: " + error.message());
   const fs::path root = fs::current_path(error);
   PosixHost host(PosixHost::Session::login);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
