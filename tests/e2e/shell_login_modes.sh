@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The terminal after a program: a menu program or a host command killed with SIGKILL leaves the
 # C> prompt with the cursor shown, autowrap on, colours reset, keypad, mouse and insert modes off
-# and bracketed paste off; killing the shell itself with SIGTERM from an interactive parent leaves
-# the parent's prompt the same, with the program it ran ended.
+# and bracketed paste off; under an interactive parent Ctrl+Z stops the shell with its program
+# until fg; killing the shell itself with SIGTERM from that parent leaves the parent's prompt the
+# same, with the program it ran ended.
 source "$(dirname "$0")/shell_common.bash"
 
 FLAGS='#{cursor_flag} #{wrap_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{insert_flag}'
@@ -65,12 +66,26 @@ wait_for 'READY>'
 t send-keys -t parent -l "cd '$DRIVE' && '$BIN/talvero-shell'"
 t send-keys -t parent Enter
 wait_for 'C>'
+# Ctrl+Z under an interactive parent stops the shell with its program; fg brings both back.
+t send-keys -t parent -l 'MENU'
+t send-keys -t parent Enter
+wait_for 'MODES MENU'
+t send-keys -t parent C-z
+wait_for 'Stopped'
+wait_for 'READY>'
+expect_flags "$PROMPT_FLAGS" "the parent's prompt with the menu program stopped"
+t send-keys -t parent -l 'fg'
+t send-keys -t parent Enter
+wait_for 'MODES MENU'
+wait_gone 'READY>'
+pane=$(t display-message -p -t parent '#{pane_pid}')
+shell=$(pgrep -P "$pane" -x talvero-shell) || fail "no shell under the parent"
+kill -KILL "$(pgrep -P "$shell" -x talvero)"
+wait_for 'Bad command or file name'
 t send-keys -t parent -l "$SPOIL; sleep 62"
 t send-keys -t parent Enter
 wait_for_process 'sleep 62'
 expect_flags "$SPOILT_FLAGS" "the spoiling command under the interactive parent"
-pane=$(t display-message -p -t parent '#{pane_pid}')
-shell=$(pgrep -P "$pane" -x talvero-shell) || fail "no shell under the parent"
 kill -TERM "$shell"
 wait_for 'Terminated'
 expect_flags "$PROMPT_FLAGS" "the parent's prompt after the shell was ended"
