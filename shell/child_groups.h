@@ -1,13 +1,13 @@
 #pragma once
 // The programs the shell starts: each runs in a process group of its own that holds the terminal
-// while it runs, and the shell takes the terminal back at its end (where the shell cannot give
-// the terminal, as in the background, a program stays in the shell's group). A program that stops (Ctrl+Z)
-// stops the shell with it in an ordinary session; in a login session, which nobody could resume,
-// it is let go on at once. A hang-up (the signal, or the terminal hanging up while a program
-// runs) or SIGTERM ends the shell wherever it is, from the handler
-// itself with async-signal-safe calls only: every group it started is hung up (what is left after
-// half a second is killed), the terminal gets back its settings and a prompt's display modes, and
-// the shell ends by the signal.
+// while it runs, and the shell takes the terminal back at its end (where the shell cannot give the
+// terminal, as in the background, a program stays in the shell's group). A program that stops
+// (Ctrl+Z) stops the shell with it in an ordinary session; in a login session, which nobody could
+// resume, it is let go on at once. A hang-up (the signal, or the terminal hanging up while a
+// program runs) or SIGTERM ends the shell wherever it is, from the handler itself with
+// async-signal-safe calls only: every group it started is hung up (what is left after half a
+// second is killed), the terminal gets back its settings and a prompt's display modes, and the
+// shell ends by the signal.
 #include <sys/types.h>
 #include <termios.h>
 
