@@ -1,4 +1,5 @@
 // talvero-shell: wires the interpreter to the real terminal and processes.
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,12 +9,63 @@
 #include <vector>
 
 #include "shell/interpreter.h"
+#include "shell/login_session.h"
 #include "shell/posix_host.h"
 #include "shell/shell_options.h"
 
+namespace {
+
+using namespace talvero::shell;
+namespace fs = std::filesystem;
+
+// A login session: drive C: is the user's folder, made at the first login; EXIT or the end of the
+// input ends the session.
+int runLoginSession(const ShellOptions& options, const fs::path& programFolder) {
+  // Until the shell's own handlers are in place, no key ends or stops the session; a hang-up
+  // while the drive is made ends it between two steps, with nothing half-made.
+  ::signal(SIGTSTP, SIG_IGN);  // nobody could resume a login session that stopped
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, s);
+  ::sigprocmask(SIG_BLOCK, &held, &before);
+  const auto stop = [] {
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    return sigismember(&pending, SIGHUP) == 1 || sigismember(&pending, SIGTERM) == 1;
+  };
+  const auto end = [&](const std::string& problem) {
+    if (!stop()) std::cerr << "talvero-shell: " << problem << "\n";
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return 1;
+  };
+
+  const LoginSettingsRead read =
+      readLoginSettings(options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config),
+                        userHome());
+  if (!read.settings) return end(read.error);
+  const LoginSettings& settings = *read.settings;
+  const std::string problem = prepareDrive(settings, programFolder / "talvero-demo", stop);
+  if (!problem.empty()) return end(problem);
+  std::error_code error;
+  fs::current_path(settings.drive, error);
+  if (error) return end("drive C: cannot be reached: " + error.message());
+  const fs::path root = fs::current_path(error);
+  PosixHost host(PosixHost::Session::login);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  Interpreter interpreter(host, error ? settings.drive : root, programFolder);
+  if (interpreter.boot() && settings.prompt) interpreter.interact();
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace talvero::shell;
-  const ShellOptions options = parseShellOptions(std::vector<std::string>(argv + 1, argv + argc));
+  // Login programs start a login shell under its name with a "-" in front.
+  const bool loginName = argc > 0 && argv[0] != nullptr && argv[0][0] == '-';
+  const ShellOptions options = parseShellOptions(
+      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), loginName);
   switch (options.action) {
     case ShellOptions::showHelp: std::cout << shellHelpText(); return 0;
     case ShellOptions::showVersion: std::cout << "talvero-shell " << kShellVersion << "\n"; return 0;
@@ -25,9 +77,11 @@ int main(int argc, char** argv) {
   }
 
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path programFolder = error ? std::filesystem::path(".") : self.parent_path();
-  const std::filesystem::path root = std::filesystem::current_path(error);
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  const fs::path programFolder = error ? fs::path(".") : self.parent_path();
+  if (options.login) return runLoginSession(options, programFolder);
+
+  const fs::path root = fs::current_path(error);
   if (error) {
     std::cerr << "talvero-shell: the current folder cannot be found\n";
     return 1;

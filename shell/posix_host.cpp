@@ -52,14 +52,27 @@ void writeAll(int fd, std::string_view text) {
 
 }  // namespace
 
-PosixHost::PosixHost() {
+PosixHost::PosixHost(Session session)
+    : session_(session),
+      groups_(STDIN_FILENO, STDOUT_FILENO,
+              session == Session::login ? ChildGroups::StopRule::resumeAtOnce
+                                        : ChildGroups::StopRule::stopWithIt) {
   terminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
+  if (terminal_) groups_.setPromptSettings(saved_);
   installHandler(SIGINT, noteInterrupt);
   installHandler(SIGQUIT, noteInterrupt);
-  installHandler(SIGTSTP, noteSuspend);
+  // Nobody can resume a login session that stopped: there Ctrl+Z does nothing.
+  if (session == Session::login) {
+    ::signal(SIGTSTP, SIG_IGN);
+  } else {
+    installHandler(SIGTSTP, noteSuspend);
+  }
+  if (groups_.writesModes()) writeAll(STDOUT_FILENO, kKeepKeyModes);
 }
 
 PosixHost::~PosixHost() {
+  // Like a hang-up, the end of a login session leaves nothing of its programs running.
+  if (session_ == Session::login || groups_.terminalGone()) groups_.hangUpAll();
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
@@ -149,34 +162,25 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   // A child may leave the terminal non-blocking, and the shell's next read would then end it.
   const int inFlags = ::fcntl(STDIN_FILENO, F_GETFL);
   const int outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  const auto putBack = [&] {
+    if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+    if (inFlags >= 0) ::fcntl(STDIN_FILENO, F_SETFL, inFlags);
+    if (outFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, outFlags);
+  };
   gInterrupted = 0;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
+  // The child stopped (Ctrl+Z): the shell stops with it, so that whoever started the shell gets
+  // the terminal back, and lets it go on when the shell is let go on.
+  const ChildEnd end = groups_.run(file, argv, folder.c_str(), [&] {
+    putBack();
+    stopSelf();
+  });
+  if (!end.started) {
     write("Not enough memory\n");
     return true;
   }
-  if (pid == 0) {
-    // The signal handlers become the default ones at exec; nothing else is to be undone.
-    if (::chdir(folder.c_str()) != 0) _exit(127);
-    ::execv(file, argv);
-    writeAll(STDOUT_FILENO, "Bad command or file name\n");
-    _exit(127);
-  }
-  int status = 0;
-  for (;;) {
-    if (::waitpid(pid, &status, WUNTRACED) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (!WIFSTOPPED(status)) break;
-    // The child stopped (Ctrl+Z): the shell stops with it, so that whoever started the shell
-    // gets the terminal back, and lets it go on when the shell is let go on.
-    stopSelf();
-    ::kill(pid, SIGCONT);
-  }
-  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
-  if (inFlags >= 0) ::fcntl(STDIN_FILENO, F_SETFL, inFlags);
-  if (outFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, outFlags);
+  putBack();
+  if (groups_.writesModes()) write(kPromptModes);
+  const int status = end.status;
   const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
                                               WTERMSIG(status) == SIGQUIT));

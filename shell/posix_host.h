@@ -2,18 +2,22 @@
 // The real host: the terminal on standard input and output, processes by fork and exec.
 //
 // The shell reads its own lines in the terminal's ordinary line mode; each program it starts
-// takes the terminal over as it likes, and the terminal's settings (and whether reading it
-// waits) are put back when it ends.
-// Ctrl+C while a child runs stops the child, not the shell: the shell only notes the signal.
+// takes the terminal over as it likes in a process group of its own (shell/child_groups.h), and
+// the terminal's settings (and whether reading it waits) and a prompt's display modes are put back
+// when it ends. Ctrl+C while a child runs stops the child, not the shell. In a login session
+// Ctrl+Z never stops the shell, and the session's end hangs up what its programs left running.
 #include <termios.h>
 
+#include "shell/child_groups.h"
 #include "shell/shell_host.h"
 
 namespace talvero::shell {
 
 class PosixHost : public ShellHost {
  public:
-  PosixHost();
+  enum class Session { ordinary, login };
+
+  explicit PosixHost(Session session = Session::ordinary);
   ~PosixHost() override;
   PosixHost(const PosixHost&) = delete;
   PosixHost& operator=(const PosixHost&) = delete;
@@ -34,6 +38,8 @@ class PosixHost : public ShellHost {
 
   bool terminal_ = false;  // standard input is a terminal
   termios saved_{};        // its settings when the shell started
+  Session session_;
+  ChildGroups groups_;
 };
 
 }  // namespace talvero::shell

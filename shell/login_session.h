@@ -1,0 +1,58 @@
+#pragma once
+// A login session: drive C: is a folder of the user's own, ~/TALVERO unless the system-wide
+// configuration names another; a first login makes it, as a copy of the administrator's menu
+// folder where the configuration names one, else with the demo menu, so that the first login
+// already shows a menu. The folder is made beside its place and moved there whole: a login cut
+// short never leaves half a drive. The configuration is read strictly, never evaluated.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvero::shell {
+
+// The system-wide configuration of login sessions.
+inline constexpr const char* kLoginConfig = "/etc/talvero/login.conf";
+// The configuration's largest size, far above any real one.
+inline constexpr std::size_t kLoginConfigLimit = 64 * 1024;
+
+struct LoginSettings {
+  std::filesystem::path drive;                     // the folder used as drive C:
+  std::optional<std::filesystem::path> template_;  // copied into a new drive folder
+  bool prompt = true;  // false: the session ends where the C> prompt would come
+};
+
+// Either settings or the reason they could not be read ("line 3: unknown setting 'x'").
+struct LoginSettingsRead {
+  std::optional<LoginSettings> settings;
+  std::string error;
+};
+
+// The defaults for a user whose home folder is `home`.
+LoginSettings defaultLoginSettings(const std::filesystem::path& home);
+
+// Lines of "name = value"; blank lines and lines beginning with # are skipped. Settings:
+//   drive = PATH       the folder used as drive C: (default ~/TALVERO)
+//   template = PATH    the folder copied into a new user's drive at the first login
+//   prompt = yes|no    whether the C> prompt comes when the menu cycle ends (default yes)
+// A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special.
+LoginSettingsRead parseLoginSettings(std::string_view text, const std::filesystem::path& home);
+
+// Reads the configuration file; a file that is not there gives the defaults.
+LoginSettingsRead readLoginSettings(const std::filesystem::path& file,
+                                    const std::filesystem::path& home);
+
+// The user's home: $HOME when it is an absolute path, else the password database's.
+std::filesystem::path userHome();
+
+// True when the preparation is to stop (the session is being ended).
+using StopRequested = std::function<bool()>;
+
+// Makes the drive folder when it is not there yet: a copy of the template (folders, files and
+// links; links kept as links), or the demo menu written by `demoTool`. An empty text when the
+// drive is there afterwards, else what went wrong.
+std::string prepareDrive(const LoginSettings& settings, const std::filesystem::path& demoTool,
+                         const StopRequested& stop);
+
+}  // namespace talvero::shell

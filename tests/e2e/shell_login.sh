@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The menu at login, for real: a throwaway user whose login shell is the installed talvero-shell
+# logs in with "su -" in a terminal. The first login shows the demo menu that AUTOEXEC.BAT starts;
+# Ctrl+Z there never brings back the shell su was typed in; a selection runs; EXIT ends the
+# session; no process of the user is left. The user is removed at the end. Needs root.
+source "$(dirname "$0")/shell_common.bash"
+
+skip() {
+  echo "SKIP: $*"
+  exit 0
+}
+[ "$(id -u)" -eq 0 ] || skip "only root can make the throwaway user this test logs in as"
+for tool in useradd userdel su; do
+  command -v "$tool" >/dev/null || skip "$tool is missing"
+done
+[ -e /etc/talvero/login.conf ] && skip "/etc/talvero/login.conf exists; this test needs the defaults"
+
+USER_NAME="tlvlogin$$"
+HOME_DIR="$WORK/home"
+remove_user() {
+  if id "$USER_NAME" >/dev/null 2>&1; then
+    pkill -KILL -u "$USER_NAME" 2>/dev/null || true
+    sleep 0.2
+    userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
+  fi
+  cleanup
+}
+trap remove_user EXIT
+
+# The programs installed where the user may run them.
+chmod 755 "$WORK"
+prefix="$WORK/prefix"
+cmake --install "$BIN/.." --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+chmod -R a+rX "$prefix"
+useradd -m -d "$HOME_DIR" -s "$prefix/bin/talvero-shell" "$USER_NAME" >/dev/null 2>&1 ||
+  skip "useradd cannot make users here"
+
+SESSION=login
+printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
+t -f "$WORK/tmux.conf" new-session -d -s login -x 80 -y 25 \
+  "env -i HOME='$WORK' PATH='$PATH' TERM=xterm-256color PS1='READY> ' bash --norc --noprofile -i"
+wait_for 'READY>'
+log_in() {
+  t send-keys -t login -l "clear; su - $USER_NAME; echo \"SESSION ENDED \$?\""
+  t send-keys -t login Enter
+}
+user_processes() { pgrep -u "$USER_NAME" -l || true; }
+drive="$HOME_DIR/TALVERO"
+
+# The first login makes the drive with the demo menu and runs its AUTOEXEC.BAT.
+log_in
+waited=0
+until data=$(ls "$drive"/[Tt][Aa][Ll][Vv][Ee][Rr][Oo].[Dd][Aa][Tt] 2>/dev/null); do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ "$waited" -lt 100 ] || fail "the first login made no drive in $drive"
+done
+title=$(sed -n '1s/^[^"]*"\([^"]*\)".*/\1/p' "$data" | sed 's/^ *//; s/ *$//')
+[ -n "$title" ] || fail "the demo menu has no title"
+wait_for "$title" 15
+[ "$(stat -c %U "$drive")" = "$USER_NAME" ] || fail "the drive is not the user's"
+menu=$(pgrep -u "$USER_NAME" -x talvero) || fail "no menu program of the user runs"
+press_key() { t send-keys -t login "$@"; }
+press_key C-z
+sleep 0.5
+screen | grep -q 'Stopped' && fail "Ctrl+Z stopped the session"
+screen | grep -q '^READY>' && fail "Ctrl+Z brought back the shell su was typed in"
+for pid in $(pgrep -u "$USER_NAME"); do
+  [ "$(ps -o stat= -p "$pid" | cut -c1)" != T ] || fail "Ctrl+Z left process $pid stopped"
+done
+wait_for "$title"
+# Leaving the demo's cycle for the prompt, whatever its keys: the menu program ends.
+kill -KILL "$menu"
+wait_for 'C>'
+t send-keys -t login -l 'EXIT'
+t send-keys -t login Enter
+wait_for 'SESSION ENDED 0'
+
+# The next login finds the drive as the user left it; here a menu this test knows.
+rm -f "$drive"/*
+DRIVE="$drive" write_menu_data 'LOGIN MENU' \
+  ' 5 "E - Echo"' ' 0 "ECHO chosen at login"' ' 0 "PAUSE"' ' 0 "MENU"' \
+  ' 7 "X - Exit"' ' 0 "EXIT"'
+printf 'TALVERO\r\nPROCESSI\r\n' >"$drive/MENU.BAT"
+printf 'MENU\r\n' >"$drive/AUTOEXEC.BAT"
+chown -R "$USER_NAME:" "$drive"
+log_in
+wait_for 'LOGIN MENU' 15
+press_key E
+wait_for 'Press any key to continue'
+screen | grep -q '^chosen at login' || fail "the selection's ECHO did not run"
+press_key Space
+wait_for 'LOGIN MENU'
+press_key X
+wait_for 'SESSION ENDED 0'
+waited=0
+while [ -n "$(user_processes)" ]; do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ "$waited" -lt 30 ] || fail "processes of the user are left: $(user_processes)"
+done
+echo "ok"

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The terminal after a program: a menu program or a host command killed with SIGKILL leaves the
+# C> prompt with the cursor shown, autowrap on, colours reset, keypad, mouse and insert modes off
+# and bracketed paste off; under an interactive parent Ctrl+Z stops the shell with its program
+# until fg; killing the shell itself with SIGTERM from that parent leaves the parent's prompt the
+# same, with the program it ran ended.
+source "$(dirname "$0")/shell_common.bash"
+
+FLAGS='#{cursor_flag} #{wrap_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{insert_flag}'
+PROMPT_FLAGS='1 1 0 0 0 0 0'
+flags() { t display-message -p -t "$SESSION" "$FLAGS"; }
+expect_flags() {  # expect_flags FLAGS WHAT
+  local waited=0
+  until [ "$(flags)" = "$1" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "$2: the pane's modes are $(flags), not $1 (cursor, wrap, keypad, cursor keys, mouse, SGR mouse, insert)"
+  done
+}
+# Every mode a prompt must not have, in red.
+SPOIL="printf '\\033[?25l\\033[?7l\\033=\\033[?1h\\033[?1000h\\033[?1006h\\033[4h\\033[?2004h\\033[31m'"
+SPOILT_FLAGS='0 0 1 1 1 1 1'
+
+write_menu_data 'MODES MENU' ' 5 "W - Wait"' ' 0 "MENU"'
+printf 'TALVERO\r\nPROCESSI\r\n' >"$DRIVE/MENU.BAT"
+start_shell
+wait_for 'C>'
+expect_flags "$PROMPT_FLAGS" "the first prompt"
+
+# The menu program hides the cursor and turns autowrap off; SIGKILL gives it no chance to undo it.
+type_line 'MENU'
+wait_for 'MODES MENU'
+expect_flags '0 0 0 0 0 0 0' "the menu"
+menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the shell"
+kill -KILL "$menu"
+wait_for 'Bad command or file name'
+expect_flags "$PROMPT_FLAGS" "the prompt after the menu program was killed"
+
+# A host command that sets every mode and kills itself.
+type_line 'CLS'
+type_line "$SPOIL; sleep 61"
+wait_for_process 'sleep 61'
+expect_flags "$SPOILT_FLAGS" "the spoiling command"  # the test sees the modes it checks
+pkill -KILL -f -x 'sleep 61'
+type_line "$SPOIL; kill -KILL \$\$"
+type_line 'ECHO plain text'
+wait_for 'C>ECHO plain text'
+wait_for 'plain text'
+expect_flags "$PROMPT_FLAGS" "the prompt after a killed host command"
+t capture-pane -p -e -t main | grep -F 'plain text' | grep -q $'\e\\[31m' && fail "the prompt is still red"
+# Bracketed paste is off: a pasted line arrives without the paste brackets.
+t set-buffer -b line 'ECHO pasted'
+t paste-buffer -p -d -b line -t main
+press Enter
+wait_for 'C>ECHO pasted'
+screen | grep -qF '200~' && fail "the paste came with brackets"
+[ "$(count_lines 'pasted')" -eq 1 ] || fail "the pasted line did not run as typed"
+type_line 'EXIT'
+wait_for 'SHELL ENDED 0'
+
+# SIGTERM to the shell while its program runs: the program ends, the parent's prompt is whole.
+SESSION=parent
+t new-session -d -s parent -x 80 -y 25 \
+  "env -i HOME='$WORK' PATH='$PATH' TERM=xterm-256color LANG=C.UTF-8 PS1='READY> ' bash --norc --noprofile -i"
+wait_for 'READY>'
+t send-keys -t parent -l "cd '$DRIVE' && '$BIN/talvero-shell'"
+t send-keys -t parent Enter
+wait_for 'C>'
+# Ctrl+Z under an interactive parent stops the shell with its program; fg brings both back.
+t send-keys -t parent -l 'MENU'
+t send-keys -t parent Enter
+wait_for 'MODES MENU'
+t send-keys -t parent C-z
+wait_for 'Stopped'
+wait_for 'READY>'
+expect_flags "$PROMPT_FLAGS" "the parent's prompt with the menu program stopped"
+t send-keys -t parent -l 'fg'
+t send-keys -t parent Enter
+wait_for 'MODES MENU'
+wait_gone 'READY>'
+pane=$(t display-message -p -t parent '#{pane_pid}')
+shell=$(pgrep -P "$pane" -x talvero-shell) || fail "no shell under the parent"
+kill -KILL "$(pgrep -P "$shell" -x talvero)"
+wait_for 'Bad command or file name'
+t send-keys -t parent -l "$SPOIL; sleep 62"
+t send-keys -t parent Enter
+wait_for_process 'sleep 62'
+expect_flags "$SPOILT_FLAGS" "the spoiling command under the interactive parent"
+kill -TERM "$shell"
+wait_for 'Terminated'
+expect_flags "$PROMPT_FLAGS" "the parent's prompt after the shell was ended"
+waited=0
+while pgrep -f -x 'sleep 62' >/dev/null; do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ "$waited" -lt 30 ] || fail "the shell's program outlived it"
+done
+echo "ok"
