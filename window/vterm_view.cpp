@@ -70,12 +70,6 @@ VtermView::VtermView() {
     return c;
   }();
   vterm_screen_set_callbacks(vs_, &callbacks, this);
-  static const VTermParserCallbacks fallbacks = [] {
-    VTermParserCallbacks c{};
-    c.osc = &VtermView::onOsc;
-    return c;
-  }();
-  vterm_screen_set_unrecognised_fallbacks(vs_, &fallbacks, this);
   vterm_output_set_callback(vt_, &VtermView::onOutput, this);
   vterm_screen_enable_altscreen(vs_, 1);
   vterm_screen_reset(vs_, 1);
@@ -83,10 +77,67 @@ VtermView::VtermView() {
 
 VtermView::~VtermView() { vterm_free(vt_); }
 
+namespace {
+
+// Longer than any command this window takes; a longer one is passed on as it comes.
+constexpr std::size_t kLongestCommand = 256;
+
+}  // namespace
+
 void VtermView::feed(std::string_view bytes) {
   if (bytes.empty()) return;
-  vterm_input_write(vt_, bytes.data(), bytes.size());
   dirty_ = true;
+  auto pass = [this](std::string_view b) {
+    if (!b.empty()) vterm_input_write(vt_, b.data(), b.size());
+  };
+  std::size_t from = 0;  // the start of the bytes not yet passed on
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (pending_.empty()) {
+      if (c == '\x1b') {
+        pass(bytes.substr(from, i - from));
+        pending_ = c;
+        from = i + 1;
+      }
+      continue;
+    }
+    pending_ += c;
+    from = i + 1;
+    if (pending_.size() == 2 && c != ']') {  // an Esc that starts something else
+      pass(pending_);
+      pending_.clear();
+      continue;
+    }
+    const bool bel = c == '\a';
+    const bool st = c == '\\' && pending_.size() >= 2 && pending_[pending_.size() - 2] == '\x1b';
+    const bool cancelled = c == '\x18' || c == '\x1a';
+    if (bel || st) {
+      const std::size_t end = pending_.size() - (bel ? 1 : 2);
+      command(std::string_view(pending_).substr(2, end - 2));
+      pending_.clear();
+    } else if (cancelled || pending_.size() > kLongestCommand) {
+      pass(pending_);
+      pending_.clear();
+    }
+  }
+  if (pending_.empty()) pass(bytes.substr(from));
+}
+
+void VtermView::command(std::string_view text) {
+  const std::string prefix = std::to_string(kBorderSequence) + ";";
+  if (text.substr(0, prefix.size()) != prefix) {
+    const std::string whole = "\x1b]" + std::string(text) + "\a";
+    vterm_input_write(vt_, whole.data(), whole.size());
+    return;
+  }
+  const std::string_view n = text.substr(prefix.size());
+  if (n.empty() || n.size() > 2) return;
+  int colour = 0;
+  for (char ch : n) {
+    if (ch < '0' || ch > '9') return;
+    colour = colour * 10 + (ch - '0');
+  }
+  if (colour <= 15) screen_.border = colour;
 }
 
 int VtermView::takeBeeps() {
@@ -131,25 +182,6 @@ int VtermView::onProp(int prop, void* value, void* user) {
   auto* self = static_cast<VtermView*>(user);
   if (prop == VTERM_PROP_CURSORVISIBLE) {
     self->screen_.cursorVisible = static_cast<VTermValue*>(value)->boolean != 0;
-    self->dirty_ = true;
-  }
-  return 1;
-}
-
-int VtermView::onOsc(const char* command, std::size_t length, void* user) {
-  auto* self = static_cast<VtermView*>(user);
-  const std::string_view s(command, length);
-  const std::string prefix = std::to_string(kBorderSequence) + ";";
-  if (s.substr(0, prefix.size()) != prefix) return 0;
-  const std::string_view n = s.substr(prefix.size());
-  if (n.empty() || n.size() > 2) return 1;
-  int colour = 0;
-  for (char ch : n) {
-    if (ch < '0' || ch > '9') return 1;
-    colour = colour * 10 + (ch - '0');
-  }
-  if (colour <= 15) {
-    self->screen_.border = colour;
     self->dirty_ = true;
   }
   return 1;

@@ -2,7 +2,9 @@
 // The child's output decoded by libvterm into the display's cells: characters back to code page
 // 437, terminal colours back to PC colours, and the two things a plain terminal has no place
 // for: the beep (BEL) and the border colour, which the programs' renderer sends only to this
-// window as ESC ] 7701 ; N BEL (N the colour 0-15). The sequence is swallowed here.
+// window as ESC ] 7701 ; N BEL (N the colour 0-15). The sequence is swallowed here. Operating
+// system commands (ESC ] ... BEL or ESC \) are gathered whole before libvterm sees them, since
+// it does not join one that arrives in pieces.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,7 +39,7 @@ class VtermView {
  private:
   static int onBell(void* user);
   static int onProp(int prop, void* value, void* user);
-  static int onOsc(const char* command, std::size_t length, void* user);
+  void command(std::string_view text);
   static void onOutput(const char* bytes, std::size_t length, void* user);
   void readCells();
 
@@ -46,6 +48,8 @@ class VtermView {
   TextScreen screen_;
   bool dirty_ = true;
   int beeps_ = 0;
+  // An operating system command being gathered (from its ESC ]), or an Esc that may start one.
+  std::string pending_;
   std::function<void(std::string_view)> reply_;
 };
 
