@@ -120,6 +120,10 @@ void WindowApp::takeChildOutput() {
 }
 
 void WindowApp::handle(const SDL_Event& e) {
+  // A key that sent bytes of its own may be followed at once by its text; only then is the
+  // text dropped.
+  const bool suppressText = textSuppressed_;
+  textSuppressed_ = false;
   switch (e.type) {
     case SDL_QUIT:
       if (!quit_) {
@@ -136,7 +140,6 @@ void WindowApp::handle(const SDL_Event& e) {
       }
       return;
     case SDL_KEYDOWN: {
-      textSuppressed_ = false;
       const SDL_Keycode key = e.key.keysym.sym;
       const Uint16 mod = e.key.keysym.mod;
       if (isFullscreenToggle(key, mod)) {
@@ -155,11 +158,7 @@ void WindowApp::handle(const SDL_Event& e) {
       return;
     }
     case SDL_TEXTINPUT:
-      if (textSuppressed_) {
-        textSuppressed_ = false;
-        return;
-      }
-      child_->write(e.text.text);
+      if (!suppressText) child_->write(e.text.text);
       return;
     default:
       return;
