@@ -80,8 +80,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talvero-window: the font has no glyph for %d of the 256 codes\n", font->missing);
   }
 
+  // The window draws into its own surface and sends the display only the cells that changed;
+  // no OpenGL probe, and none of the threads of a software renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "talvero-window: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Without a display SDL would run the window where nobody sees it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!chosen || !*chosen) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "talvero-window: no display to open the window on (is DISPLAY set?)\n");
+    SDL_Quit();
     return 1;
   }
   int status = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace talvero::window {
 
@@ -38,9 +39,11 @@ BlinkPhases blinkPhasesAt(std::int64_t ms) {
   return {(f / kTextFrames) % 2 == 0, (f / kCursorFrames) % 2 == 0};
 }
 
-std::int64_t nextBlinkChange(std::int64_t ms) {
+std::int64_t nextBlinkChange(std::int64_t ms, bool text, bool cursor) {
   const std::int64_t f = framesAt(std::max<std::int64_t>(ms, 0));
-  return msOfFrame((f / kCursorFrames + 1) * kCursorFrames);
+  const int every = cursor ? kCursorFrames : text ? kTextFrames : 0;
+  if (every == 0) return INT64_MAX;
+  return msOfFrame((f / every + 1) * every);
 }
 
 void PicturePainter::paintCell(const TextCell& cell, int row, int column, BlinkPhases phases,

@@ -51,8 +51,9 @@ struct BlinkPhases {
   bool operator==(const BlinkPhases&) const = default;
 };
 BlinkPhases blinkPhasesAt(std::int64_t ms);
-// The first moment after `ms` at which a phase changes.
-std::int64_t nextBlinkChange(std::int64_t ms);
+// The first moment after `ms` at which the phase of blinking text (`text`) or of the cursor
+// (`cursor`) changes.
+std::int64_t nextBlinkChange(std::int64_t ms, bool text, bool cursor);
 
 // The cursor's scan lines within its cell (0-15): the PC's underline.
 inline constexpr int kCursorTop = 13;

@@ -1,6 +1,9 @@
 #include "window/window_app.h"
 
+#include <SDL_syswm.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +49,9 @@ WindowApp::WindowApp(WindowOptions options, PcFont font)
 WindowApp::~WindowApp() {
   child_.reset();
   if (window_) SDL_DestroyWindow(window_);
+  for (int fd : wakePipe_) {
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 std::int64_t WindowApp::nowMs() const {
@@ -55,6 +61,7 @@ std::int64_t WindowApp::nowMs() const {
 int WindowApp::run() {
   startTicks_ = SDL_GetTicks64();
   childEvent_ = SDL_RegisterEvents(1);
+  if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
   const int scale = std::clamp(options_.scale, 1, 16);
   window_ = SDL_CreateWindow("TALVERO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              (kPictureWidth + 2 * kWindowMargin) * scale,
@@ -63,6 +70,11 @@ int WindowApp::run() {
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kPictureWidth + 2 * kWindowMargin, kPictureHeight + 2 * kWindowMargin);
   SDL_StartTextInput();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    displayFd_ = ConnectionNumber(info.info.x11.display);
+  }
 
   std::vector<std::pair<std::string, std::string>> environment = {
       {"TALVERO_WINDOW", "1"}, {"TERM", "xterm-256color"}};
@@ -72,31 +84,25 @@ int WindowApp::run() {
   });
   child_ = std::make_unique<ChildProcess>(options_.command, environment, [this] {
     if (!wakePending_.exchange(true)) {
-      SDL_Event e{};
-      e.type = childEvent_;
-      SDL_PushEvent(&e);
+      const char b = 0;
+      [[maybe_unused]] auto n = ::write(wakePipe_[1], &b, 1);
+      if (displayFd_ < 0) {
+        SDL_Event e{};
+        e.type = childEvent_;
+        SDL_PushEvent(&e);
+      }
     }
   });
 
   present(nowMs());
   while (true) {
     const std::int64_t now = nowMs();
-    std::int64_t deadline = INT64_MAX;
-    if (animated_) deadline = nextBlinkChange(now);
+    std::int64_t deadline = nextBlinkChange(now, textBlinks_, cursorBlinks_);
     if (auto d = beeper_.deadline()) deadline = std::min(deadline, *d);
     if (quit_) deadline = std::min(deadline, quitAtMs_);
+    waitUntil(deadline);
     SDL_Event e;
-    bool got;
-    if (deadline == INT64_MAX) {
-      got = SDL_WaitEvent(&e) != 0;
-    } else {
-      const auto wait = static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
-      got = SDL_WaitEventTimeout(&e, wait) != 0;
-    }
-    if (got) {
-      handle(e);
-      while (SDL_PollEvent(&e)) handle(e);
-    }
+    while (SDL_PollEvent(&e)) handle(e);
     takeChildOutput();
     const std::int64_t later = nowMs();
     beeper_.tick(later);
@@ -110,6 +116,26 @@ int WindowApp::run() {
     child_->kill();
   }
   return child_->wait();
+}
+
+void WindowApp::waitUntil(std::int64_t deadline) {
+  const std::int64_t now = nowMs();
+  const int timeout = deadline == INT64_MAX ? -1 : static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
+  if (displayFd_ < 0) {
+    SDL_Event e;
+    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) handle(e);
+    return;
+  }
+  // Whatever the display has sent, drawing included, is read first: poll() sees only new bytes.
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  if (wakePending_) return;
+  pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  if (::poll(fds, 2, timeout) > 0 && fds[1].revents) {
+    char drain[64];
+    while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+  }
 }
 
 void WindowApp::takeChildOutput() {
@@ -194,7 +220,7 @@ void WindowApp::present(std::int64_t now) {
   };
 
   std::vector<SDL_Rect> rects;
-  bool animated = screen.cursorVisible;
+  bool textBlinks = false;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   if (all) paintBorder(s, screen.border);
   for (int r = 0; r < kTextRows; ++r) {
@@ -204,7 +230,7 @@ void WindowApp::present(std::int64_t now) {
       if (c < kTextColumns) {
         const TextCell& cell = screen.at(r, c);
         const bool visibleBlink = cell.blink && cell.foreground != cell.background;
-        animated = animated || visibleBlink;
+        textBlinks = textBlinks || visibleBlink;
         dirty = all || cell != shown_.at(r, c) || (visibleBlink && blinkChanged) ||
                 (cursorChanged && (isCursor(screen, r, c) || isCursor(shown_, r, c)));
         if (dirty) painter_.paintCell(cell, r, c, phases, isCursor(screen, r, c));
@@ -225,7 +251,8 @@ void WindowApp::present(std::int64_t now) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   shown_ = screen;
   shownPhases_ = phases;
-  animated_ = animated;
+  textBlinks_ = textBlinks;
+  cursorBlinks_ = screen.cursorVisible;
   if (all) {
     SDL_UpdateWindowSurface(window_);
   } else if (!rects.empty()) {

@@ -1,7 +1,10 @@
 #pragma once
-// The window: one SDL window showing the child's terminal as the PC's display, one event loop
-// that sleeps in SDL's wait until an event, the child's output (the reading thread wakes it) or
-// the next blink is due, and draws only the cells that changed into the window's surface.
+// The window: one SDL window showing the child's terminal as the PC's display, and one event
+// loop that sleeps until an event, the child's output (the reading thread wakes it through a
+// pipe) or the next blink is due, and draws only the cells that changed into the window's
+// surface. On X11 the loop waits in poll() on the display's connection and the pipe itself, since
+// SDL's own wait falls back to polling every millisecond once it has a timeout or a wake-up from
+// another thread; elsewhere it takes SDL's wait.
 #include <SDL.h>
 
 #include <atomic>
@@ -36,6 +39,8 @@ class WindowApp {
 
  private:
   void handle(const SDL_Event& e);
+  // Sleeps until an event, the child's output or the deadline (ms on nowMs()'s clock).
+  void waitUntil(std::int64_t deadline);
   void takeChildOutput();
   void present(std::int64_t nowMs);
   void paintBorder(SDL_Surface* s, int colour);
@@ -48,6 +53,8 @@ class WindowApp {
   VtermView view_;
   Beeper beeper_;
   std::unique_ptr<ChildProcess> child_;
+  int wakePipe_[2] = {-1, -1};
+  int displayFd_ = -1;  // the X11 connection, where the loop waits itself
   SDL_Window* window_ = nullptr;
   Uint32 childEvent_ = 0;
   std::atomic<bool> wakePending_{false};
@@ -65,7 +72,9 @@ class WindowApp {
   std::array<Uint32, 16> mapped_{};
   TextScreen shown_;
   BlinkPhases shownPhases_;
-  bool animated_ = false;  // something blinks: the loop wakes for the next phase
+  // What blinks on the screen: the loop wakes for its next phase.
+  bool textBlinks_ = false;
+  bool cursorBlinks_ = false;
 };
 
 // The program beside this one, else the name alone (found on PATH).

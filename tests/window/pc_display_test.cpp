@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace talvero::window {
 namespace {
 
@@ -29,14 +31,20 @@ TEST(PcDisplay, BlinkPhasesFollowThePicturesOfTheDisplay) {
   for (const auto& c : cases) {
     EXPECT_EQ(blinkPhasesAt(c.ms), (BlinkPhases{c.text, c.cursor})) << c.ms << " ms";
   }
-  EXPECT_EQ(nextBlinkChange(0), 115);
-  EXPECT_EQ(nextBlinkChange(114), 115);
-  EXPECT_EQ(nextBlinkChange(115), 229);
+  EXPECT_EQ(nextBlinkChange(0, true, true), 115);
+  EXPECT_EQ(nextBlinkChange(114, false, true), 115);
+  EXPECT_EQ(nextBlinkChange(115, true, true), 229);
+  EXPECT_EQ(nextBlinkChange(0, true, false), 229);
+  EXPECT_EQ(nextBlinkChange(229, true, false), 457);
+  EXPECT_EQ(nextBlinkChange(229, false, false), INT64_MAX);
   // Every phase holds until the moment nextBlinkChange names, and changes there.
   for (std::int64_t ms = 0; ms < 3000; ms += 37) {
-    const std::int64_t next = nextBlinkChange(ms);
+    const std::int64_t next = nextBlinkChange(ms, true, true);
     EXPECT_EQ(blinkPhasesAt(next - 1), blinkPhasesAt(ms)) << ms;
     EXPECT_NE(blinkPhasesAt(next), blinkPhasesAt(ms)) << ms;
+    const std::int64_t text = nextBlinkChange(ms, true, false);
+    EXPECT_EQ(blinkPhasesAt(text - 1).textShown, blinkPhasesAt(ms).textShown) << ms;
+    EXPECT_NE(blinkPhasesAt(text).textShown, blinkPhasesAt(ms).textShown) << ms;
   }
 }
 
