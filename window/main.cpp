@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
   try {
     talvero::window::WindowApp app(std::move(options), std::move(*font));
     status = app.run();
+  } catch (const talvero::window::NoWindow& e) {
+    std::fprintf(stderr, "talvero-window: %s\n", e.what());
+    status = 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "talvero-window: %s\n", e.what());
     status = 127;

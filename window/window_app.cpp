@@ -67,7 +67,7 @@ int WindowApp::run() {
                              (kPictureWidth + 2 * kWindowMargin) * scale,
                              (kPictureHeight + 2 * kWindowMargin) * scale,
                              SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  if (!window_) throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kPictureWidth + 2 * kWindowMargin, kPictureHeight + 2 * kWindowMargin);
   SDL_StartTextInput();
   SDL_SysWMinfo info;

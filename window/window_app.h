@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 #include "window/vterm_view.h"
 
 namespace talvero::window {
+
+// No window could be opened.
+struct NoWindow : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 struct WindowOptions {
   bool fullscreen = false;

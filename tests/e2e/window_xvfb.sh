@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # talvero-window on a real X server (Xvfb), read back from screenshots: a child that draws a
 # frame corner, blinking text and the cursor and sets the border with the window's own sequence;
-# then the whole cycle from AUTOEXEC.BAT to the menu, a selection typed on the X keyboard and
+# full screen and back with Alt+Enter; then the whole cycle from AUTOEXEC.BAT to the menu, a selection typed on the X keyboard and
 # back; closing the window hangs up the shell.
 source "$(dirname "$0")/tmux_common.bash" "$1" window
 source "$(dirname "$0")/window_xvfb.bash"
@@ -79,6 +79,19 @@ for _ in $(seq 60); do
 done
 [ "$text_on$text_off" = yesyes ] || fail "blinking text did not show both phases (shown $text_on, hidden $text_off)"
 [ "$cursor_on$cursor_off" = yesyes ] || fail "the cursor did not blink (shown $cursor_on, hidden $cursor_off)"
+kill "$WINDOW_PID"
+wait "$WINDOW_PID" 2>/dev/null || true
+
+# ---- full screen: the picture at 4:3 (509 x 382 on this screen, from 113,17), the rest border;
+# Alt+Enter goes back to the window, where the picture starts at 8,8.
+start_window "$WORK" --fullscreen -- "$WORK/child.sh"
+until_shot '[ "$(pixel "$S" 100 200)" = aa0000 ] && [ "$(pixel "$S" 113 20)" = 0000aa ]' ||
+  fail "full screen does not show the picture at 4:3 with the border beside it"
+[ "$(pixel "$S" 112 20)" = aa0000 ] && [ "$(pixel "$S" 300 16)" = aa0000 ] ||
+  fail "full screen: the border does not end where the picture begins"
+xdotool key alt+Return
+until_shot '[ "$(pixel "$S" 100 200)" = 000000 ] && [ "$(pixel "$S" 8 8)" = 0000aa ]' ||
+  fail "Alt+Enter did not bring the window back"
 kill "$WINDOW_PID"
 wait "$WINDOW_PID" 2>/dev/null || true
 
