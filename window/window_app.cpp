@@ -101,8 +101,10 @@ int WindowApp::run() {
     if (auto d = beeper_.deadline()) deadline = std::min(deadline, *d);
     if (quit_) deadline = std::min(deadline, quitAtMs_);
     waitUntil(deadline);
+    // One reading of the display for everything that has come (each SDL_PollEvent reads again).
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     takeChildOutput();
     const std::int64_t later = nowMs();
     beeper_.tick(later);
