@@ -231,7 +231,9 @@ void WindowApp::present(std::int64_t now) {
       bool dirty = false;
       if (c < kTextColumns) {
         const TextCell& cell = screen.at(r, c);
-        const bool visibleBlink = cell.blink && cell.foreground != cell.background;
+        // A blinking blank shows nothing either way (the message line's blanks blink too).
+        const bool visibleBlink = cell.blink && cell.foreground != cell.background &&
+                                  font_.glyphs[cell.code] != Glyph{};
         textBlinks = textBlinks || visibleBlink;
         dirty = all || cell != shown_.at(r, c) || (visibleBlink && blinkChanged) ||
                 (cursorChanged && (isCursor(screen, r, c) || isCursor(shown_, r, c)));
