@@ -123,9 +123,15 @@ int WindowApp::run() {
 void WindowApp::waitUntil(std::int64_t deadline) {
   const std::int64_t now = nowMs();
   const int timeout = deadline == INT64_MAX ? -1 : static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
+  auto drainWakes = [this] {
+    char drain[64];
+    while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+  };
   if (displayFd_ < 0) {
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) handle(e);
+    drainWakes();
     return;
   }
   // Whatever the display has sent, drawing included, is read first: poll() sees only new bytes.
@@ -133,11 +139,7 @@ void WindowApp::waitUntil(std::int64_t deadline) {
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
   if (wakePending_) return;
   pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-  if (::poll(fds, 2, timeout) > 0 && fds[1].revents) {
-    char drain[64];
-    while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
-    }
-  }
+  if (::poll(fds, 2, timeout) > 0 && fds[1].revents) drainWakes();
 }
 
 void WindowApp::takeChildOutput() {
