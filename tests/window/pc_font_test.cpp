@@ -173,3 +173,32 @@ TEST(PcFont, TheDefaultFontHasTheWholeCodePage) {
 
 }  // namespace
 }  // namespace talvero::window
+
+namespace talvero::window {
+namespace {
+
+// Damaged fonts (any byte of the header or table changed, any length) are refused or read,
+// never read past their end.
+TEST(PcFont, DamagedFilesAreRefusedOrReadWithinTheirBytes) {
+  std::uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const std::string& whole : {psf1(), psf2()}) {
+    for (int round = 0; round < 300; ++round) {
+      std::string bytes = whole;
+      for (int n = 0; n < 4; ++n) {
+        const std::size_t at = next() % 40 < 30 ? next() % 32 : next() % bytes.size();
+        bytes[at] = static_cast<char>(next() & 0xFF);
+      }
+      bytes.resize(next() % (bytes.size() + 1));
+      std::string error;
+      auto font = PcFont::fromPsf(bytes, error);
+      EXPECT_TRUE(font || !error.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvero::window

@@ -127,3 +127,46 @@ TEST(VtermView, OtherColoursTakeTheNearestPcColour) {
 
 }  // namespace
 }  // namespace talvero::window
+
+namespace talvero::window {
+namespace {
+
+// Whatever the child sends, in whatever pieces: the view stays a screen of valid cells, the
+// border a colour, the cursor on the screen.
+TEST(VtermView, AnyBytesLeaveAWellFormedScreen) {
+  const std::string pieces[] = {"\x1b", "]", "7701;", "12", "\a", "\x1b\\", "[", "5;93m", "\x18",
+                                "\xe2\x95\x94", "\xc3", "A", "\r\n", "\x1b[2J", "9999;9999H",
+                                "\x1b]2;", std::string(300, 'x'), "\x1b[?25l", "\x1b[?25h", "\a"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 200; ++round) {
+    VtermView view;
+    for (int i = 0; i < 60; ++i) {
+      if (next() % 4 == 0) {
+        std::string noise;
+        for (std::uint32_t n = next() % 16; n > 0; --n) noise += static_cast<char>(next() & 0xFF);
+        view.feed(noise);
+      } else {
+        view.feed(pieces[next() % std::size(pieces)]);
+      }
+    }
+    const TextScreen& s = view.screen();
+    ASSERT_GE(s.border, 0);
+    ASSERT_LE(s.border, 15);
+    ASSERT_GE(s.cursorRow, 0);
+    ASSERT_LT(s.cursorRow, kTextRows);
+    ASSERT_GE(s.cursorColumn, 0);
+    ASSERT_LT(s.cursorColumn, kTextColumns);
+    for (const TextCell& c : s.cells) {
+      ASSERT_LE(c.foreground, 15);
+      ASSERT_LE(c.background, 15);
+    }
+    view.takeBeeps();
+  }
+}
+
+}  // namespace
+}  // namespace talvero::window
