@@ -2,7 +2,7 @@
 # talvero-window on a real X server (Xvfb), read back from screenshots: a child that draws a
 # frame corner, blinking text and the cursor and sets the border with the window's own sequence;
 # full screen and back with Alt+Enter; then the whole cycle from AUTOEXEC.BAT to the menu, a selection typed on the X keyboard and
-# back; closing the window hangs up the shell.
+# back; closing the window hangs up the shell; the setup program's beep through the sound output.
 source "$(dirname "$0")/tmux_common.bash" "$1" window
 source "$(dirname "$0")/window_xvfb.bash"
 [ -x "$BIN/talvero-window" ] || { echo "talvero-window is not built (no SDL2)"; exit 77; }
@@ -139,4 +139,27 @@ kill -TERM "$WINDOW_PID"
 for _ in $(seq 50); do kill -0 "$WINDOW_PID" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$WINDOW_PID" 2>/dev/null || fail "the window did not close"
 ! kill -0 "$shell" 2>/dev/null || fail "talvero-shell still runs after the window closed"
+
+# ---- the setup program's beep (a key outside 1-9 on its main menu) through SDL's disk audio
+# driver: one tone of 0.22 s at 800 Hz.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" start_window "$DRIVE" -- "$BIN/talveros"
+until_shot '[ "$(cell_picture "$S" 1 1 55ffff 000000)" = "$CORNER" ]' 150 ||
+  fail "the setup program's frame never showed"
+xdotool type --delay 50 ' 0'  # any key ends the notice screen; 0 is no choice of the main menu
+for _ in $(seq 50); do [ "$(stat -c %s "$WORK/audio.raw" 2>/dev/null || echo 0)" -gt 96000 ] && break; sleep 0.1; done
+sleep 0.5
+kill -TERM "$WINDOW_PID"
+wait "$WINDOW_PID" 2>/dev/null || true
+tone=$(od -An -td2 -v -w2 "$WORK/audio.raw" | awk '
+  { v = $1 + 0; n++ }
+  v != 0 { if (!first) first = n; last = n }
+  v != 0 && prev != 0 && (v < 0) != (prev < 0) { if (!c0) c0 = n; c1 = n; crossings++ }
+  v != 0 { prev = v }
+  END { if (!first || crossings < 3) { print "none"; exit }
+        printf "%.4f %.1f\n", (last - first + 1) / 48000, (crossings - 1) / 2 / ((c1 - c0) / 48000) }')
+read -r seconds hertz <<<"$tone"
+[ "$seconds" != none ] || fail "the beep made no sound"
+echo "beep: $seconds s, $hertz Hz"
+awk -v s="$seconds" -v h="$hertz" 'BEGIN { exit !(s >= 0.21 && s <= 0.23 && h >= 792 && h <= 808) }' ||
+  fail "the beep is $seconds s of $hertz Hz, not 0.22 s of 800 Hz"
 echo "window: ok"
