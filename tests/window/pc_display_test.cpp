@@ -1,0 +1,138 @@
+#include "window/pc_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace talvero::window {
+namespace {
+
+TEST(PcDisplay, PaletteIsThePcsWithBrown) {
+  EXPECT_EQ(kPcPalette[0], (Rgb{0x00, 0x00, 0x00}));
+  EXPECT_EQ(kPcPalette[1], (Rgb{0x00, 0x00, 0xAA}));
+  EXPECT_EQ(kPcPalette[6], (Rgb{0xAA, 0x55, 0x00}));
+  EXPECT_EQ(kPcPalette[7], (Rgb{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(kPcPalette[8], (Rgb{0x55, 0x55, 0x55}));
+  EXPECT_EQ(kPcPalette[11], (Rgb{0x55, 0xFF, 0xFF}));
+  EXPECT_EQ(kPcPalette[14], (Rgb{0xFF, 0xFF, 0x55}));
+  EXPECT_EQ(kPcPalette[15], (Rgb{0xFF, 0xFF, 0xFF}));
+}
+
+// At 70 pictures a second text blinks every 16 pictures (228 ms) and the cursor every 8 (114 ms).
+TEST(PcDisplay, BlinkPhasesFollowThePicturesOfTheDisplay) {
+  const struct {
+    std::int64_t ms;
+    bool text, cursor;
+  } cases[] = {
+      {0, true, true},      {114, true, true},    {115, true, false},  {228, true, false},
+      {229, false, true},   {342, false, true},   {343, false, false}, {456, false, false},
+      {457, true, true},    {10000, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(blinkPhasesAt(c.ms), (BlinkPhases{c.text, c.cursor})) << c.ms << " ms";
+  }
+  EXPECT_EQ(nextBlinkChange(0, true, true), 115);
+  EXPECT_EQ(nextBlinkChange(114, false, true), 115);
+  EXPECT_EQ(nextBlinkChange(115, true, true), 229);
+  EXPECT_EQ(nextBlinkChange(0, true, false), 229);
+  EXPECT_EQ(nextBlinkChange(229, true, false), 457);
+  EXPECT_EQ(nextBlinkChange(229, false, false), INT64_MAX);
+  // Every phase holds until the moment nextBlinkChange names, and changes there.
+  for (std::int64_t ms = 0; ms < 3000; ms += 37) {
+    const std::int64_t next = nextBlinkChange(ms, true, true);
+    EXPECT_EQ(blinkPhasesAt(next - 1), blinkPhasesAt(ms)) << ms;
+    EXPECT_NE(blinkPhasesAt(next), blinkPhasesAt(ms)) << ms;
+    const std::int64_t text = nextBlinkChange(ms, true, false);
+    EXPECT_EQ(blinkPhasesAt(text - 1).textShown, blinkPhasesAt(ms).textShown) << ms;
+    EXPECT_NE(blinkPhasesAt(text).textShown, blinkPhasesAt(ms).textShown) << ms;
+  }
+}
+
+class Painter : public ::testing::Test {
+ protected:
+  Painter() {
+    font.glyphs['A'] = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE,
+                        0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00, 0x00};
+    font.glyphs[196] = Glyph{};
+    font.glyphs[196][7] = 0xFF;
+    font.glyphs['-'] = font.glyphs[196];
+  }
+  // The cell's 16 rows of 9 pixels as text: '#' in colour fg, '.' in bg, '?' otherwise.
+  std::string cellPicture(int row, int column, int fg, int bg) const {
+    std::string s;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        const int v = painter.at(column * 9 + x, row * 16 + y);
+        s += v == fg ? '#' : v == bg ? '.' : '?';
+      }
+      s += '\n';
+    }
+    return s;
+  }
+  PcFont font;
+  PicturePainter painter{font};
+};
+
+TEST_F(Painter, DrawsAGlyphInItsCellWithABlankNinthColumn) {
+  painter.paintCell(TextCell{'A', 14, 1, false}, 3, 10, {}, false);
+  EXPECT_EQ(cellPicture(3, 10, 14, 1),
+            ".........\n.........\n...#.....\n..###....\n.##.##...\n##...##..\n##...##..\n"
+            "#######..\n##...##..\n##...##..\n##...##..\n##...##..\n.........\n.........\n"
+            ".........\n.........\n");
+}
+
+// The line-drawing codes 192 to 223 repeat their eighth column in the ninth, so lines join up;
+// other codes leave it in the background.
+TEST_F(Painter, OnlyLineDrawingCodesFillTheNinthColumn) {
+  painter.paintCell(TextCell{196, 11, 0, false}, 0, 0, {}, false);
+  painter.paintCell(TextCell{'-', 11, 0, false}, 0, 1, {}, false);
+  EXPECT_EQ(cellPicture(0, 0, 11, 0).substr(7 * 10, 10), "#########\n");
+  EXPECT_EQ(cellPicture(0, 1, 11, 0).substr(7 * 10, 10), "########.\n");
+}
+
+TEST_F(Painter, BlinkingTextShowsOnlyInItsShownPhase) {
+  const TextCell cell{'A', 14, 4, true};
+  painter.paintCell(cell, 0, 0, {true, true}, false);
+  EXPECT_EQ(cellPicture(0, 0, 14, 4)[2 * 10 + 3], '#');
+  painter.paintCell(cell, 0, 0, {false, true}, false);
+  std::string blank;
+  for (int i = 0; i < 16; ++i) blank += ".........\n";
+  EXPECT_EQ(cellPicture(0, 0, 14, 4), blank);
+}
+
+// The cursor is the PC's underline: scan lines 13 and 14 across the cell, in the cell's
+// foreground colour, in the cursor's shown phase only.
+TEST_F(Painter, TheCursorIsTheUnderlineInTheForegroundColour) {
+  const TextCell cell{'A', 10, 1, false};
+  painter.paintCell(cell, 24, 79, {true, true}, true);
+  const std::string shown = cellPicture(24, 79, 10, 1);
+  EXPECT_EQ(shown.substr(12 * 10, 40), ".........\n#########\n#########\n.........\n");
+  EXPECT_EQ(shown.substr(7 * 10, 10), "#######..\n");
+  painter.paintCell(cell, 24, 79, {true, false}, true);
+  EXPECT_EQ(cellPicture(24, 79, 10, 1).substr(12 * 10, 40), ".........\n.........\n.........\n.........\n");
+}
+
+TEST(PcDisplay, ThePictureStandsInTheWindowByWholeScalesOrAt4To3) {
+  const struct {
+    int w, h;
+    bool fullscreen;
+    Placement p;
+  } cases[] = {
+      {736, 416, false, {8, 8, 720, 400}},
+      {1472, 832, false, {16, 16, 1440, 800}},
+      {1471, 832, false, {375, 216, 720, 400}},  // not yet room for twice the size
+      {2000, 900, false, {280, 50, 1440, 800}},
+      {1920, 1080, true, {300, 45, 1320, 990}},
+      {1280, 1024, true, {53, 72, 1173, 880}},
+  };
+  for (const auto& c : cases) {
+    const Placement p = placePicture(c.w, c.h, c.fullscreen);
+    EXPECT_EQ(p, c.p) << c.w << " x " << c.h;
+    if (c.fullscreen) {
+      EXPECT_NEAR(static_cast<double>(p.width) / p.height, 4.0 / 3.0, 0.01);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvero::window

@@ -1,0 +1,172 @@
+#include "window/vterm_view.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/tty/renderer.h"
+
+namespace talvero::window {
+namespace {
+
+std::string rowText(VtermView& view, int row, int columns) {
+  std::string s;
+  for (int c = 0; c < columns; ++c) s += static_cast<char>(view.screen().at(row, c).code);
+  return s;
+}
+
+// What the programs' renderer sends comes back as the cells it drew: every code of the code
+// page, every colour, blinking, the cursor.
+TEST(VtermView, ShowsTheRenderersFramesCellForCell) {
+  ScreenImage image;
+  for (int code = 0; code < 256; ++code) {
+    Cell& cell = image.cells[static_cast<std::size_t>(code * 7)];
+    cell.character = static_cast<std::uint8_t>(code);
+    cell.attribute = static_cast<std::uint8_t>((code * 37 + 3) & 0xFF);
+  }
+  image.cursorVisible = true;
+  image.cursorRow = 10;
+  image.cursorColumn = 20;
+  tty::RenderCaps caps;
+  caps.backgroundColorErase = true;
+  caps.cursorShape = true;
+  tty::Renderer renderer(caps);
+  std::string bytes = renderer.startBytes();
+  renderer.render(image, bytes);
+
+  VtermView view;
+  view.feed(bytes);
+  const TextScreen& shown = view.screen();
+  for (std::size_t i = 0; i < image.cells.size(); ++i) {
+    const Cell& want = image.cells[i];
+    const TextCell& got = shown.cells[i];
+    const bool blank = want.character == 0 || want.character == 32 || want.character == 255;
+    EXPECT_EQ(got.code, blank ? 32 : want.character) << "cell " << i;
+    EXPECT_EQ(got.background, (want.attribute >> 4) & 7) << "cell " << i;
+    if (!blank) {
+      EXPECT_EQ(got.foreground, want.attribute & 15) << "cell " << i;
+      EXPECT_EQ(got.blink, (want.attribute & 0x80) != 0) << "cell " << i;
+    }
+  }
+  EXPECT_TRUE(shown.cursorVisible);
+  EXPECT_EQ(shown.cursorRow, 9);
+  EXPECT_EQ(shown.cursorColumn, 19);
+
+  image.cursorVisible = false;
+  std::string more;
+  renderer.render(image, more);
+  view.feed(more);
+  EXPECT_FALSE(view.screen().cursorVisible);
+}
+
+// The border sequence sets the border and leaves no trace in the cells, however the bytes are
+// split; a colour outside 0-15 or any other text in it changes nothing.
+TEST(VtermView, TakesTheBorderColourFromItsOwnSequence) {
+  const struct {
+    std::string bytes;
+    int border;
+  } cases[] = {
+      {"AB" + borderSequence(12) + "CD", 12},
+      {"AB\x1b]7701;3\x1b\\CD", 3},
+      {"AB" + borderSequence(4) + borderSequence(0) + "CD", 0},
+      {"AB\x1b]7701;16\aCD", 5},
+      {"AB\x1b]7701;x\aCD", 5},
+      {"AB\x1b]7701;\aCD", 5},
+      {"AB\x1b]7701;123\aCD", 5},
+      {"AB\x1b]7702;1\aCD", 5},
+      {"AB\x1b]2;a title\aCD", 5},
+      {"A\x1b[1mB\x1b]7701;7\aC\x1b[0mD", 7},
+  };
+  for (const auto& c : cases) {
+    auto check = [&](const std::vector<std::string>& pieces, const std::string& how) {
+      VtermView view;
+      view.feed(borderSequence(5));
+      for (const std::string& p : pieces) view.feed(p);
+      EXPECT_EQ(view.screen().border, c.border) << c.bytes << how;
+      EXPECT_EQ(rowText(view, 0, 5), "ABCD ") << c.bytes << how;
+    };
+    check({c.bytes}, " whole");
+    for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+      check({c.bytes.substr(0, at), c.bytes.substr(at)}, " split at " + std::to_string(at));
+    }
+    std::vector<std::string> bytes;
+    for (char ch : c.bytes) bytes.emplace_back(1, ch);
+    check(bytes, " byte by byte");
+  }
+}
+
+TEST(VtermView, CountsBeeps) {
+  VtermView view;
+  view.feed("\a\aX");
+  view.feed("\a");
+  EXPECT_EQ(view.takeBeeps(), 3);
+  EXPECT_EQ(view.takeBeeps(), 0);
+  EXPECT_EQ(rowText(view, 0, 2), "X ");
+}
+
+TEST(VtermView, AnswersTheChildsQueries) {
+  VtermView view;
+  std::string replies;
+  view.onReply([&](std::string_view b) { replies += b; });
+  view.feed("\x1b[3;7H\x1b[6n");
+  EXPECT_EQ(replies, "\x1b[3;7R");
+}
+
+// Colours given otherwise than by the 16 numbers show as the nearest of the PC's.
+TEST(VtermView, OtherColoursTakeTheNearestPcColour) {
+  VtermView view;
+  view.feed("\x1b[38;2;170;85;0;48;2;0;0;160mX\x1b[0mY\x1b[7mZ");
+  const TextScreen& s = view.screen();
+  EXPECT_EQ(s.at(0, 0).foreground, 6);
+  EXPECT_EQ(s.at(0, 0).background, 1);
+  EXPECT_EQ(s.at(0, 1).foreground, 7);
+  EXPECT_EQ(s.at(0, 1).background, 0);
+  EXPECT_EQ(s.at(0, 2).foreground, 0);  // reverse video
+  EXPECT_EQ(s.at(0, 2).background, 7);
+}
+
+}  // namespace
+}  // namespace talvero::window
+
+namespace talvero::window {
+namespace {
+
+// Whatever the child sends, in whatever pieces: the view stays a screen of valid cells, the
+// border a colour, the cursor on the screen.
+TEST(VtermView, AnyBytesLeaveAWellFormedScreen) {
+  const std::string pieces[] = {"\x1b", "]", "7701;", "12", "\a", "\x1b\\", "[", "5;93m", "\x18",
+                                "\xe2\x95\x94", "\xc3", "A", "\r\n", "\x1b[2J", "9999;9999H",
+                                "\x1b]2;", std::string(300, 'x'), "\x1b[?25l", "\x1b[?25h", "\a"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 200; ++round) {
+    VtermView view;
+    for (int i = 0; i < 60; ++i) {
+      if (next() % 4 == 0) {
+        std::string noise;
+        for (std::uint32_t n = next() % 16; n > 0; --n) noise += static_cast<char>(next() & 0xFF);
+        view.feed(noise);
+      } else {
+        view.feed(pieces[next() % std::size(pieces)]);
+      }
+    }
+    const TextScreen& s = view.screen();
+    ASSERT_GE(s.border, 0);
+    ASSERT_LE(s.border, 15);
+    ASSERT_GE(s.cursorRow, 0);
+    ASSERT_LT(s.cursorRow, kTextRows);
+    ASSERT_GE(s.cursorColumn, 0);
+    ASSERT_LT(s.cursorColumn, kTextColumns);
+    for (const TextCell& c : s.cells) {
+      ASSERT_LE(c.foreground, 15);
+      ASSERT_LE(c.background, 15);
+    }
+    view.takeBeeps();
+  }
+}
+
+}  // namespace
+}  // namespace talvero::window

@@ -1,0 +1,188 @@
+// The window run whole, in SDL's dummy video driver: key events pushed as SDL would deliver them
+// reach the child as bytes, and a beep comes out of SDL's disk audio driver as the PC's tone.
+#include "window/window_app.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace talvero::window {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool waitForFile(const std::string& path, int ms) {
+  struct stat st{};
+  for (int waited = 0; waited < ms; waited += 10) {
+    if (::stat(path.c_str(), &st) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Runs the window on `command` with SDL's dummy video driver (and the given audio driver);
+// `during` runs on a thread of its own meanwhile. The child's exit status.
+int runWindow(const std::vector<std::string>& command, const std::function<void()>& during,
+              const char* audioDriver = "dummy") {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", audioDriver, 1);
+  EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  int status = -1;
+  {
+    WindowOptions options;
+    options.command = command;
+    WindowApp app(options, PcFont{});
+    std::thread side(during);
+    status = app.run();
+    side.join();
+  }
+  SDL_Quit();
+  return status;
+}
+
+SDL_Event keyDown(SDL_Keycode key, Uint16 mod) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  return e;
+}
+
+TEST(WindowApp, KeyEventsReachTheChildAsTheBytesOfTheirKeys) {
+  const struct {
+    std::vector<SDL_Event> events;
+    std::string bytes;
+  } cases[] = {
+      {{keyDown(SDLK_F1, KMOD_NONE)}, "\x1bOP"},
+      {{keyDown(SDLK_F10, KMOD_LSHIFT)}, "\x1b[21;2~"},
+      {{keyDown(SDLK_F5, KMOD_LCTRL)}, "\x1b[15;5~"},
+      {{keyDown(SDLK_LEFT, KMOD_NONE)}, "\x1b[D"},
+      {{keyDown(SDLK_a, KMOD_NONE), text("a")}, "a"},
+      {{keyDown(SDLK_a, KMOD_LSHIFT), text("A")}, "A"},
+      {{text("\xc3\xa9")}, "\xc3\xa9"},  // composed text, without a key press of its own
+      {{keyDown(SDLK_x, KMOD_LALT), text("x")}, "\x1bx"},  // the press's text is in its bytes
+      {{keyDown(SDLK_c, KMOD_LCTRL)}, "\x03"},
+      {{keyDown(SDLK_PAUSE, KMOD_RCTRL)}, "\x03"},
+      {{keyDown(SDLK_RETURN, KMOD_LALT), keyDown(SDLK_RETURN, KMOD_LALT)}, ""},  // full screen and back
+      {{keyDown(SDLK_RETURN, KMOD_NONE), text("\r")}, "\r"},
+      {{keyDown(SDLK_BACKSPACE, KMOD_NONE)}, "\x7f"},
+  };
+  std::string expected;
+  for (const auto& c : cases) expected += c.bytes;
+
+  testing::TempFolder folder;
+  const std::string ready = (folder.path() / "ready").string();
+  const std::string out = (folder.path() / "out").string();
+  const std::string script = "stty raw -echo && : >'" + ready + "' && exec dd bs=1 status=none count=" +
+                             std::to_string(expected.size()) + " >'" + out + "'";
+  const int status = runWindow({"/bin/sh", "-c", script}, [&] {
+    ASSERT_TRUE(waitForFile(ready, 10000));
+    for (const auto& c : cases) {
+      for (SDL_Event e : c.events) SDL_PushEvent(&e);
+    }
+    // Should bytes go missing, the child would wait for ever: close the window then.
+    for (int waited = 0; waited < 10000 && readFile(out).size() < expected.size(); waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (readFile(out).size() < expected.size()) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readFile(out), expected);
+}
+
+TEST(WindowApp, ClosingTheWindowHangsUpTheChild) {
+  testing::TempFolder folder;
+  const std::string ready = (folder.path() / "ready").string();
+  const std::string hup = (folder.path() / "hup").string();
+  const std::string script = "trap \": >'" + hup + "'; exit 3\" HUP; : >'" + ready +
+                             "'; while :; do sleep 0.05; done";
+  const int status = runWindow({"/bin/sh", "-c", script}, [&] {
+    ASSERT_TRUE(waitForFile(ready, 10000));
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  });
+  EXPECT_EQ(status, 3);
+  EXPECT_TRUE(waitForFile(hup, 1));
+}
+
+// The tone in a file of signed 16-bit samples at kSampleRate: its length from its first to its
+// last sample that is not silent, and its frequency from its zero crossings.
+struct Tone {
+  double seconds = 0;
+  double hertz = 0;
+};
+
+Tone measure(const std::string& raw) {
+  std::vector<std::int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  std::size_t first = s.size(), last = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != 0) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  Tone t;
+  if (first > last) return t;
+  t.seconds = static_cast<double>(last - first + 1) / kSampleRate;
+  std::vector<std::size_t> crossings;
+  for (std::size_t i = first + 1; i <= last; ++i) {
+    if ((s[i - 1] < 0) != (s[i] < 0)) crossings.push_back(i);
+  }
+  if (crossings.size() >= 3) {
+    const double span = static_cast<double>(crossings.back() - crossings.front()) / kSampleRate;
+    t.hertz = static_cast<double>(crossings.size() - 1) / 2.0 / span;
+  }
+  return t;
+}
+
+// One beep is 0.22 s of 800 Hz; a beep that comes while one sounds follows it.
+TEST(WindowApp, ABeepIsThePcsToneThroughSdlAudio) {
+  const struct {
+    const char* bells;
+    double seconds;
+  } cases[] = {{"\\a", 0.22}, {"\\a\\a", 0.44}};
+  for (const auto& c : cases) {
+    testing::TempFolder folder;
+    const std::string raw = (folder.path() / "audio.raw").string();
+    SDL_setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    const int status = runWindow({"/bin/sh", "-c", std::string("printf '") + c.bells + "'; sleep 0.8"},
+                                 [] {}, "disk");
+    EXPECT_EQ(status, 0);
+    const Tone tone = measure(readFile(raw));
+    EXPECT_NEAR(tone.seconds, c.seconds, 0.010) << c.bells;
+    EXPECT_NEAR(tone.hertz, 800.0, 8.0) << c.bells;
+  }
+}
+
+}  // namespace
+}  // namespace talvero::window

@@ -1,0 +1,166 @@
+#include "window/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "window/pc_display.h"
+
+namespace talvero::window {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::pair<std::string, std::string>>& environment,
+                           std::function<void()> wake)
+    : wake_(std::move(wake)) {
+  if (argv.empty()) throw std::runtime_error("no command to run");
+  // The exec's failure travels back through a pipe that a successful exec closes.
+  int execPipe[2];
+  if (::pipe2(execPipe, O_CLOEXEC) != 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  winsize ws{};
+  ws.ws_row = kTextRows;
+  ws.ws_col = kTextColumns;
+  ws.ws_xpixel = kPictureWidth;
+  ws.ws_ypixel = kPictureHeight;
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ < 0) throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    ::close(execPipe[0]);
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
+    ::execvp(args[0], args.data());
+    const int e = errno;
+    [[maybe_unused]] auto n = ::write(execPipe[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(execPipe[1]);
+  int e = 0;
+  ssize_t n;
+  do n = ::read(execPipe[0], &e, sizeof e); while (n < 0 && errno == EINTR);
+  ::close(execPipe[0]);
+  if (n == sizeof e) {
+    int status;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    ::close(master_);
+    master_ = -1;
+    throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(e));
+  }
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  reader_ = std::thread([this] { readLoop(); });
+}
+
+ChildProcess::~ChildProcess() {
+  if (reader_.joinable()) {
+    const char b = 0;
+    [[maybe_unused]] auto n = ::write(stopPipe_[1], &b, 1);
+    reader_.join();
+  }
+  if (pid_ > 0) {
+    kill();
+    wait();
+  }
+  if (master_ >= 0) ::close(master_);
+  for (int fd : stopPipe_) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+void ChildProcess::readLoop() {
+  char buffer[16384];
+  while (true) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[1].revents) return;
+    if (!fds[0].revents) continue;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        output_.append(buffer, static_cast<std::size_t>(n));
+      }
+      wake_();
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    } else {
+      break;  // EIO: nothing holds the terminal any more
+    }
+  }
+  ended_ = true;
+  wake_();
+}
+
+std::string ChildProcess::takeOutput() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string out;
+  out.swap(output_);
+  return out;
+}
+
+void ChildProcess::write(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the child is gone: its keys go nowhere
+    }
+  }
+}
+
+void ChildProcess::hangUp() {
+  if (pid_ <= 0) return;
+  if (master_ >= 0) {
+    const pid_t group = ::tcgetpgrp(master_);
+    if (group > 0) ::killpg(group, SIGHUP);
+  }
+  ::kill(-pid_, SIGHUP);
+  ::kill(pid_, SIGHUP);
+}
+
+void ChildProcess::kill() {
+  if (pid_ <= 0) return;
+  if (master_ >= 0) {
+    const pid_t group = ::tcgetpgrp(master_);
+    if (group > 0) ::killpg(group, SIGKILL);
+  }
+  ::kill(-pid_, SIGKILL);
+  ::kill(pid_, SIGKILL);
+}
+
+int ChildProcess::wait() {
+  if (pid_ <= 0) return 0;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 1;
+}
+
+}  // namespace talvero::window

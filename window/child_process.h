@@ -1,0 +1,53 @@
+#pragma once
+// The command the window shows, run in a pseudo-terminal of 80 x 25 as its controlling terminal.
+// A thread waits in poll() for the child's output and hands it over with a wake-up of the event
+// loop; the loop itself never polls.
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace talvero::window {
+
+class ChildProcess {
+ public:
+  // Starts argv (found on PATH) with `environment` added; throws std::runtime_error when it
+  // cannot be started. `wake` is called from the reading thread when output or the end arrives.
+  ChildProcess(const std::vector<std::string>& argv,
+               const std::vector<std::pair<std::string, std::string>>& environment,
+               std::function<void()> wake);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // The output that has arrived since the last call.
+  std::string takeOutput();
+  // The child has closed the terminal (it ended, or everything holding it did).
+  bool ended() const { return ended_; }
+  void write(std::string_view bytes);
+  // Hangs up: SIGHUP to the child and the terminal's foreground group.
+  void hangUp();
+  // Ends the child and its terminal's foreground group at once (SIGKILL).
+  void kill();
+  // Waits for the child's end; its exit status (128 + signal when a signal ended it).
+  int wait();
+
+ private:
+  void readLoop();
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int stopPipe_[2] = {-1, -1};
+  std::function<void()> wake_;
+  std::mutex mutex_;
+  std::string output_;
+  std::atomic<bool> ended_{false};
+  std::thread reader_;
+};
+
+}  // namespace talvero::window

@@ -1,0 +1,112 @@
+// talvero-window: the TALVERO programs in a window that looks and sounds like the PC.
+#include <SDL.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "window/pc_font.h"
+#include "window/window_app.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: talvero-window [--fullscreen] [--scale N] [--font FILE] [-- COMMAND...]\n"
+    "Runs COMMAND (default: talvero-shell in the current folder) in an 80 x 25 terminal shown\n"
+    "as the PC's colour text display. The font is a PSF console font of 8 x 16 pixels\n"
+    "(--font, else TALVERO_WINDOW_FONT, else /usr/share/consolefonts/default8x16.psf.gz).\n"
+    "Alt+Enter switches to full screen and back.\n";
+
+int usageError(const char* message) {
+  std::fprintf(stderr, "talvero-window: %s\n%s", message, kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  talvero::window::WindowOptions options;
+  std::string fontPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--") {
+      for (++i; i < argc; ++i) options.command.emplace_back(argv[i]);
+      if (options.command.empty()) return usageError("no command after --");
+      break;
+    }
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::puts("talvero-window 1.0.0");
+      return 0;
+    }
+    if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--scale" || a == "--font") {
+      if (i + 1 >= argc) return usageError(("no value after " + a).c_str());
+      const std::string v = argv[++i];
+      if (a == "--font") {
+        fontPath = v;
+        continue;
+      }
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 1 || n > 8) return usageError("the scale is a whole number from 1 to 8");
+      options.scale = static_cast<int>(n);
+    } else {
+      return usageError(("unknown option " + a).c_str());
+    }
+  }
+  if (fontPath.empty()) {
+    const char* env = std::getenv("TALVERO_WINDOW_FONT");
+    fontPath = env && *env ? env : talvero::window::kDefaultFontPath;
+  }
+  std::string error;
+  auto font = talvero::window::PcFont::load(fontPath, error);
+  if (!font) {
+    std::fprintf(stderr,
+                 "talvero-window: %s\n(the default font comes with the Debian package console-data; "
+                 "--font or TALVERO_WINDOW_FONT names another PSF font of 8 x 16 pixels)\n",
+                 error.c_str());
+    return 1;
+  }
+  if (font->missing > 0) {
+    std::fprintf(stderr, "talvero-window: the font has no glyph for %d of the 256 codes\n", font->missing);
+  }
+
+  // The window draws into its own surface and sends the display only the cells that changed;
+  // no OpenGL probe, and none of the threads of a software renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "talvero-window: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Without a display SDL would run the window where nobody sees it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!chosen || !*chosen) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "talvero-window: no display to open the window on (is DISPLAY set?)\n");
+    SDL_Quit();
+    return 1;
+  }
+  int status = 1;
+  try {
+    talvero::window::WindowApp app(std::move(options), std::move(*font));
+    status = app.run();
+  } catch (const talvero::window::NoWindow& e) {
+    std::fprintf(stderr, "talvero-window: %s\n", e.what());
+    status = 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "talvero-window: %s\n", e.what());
+    status = 127;
+  }
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,195 @@
+#include "window/vterm_view.h"
+
+#include <vterm.h>
+
+#include <array>
+#include <map>
+
+#include "console/tty/cp437.h"
+
+namespace talvero::window {
+namespace {
+
+// The terminal numbers its colours red-green-blue from bit 0, the PC blue-green-red.
+constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int pcColour(const VTermColor& c, int byDefault) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return byDefault;
+  if (VTERM_COLOR_IS_INDEXED(&c)) {
+    const int i = c.indexed.idx;
+    if (i < 16) return kAnsiToPc[i & 7] + (i & 8);
+    return byDefault;
+  }
+  // A colour given as red, green and blue: the nearest of the sixteen.
+  int best = byDefault;
+  long bestDistance = -1;
+  for (int n = 0; n < 16; ++n) {
+    const Rgb& p = kPcPalette[static_cast<std::size_t>(n)];
+    const long dr = p.r - c.rgb.red, dg = p.g - c.rgb.green, db = p.b - c.rgb.blue;
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = n;
+  }
+  return best;
+}
+
+// The code page's code for each character its glyphs show (0 and 255 show as blanks).
+const std::map<char32_t, std::uint8_t>& codesByCharacter() {
+  static const std::map<char32_t, std::uint8_t> codes = [] {
+    std::map<char32_t, std::uint8_t> m;
+    for (int c = 254; c >= 1; --c) m[tty::cp437ToUnicode(static_cast<std::uint8_t>(c))] = static_cast<std::uint8_t>(c);
+    return m;
+  }();
+  return codes;
+}
+
+std::uint8_t codeOf(std::uint32_t ch) {
+  if (ch == 0) return 32;
+  const auto& m = codesByCharacter();
+  auto it = m.find(static_cast<char32_t>(ch));
+  if (it != m.end()) return it->second;
+  if (auto c = tty::unicodeToCp437(static_cast<char32_t>(ch))) return *c;
+  return '?';
+}
+
+}  // namespace
+
+std::string borderSequence(int colour) {
+  return "\x1b]" + std::to_string(kBorderSequence) + ";" + std::to_string(colour) + "\a";
+}
+
+VtermView::VtermView() {
+  vt_ = vterm_new(kTextRows, kTextColumns);
+  vterm_set_utf8(vt_, 1);
+  vs_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.bell = &VtermView::onBell;
+    c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+      return VtermView::onProp(static_cast<int>(prop), value, user);
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(vs_, &callbacks, this);
+  vterm_output_set_callback(vt_, &VtermView::onOutput, this);
+  vterm_screen_enable_altscreen(vs_, 1);
+  vterm_screen_reset(vs_, 1);
+}
+
+VtermView::~VtermView() { vterm_free(vt_); }
+
+namespace {
+
+// Longer than any command this window takes; a longer one is passed on as it comes.
+constexpr std::size_t kLongestCommand = 256;
+
+}  // namespace
+
+void VtermView::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  dirty_ = true;
+  auto pass = [this](std::string_view b) {
+    if (!b.empty()) vterm_input_write(vt_, b.data(), b.size());
+  };
+  std::size_t from = 0;  // the start of the bytes not yet passed on
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (pending_.empty()) {
+      if (c == '\x1b') {
+        pass(bytes.substr(from, i - from));
+        pending_ = c;
+        from = i + 1;
+      }
+      continue;
+    }
+    pending_ += c;
+    from = i + 1;
+    if (pending_.size() == 2 && c != ']') {  // an Esc that starts something else
+      pass(pending_);
+      pending_.clear();
+      continue;
+    }
+    const bool bel = c == '\a';
+    const bool st = c == '\\' && pending_.size() >= 2 && pending_[pending_.size() - 2] == '\x1b';
+    const bool cancelled = c == '\x18' || c == '\x1a';
+    if (bel || st) {
+      const std::size_t end = pending_.size() - (bel ? 1 : 2);
+      command(std::string_view(pending_).substr(2, end - 2));
+      pending_.clear();
+    } else if (cancelled || pending_.size() > kLongestCommand) {
+      pass(pending_);
+      pending_.clear();
+    }
+  }
+  if (pending_.empty()) pass(bytes.substr(from));
+}
+
+void VtermView::command(std::string_view text) {
+  const std::string prefix = std::to_string(kBorderSequence) + ";";
+  if (text.substr(0, prefix.size()) != prefix) {
+    const std::string whole = "\x1b]" + std::string(text) + "\a";
+    vterm_input_write(vt_, whole.data(), whole.size());
+    return;
+  }
+  const std::string_view n = text.substr(prefix.size());
+  if (n.empty() || n.size() > 2) return;
+  int colour = 0;
+  for (char ch : n) {
+    if (ch < '0' || ch > '9') return;
+    colour = colour * 10 + (ch - '0');
+  }
+  if (colour <= 15) screen_.border = colour;
+}
+
+int VtermView::takeBeeps() {
+  const int n = beeps_;
+  beeps_ = 0;
+  return n;
+}
+
+const TextScreen& VtermView::screen() {
+  if (dirty_) readCells();
+  return screen_;
+}
+
+void VtermView::readCells() {
+  dirty_ = false;
+  for (int r = 0; r < kTextRows; ++r) {
+    for (int c = 0; c < kTextColumns; ++c) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(vs_, VTermPos{r, c}, &cell);
+      TextCell& t = screen_.at(r, c);
+      t.code = codeOf(cell.chars[0]);
+      int fg = pcColour(cell.fg, 7);
+      int bg = pcColour(cell.bg, 0);
+      if (cell.attrs.reverse) std::swap(fg, bg);
+      t.foreground = static_cast<std::uint8_t>(fg);
+      t.background = static_cast<std::uint8_t>(bg);
+      t.blink = cell.attrs.blink != 0;
+    }
+  }
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  screen_.cursorRow = std::clamp(pos.row, 0, kTextRows - 1);
+  screen_.cursorColumn = std::clamp(pos.col, 0, kTextColumns - 1);
+}
+
+int VtermView::onBell(void* user) {
+  ++static_cast<VtermView*>(user)->beeps_;
+  return 1;
+}
+
+int VtermView::onProp(int prop, void* value, void* user) {
+  auto* self = static_cast<VtermView*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) {
+    self->screen_.cursorVisible = static_cast<VTermValue*>(value)->boolean != 0;
+    self->dirty_ = true;
+  }
+  return 1;
+}
+
+void VtermView::onOutput(const char* bytes, std::size_t length, void* user) {
+  auto* self = static_cast<VtermView*>(user);
+  if (self->reply_) self->reply_(std::string_view(bytes, length));
+}
+
+}  // namespace talvero::window

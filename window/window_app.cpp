@@ -1,0 +1,320 @@
+#include "window/window_app.h"
+
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+#include "window/key_bytes.h"
+
+namespace talvero::window {
+namespace {
+
+// How long a hung-up child may take to end before it is killed.
+constexpr std::int64_t kHangUpGraceMs = 3000;
+
+bool localeIsUtf8() {
+  const char* codeset = ::nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+std::string besideThisProgram(const std::string& name) {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) {
+    std::string p(path, static_cast<std::size_t>(n));
+    const auto slash = p.rfind('/');
+    if (slash != std::string::npos) {
+      const std::string beside = p.substr(0, slash + 1) + name;
+      if (::access(beside.c_str(), X_OK) == 0) return beside;
+    }
+  }
+  return name;
+}
+
+WindowApp::WindowApp(WindowOptions options, PcFont font)
+    : options_(std::move(options)), font_(std::move(font)), painter_(font_) {
+  fullscreen_ = options_.fullscreen;
+  if (options_.command.empty()) options_.command = {besideThisProgram("talvero-shell")};
+}
+
+WindowApp::~WindowApp() {
+  child_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  for (int fd : wakePipe_) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+std::int64_t WindowApp::nowMs() const {
+  return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_);
+}
+
+int WindowApp::run() {
+  startTicks_ = SDL_GetTicks64();
+  childEvent_ = SDL_RegisterEvents(1);
+  if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+  const int scale = std::clamp(options_.scale, 1, 16);
+  window_ = SDL_CreateWindow("TALVERO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             (kPictureWidth + 2 * kWindowMargin) * scale,
+                             (kPictureHeight + 2 * kWindowMargin) * scale,
+                             SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (!window_) throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, kPictureWidth + 2 * kWindowMargin, kPictureHeight + 2 * kWindowMargin);
+  SDL_StartTextInput();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    displayFd_ = ConnectionNumber(info.info.x11.display);
+  }
+
+  std::vector<std::pair<std::string, std::string>> environment = {
+      {"TALVERO_WINDOW", "1"}, {"TERM", "xterm-256color"}};
+  if (!localeIsUtf8()) environment.emplace_back("LC_ALL", "C.UTF-8");
+  view_.onReply([this](std::string_view bytes) {
+    if (child_) child_->write(bytes);
+  });
+  child_ = std::make_unique<ChildProcess>(options_.command, environment, [this] {
+    if (!wakePending_.exchange(true)) {
+      const char b = 0;
+      [[maybe_unused]] auto n = ::write(wakePipe_[1], &b, 1);
+      if (displayFd_ < 0) {
+        SDL_Event e{};
+        e.type = childEvent_;
+        SDL_PushEvent(&e);
+      }
+    }
+  });
+
+  present(nowMs());
+  while (true) {
+    const std::int64_t now = nowMs();
+    std::int64_t deadline = nextBlinkChange(now, textBlinks_, cursorBlinks_);
+    if (auto d = beeper_.deadline()) deadline = std::min(deadline, *d);
+    if (quit_) deadline = std::min(deadline, quitAtMs_);
+    waitUntil(deadline);
+    // One reading of the display for everything that has come (each SDL_PollEvent reads again).
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    takeChildOutput();
+    const std::int64_t later = nowMs();
+    beeper_.tick(later);
+    if (child_->ended() && !wakePending_) break;
+    if (quit_ && later >= quitAtMs_) break;
+    present(later);
+  }
+  beeper_.stop();
+  if (!child_->ended()) {
+    // Closed, and the child did not end on the hang-up in time.
+    child_->kill();
+  }
+  return child_->wait();
+}
+
+void WindowApp::waitUntil(std::int64_t deadline) {
+  const std::int64_t now = nowMs();
+  const int timeout = deadline == INT64_MAX ? -1 : static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
+  auto drainWakes = [this] {
+    char drain[64];
+    while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+  };
+  if (displayFd_ < 0) {
+    SDL_Event e;
+    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) handle(e);
+    drainWakes();
+    return;
+  }
+  // Whatever the display has sent, drawing included, is read first: poll() sees only new bytes.
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  if (wakePending_) return;
+  pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  if (::poll(fds, 2, timeout) > 0 && fds[1].revents) drainWakes();
+}
+
+void WindowApp::takeChildOutput() {
+  if (!wakePending_.exchange(false)) return;
+  const std::string out = child_->takeOutput();
+  view_.feed(out);
+  for (int n = view_.takeBeeps(); n > 0; --n) beeper_.beep(nowMs());
+}
+
+void WindowApp::handle(const SDL_Event& e) {
+  // A key that sent bytes of its own may be followed at once by its text; only then is the
+  // text dropped.
+  const bool suppressText = textSuppressed_;
+  textSuppressed_ = false;
+  switch (e.type) {
+    case SDL_QUIT:
+      if (!quit_) {
+        // Closing the window hangs up the child, as a terminal that goes away does.
+        quit_ = true;
+        quitAtMs_ = nowMs() + kHangUpGraceMs;
+        child_->hangUp();
+      }
+      return;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        redrawAll_ = true;
+      }
+      return;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const Uint16 mod = e.key.keysym.mod;
+      if (isFullscreenToggle(key, mod)) {
+        if (!e.key.repeat) {
+          fullscreen_ = !fullscreen_;
+          SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          redrawAll_ = true;
+        }
+        textSuppressed_ = true;
+        return;
+      }
+      if (auto bytes = keyBytes(key, mod)) {
+        child_->write(*bytes);
+        textSuppressed_ = true;  // the same press's text, if any, is in the bytes already
+      }
+      return;
+    }
+    case SDL_TEXTINPUT:
+      if (!suppressText) child_->write(e.text.text);
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowApp::present(std::int64_t now) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) return;
+  if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_) {
+    surface_ = s;
+    surfaceWidth_ = s->w;
+    surfaceHeight_ = s->h;
+    redrawAll_ = true;
+  }
+  const TextScreen& screen = view_.screen();
+  const BlinkPhases phases = blinkPhasesAt(now);
+  const bool all = redrawAll_ || screen.border != shown_.border;
+  if (all) {
+    placement_ = placePicture(s->w, s->h, fullscreen_);
+    for (int n = 0; n < 16; ++n) {
+      const Rgb& c = kPcPalette[static_cast<std::size_t>(n)];
+      mapped_[static_cast<std::size_t>(n)] = SDL_MapRGB(s->format, c.r, c.g, c.b);
+    }
+  }
+  const bool cursorChanged = screen.cursorVisible != shown_.cursorVisible ||
+                             screen.cursorRow != shown_.cursorRow ||
+                             screen.cursorColumn != shown_.cursorColumn ||
+                             phases.cursorShown != shownPhases_.cursorShown;
+  const bool blinkChanged = phases.textShown != shownPhases_.textShown;
+  auto isCursor = [](const TextScreen& t, int r, int c) {
+    return t.cursorVisible && t.cursorRow == r && t.cursorColumn == c;
+  };
+
+  std::vector<SDL_Rect> rects;
+  bool textBlinks = false;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  if (all) paintBorder(s, screen.border);
+  for (int r = 0; r < kTextRows; ++r) {
+    int runStart = -1;
+    for (int c = 0; c <= kTextColumns; ++c) {
+      bool dirty = false;
+      if (c < kTextColumns) {
+        const TextCell& cell = screen.at(r, c);
+        // A blinking blank shows nothing either way (the message line's blanks blink too).
+        const bool visibleBlink = cell.blink && cell.foreground != cell.background &&
+                                  font_.glyphs[cell.code] != Glyph{};
+        textBlinks = textBlinks || visibleBlink;
+        dirty = all || cell != shown_.at(r, c) || (visibleBlink && blinkChanged) ||
+                (cursorChanged && (isCursor(screen, r, c) || isCursor(shown_, r, c)));
+        if (dirty) painter_.paintCell(cell, r, c, phases, isCursor(screen, r, c));
+      }
+      if (dirty && runStart < 0) runStart = c;
+      if (!dirty && runStart >= 0) {
+        blit(s, runStart * kCellWidth, r * kGlyphHeight, (c - runStart) * kCellWidth, kGlyphHeight);
+        const Placement& p = placement_;
+        const int x0 = p.x + (runStart * kCellWidth * p.width + kPictureWidth - 1) / kPictureWidth;
+        const int x1 = p.x + (c * kCellWidth * p.width + kPictureWidth - 1) / kPictureWidth;
+        const int y0 = p.y + (r * kGlyphHeight * p.height + kPictureHeight - 1) / kPictureHeight;
+        const int y1 = p.y + ((r + 1) * kGlyphHeight * p.height + kPictureHeight - 1) / kPictureHeight;
+        rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+        runStart = -1;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  shown_ = screen;
+  shownPhases_ = phases;
+  textBlinks_ = textBlinks;
+  cursorBlinks_ = screen.cursorVisible;
+  if (all) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rects.empty()) {
+    // Only what changed goes to the display: an idle blink is a few small rectangles.
+    const SDL_Rect bounds{0, 0, s->w, s->h};
+    for (SDL_Rect& rc : rects) {
+      if (!SDL_IntersectRect(&rc, &bounds, &rc)) rc = SDL_Rect{0, 0, 0, 0};
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  redrawAll_ = false;
+}
+
+namespace {
+
+void putPixel(SDL_Surface* s, int x, int y, Uint32 v) {
+  auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  switch (s->format->BytesPerPixel) {
+    case 4: std::memcpy(p, &v, 4); break;
+    case 2: { const auto w = static_cast<Uint16>(v); std::memcpy(p, &w, 2); break; }
+    case 3: p[0] = static_cast<std::uint8_t>(v); p[1] = static_cast<std::uint8_t>(v >> 8); p[2] = static_cast<std::uint8_t>(v >> 16); break;
+    default: *p = static_cast<std::uint8_t>(v); break;
+  }
+}
+
+}  // namespace
+
+void WindowApp::paintBorder(SDL_Surface* s, int colour) {
+  const Uint32 v = mapped_[static_cast<std::size_t>(colour & 15)];
+  const Placement& p = placement_;
+  const SDL_Rect parts[4] = {
+      {0, 0, s->w, std::max(0, p.y)},
+      {0, p.y + p.height, s->w, std::max(0, s->h - p.y - p.height)},
+      {0, p.y, std::max(0, p.x), p.height},
+      {p.x + p.width, p.y, std::max(0, s->w - p.x - p.width), p.height},
+  };
+  for (const SDL_Rect& r : parts) {
+    if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, v);
+  }
+}
+
+void WindowApp::blit(SDL_Surface* s, int sx, int sy, int sw, int sh) {
+  const Placement& p = placement_;
+  auto destX = [&](int x) { return p.x + (x * p.width + kPictureWidth - 1) / kPictureWidth; };
+  auto destY = [&](int y) { return p.y + (y * p.height + kPictureHeight - 1) / kPictureHeight; };
+  const int x0 = std::max(destX(sx), 0), x1 = std::min(destX(sx + sw), s->w);
+  const int y0 = std::max(destY(sy), 0), y1 = std::min(destY(sy + sh), s->h);
+  const std::uint8_t* picture = painter_.pixels();
+  for (int y = y0; y < y1; ++y) {
+    const int srcY = static_cast<int>(static_cast<long>(y - p.y) * kPictureHeight / p.height);
+    const std::uint8_t* row = picture + srcY * kPictureWidth;
+    for (int x = x0; x < x1; ++x) {
+      const int srcX = static_cast<int>(static_cast<long>(x - p.x) * kPictureWidth / p.width);
+      putPixel(s, x, y, mapped_[row[srcX]]);
+    }
+  }
+}
+
+}  // namespace talvero::window
