@@ -42,7 +42,8 @@ void addKeys(const TermInfo& info, KeyDecoderOptions& keys) {
 }
 
 ColourMode colourMode(const std::optional<TermInfo>& info, const ProfileSettings& settings) {
-  if (settings.terminalPalette) return ColourMode::ansi16;
+  // The window program shows the 16 colours as the PC's own, so they need no closer match.
+  if (settings.terminalPalette || settings.window) return ColourMode::ansi16;
   if (settings.colorTerm == "truecolor" || settings.colorTerm == "24bit") return ColourMode::direct;
   if (!info) return ColourMode::ansi16;
   if (info->flag("RGB") || info->flag("Tc")) return ColourMode::direct;

@@ -67,7 +67,12 @@ sleep 0.5
 wait_for "$title"
 # Out of the menu cycle to the prompt: Ctrl+Z there does nothing either.
 kill -KILL "$menu"
-wait_for 'Bad command or file name'
+# The menu program emptied PROCESSI.BAT at its start, so MENU.BAT's next line runs nothing.
+waited=0
+while kill -0 "$menu" 2>/dev/null; do
+  sleep 0.1; waited=$((waited + 1)); [ "$waited" -lt 50 ] || fail "the killed menu program is still there"
+done
+sleep 0.3
 press C-z
 press 'C-\'
 type_line 'ECHO still here'
@@ -103,7 +108,7 @@ ln -s /nowhere/SHARED.TXT "$ADMIN/SHARED.TXT"
 } >"$WORK/kiosk.conf"
 start_login "$WORK/kiosk.conf"
 wait_for 'KIOSK MENU'
-diff -r --no-dereference "$ADMIN" "$HOME_DIR/KIOSK" >/dev/null || fail "the drive is no copy of the template"
+diff -r --no-dereference -x PROCESSI.BAT "$ADMIN" "$HOME_DIR/KIOSK" >/dev/null || fail "the drive is no copy of the template"
 [ -w "$HOME_DIR/KIOSK/MENU.BAT" ] || fail "the copy of a read-only file cannot be changed by its user"
 
 # Ctrl+Z while a program runs: it goes on at once. Ctrl+\ stops it; N goes on with the batch file.

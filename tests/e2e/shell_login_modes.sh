@@ -21,6 +21,15 @@ expect_flags() {  # expect_flags FLAGS WHAT
 SPOIL="printf '\\033[?25l\\033[?7l\\033=\\033[?1h\\033[?1000h\\033[?1006h\\033[4h\\033[?2004h\\033[31m'"
 SPOILT_FLAGS='0 0 1 1 1 1 1'
 
+wait_process_gone() {  # wait_process_gone PID
+  local waited=0
+  while kill -0 "$1" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "process $1 is still there"
+  done
+}
+
 write_menu_data 'MODES MENU' ' 5 "W - Wait"' ' 0 "MENU"'
 printf 'TALVERO\r\nPROCESSI\r\n' >"$DRIVE/MENU.BAT"
 start_shell
@@ -33,7 +42,8 @@ wait_for 'MODES MENU'
 expect_flags '0 0 0 0 0 0 0' "the menu"
 menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the shell"
 kill -KILL "$menu"
-wait_for 'Bad command or file name'
+# The menu program emptied PROCESSI.BAT at its start: MENU.BAT's next line runs nothing.
+wait_process_gone "$menu"
 expect_flags "$PROMPT_FLAGS" "the prompt after the menu program was killed"
 
 # A host command that sets every mode and kills itself.
@@ -80,8 +90,10 @@ wait_for 'MODES MENU'
 wait_gone 'READY>'
 pane=$(t display-message -p -t parent '#{pane_pid}')
 shell=$(pgrep -P "$pane" -x talvero-shell) || fail "no shell under the parent"
-kill -KILL "$(pgrep -P "$shell" -x talvero)"
-wait_for 'Bad command or file name'
+menu=$(pgrep -P "$shell" -x talvero) || fail "no menu program under the shell"
+kill -KILL "$menu"
+wait_process_gone "$menu"
+sleep 0.3
 t send-keys -t parent -l "$SPOIL; sleep 62"
 t send-keys -t parent Enter
 wait_for_process 'sleep 62'

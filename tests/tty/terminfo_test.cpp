@@ -151,6 +151,10 @@ TEST(TermInfo, ColourModeFromTheEntryAndTheEnvironment) {
   EXPECT_EQ(mode(eight, truecolor), ColourMode::direct);
   EXPECT_EQ(mode(std::nullopt, bits24), ColourMode::direct);
   EXPECT_EQ(mode(tc, own), ColourMode::ansi16);
+  // The window program's 16 colours are the PC's own: no direct or 256-colour values there.
+  ProfileSettings inWindow = truecolor;
+  inWindow.window = true;
+  EXPECT_EQ(mode(tc, inWindow), ColourMode::ansi16);
   if (xterm) {
     EXPECT_EQ(mode(xterm, {}), ColourMode::palette256);
     ProfileSettings ownOnly;
