@@ -20,7 +20,8 @@ Flow setClock(Interpreter& shell, const Invocation& call, std::string current,
       call.io.out.write(question);
       call.io.out.finish();
       const auto line = call.io.in.readLine();
-      if (!call.io.in.isTerminal()) call.io.out.write((line ? *line : std::string()) + "\r\n");
+      if (!call.io.in.isTerminal()) call.io.out.write(line ? *line : std::string());
+      if (!call.io.in.isTerminal() || !line) call.io.out.write("\r\n");
       if (!line) return call.io.in.interrupted() ? Flow::interrupted : Flow::next;
       text = std::string(trimBlanks(*line));
       if (text.empty()) return Flow::next;
