@@ -36,7 +36,7 @@ std::string stamp(std::time_t when) {
 }
 
 std::string listingLine(const DosDrive::Entry& entry) {
-  const auto dot = entry.name.find('.');
+  const auto dot = entry.name.starts_with('.') ? std::string::npos : entry.name.find('.');
   const std::string base = entry.name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : entry.name.substr(dot + 1);
   char buffer[96];

@@ -2,6 +2,9 @@
 // folder as the drive.
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
+#include <ctime>
 #include <fstream>
 
 #include "shell/interpreter.h"
@@ -145,6 +148,44 @@ TEST_F(BatchLanguageTest, DelOfAllFilesAsksFirst) {
             "All files in directory will be deleted!\nAre you sure (Y/N)?x\n"
             "All files in directory will be deleted!\nAre you sure (Y/N)?n\n"
             "All files in directory will be deleted!\nAre you sure (Y/N)?Y\n");
+}
+
+TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
+  drive.write("readme.txt", "hello\r\n");
+  drive.write("B", std::string(1234, 'x'));
+  drive.write("a long host name.text", "not a DOS name");
+  drive.makeFolder("Lotus");
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 20;
+  when.tm_hour = 14;
+  when.tm_min = 5;
+  when.tm_isdst = -1;
+  const utimbuf times{std::mktime(&when), std::mktime(&when)};
+  for (const char* name : {"readme.txt", "B", "Lotus"}) ::utime((drive / name).c_str(), &times);
+  ASSERT_TRUE(shell.runTypedLine("DIR"));
+  const std::string listing =
+      "\n"
+      " Volume in drive C has no label\n"
+      " Directory of C:\\\n"
+      "\n"
+      "B                    1,234 12-20-26   2:05p\n"
+      "LOTUS        <DIR>         12-20-26   2:05p\n"
+      "README   TXT             7 12-20-26   2:05p\n"
+      "        2 file(s)          1,241 bytes\n";
+  EXPECT_EQ(host.screen.substr(0, listing.size()), listing);
+  EXPECT_TRUE(host.screen.ends_with(" bytes free\n"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("dir /w"));
+  EXPECT_NE(host.screen.find("\nB               [LOTUS]         README.TXT      \n"), std::string::npos);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DIR LOTUS /B"));
+  ASSERT_TRUE(shell.runTypedLine("DIR *.BAT"));
+  EXPECT_TRUE(host.screen.ends_with("File not found\n"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DIR /X"));
+  EXPECT_EQ(host.screen, "Invalid switch - /X\n");
 }
 
 TEST_F(BatchLanguageTest, CallThatNeverEndsStopsAtItsDepth) {
