@@ -17,6 +17,8 @@ def file_bytes(lines):
     for line in lines:
         if line == "\\x1a":
             out += b"\x1a"
+        elif line == "<empty>":
+            out += b"\r\n"
         else:
             out += line.encode("cp437") + b"\r\n"
     return out
