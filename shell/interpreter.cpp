@@ -324,7 +324,12 @@ Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> param
   if (frames_.empty()) echoBefore_ = echo_;
   const std::size_t depth = frames_.size();
   frames_.push_back({file, 0, std::move(parameters)});
-  if (runFrames(depth) == Flow::exit) return Flow::exit;
+  // A FOR of the called batch file is its own, not one nested in the caller's.
+  const bool inFor = inFor_;
+  inFor_ = false;
+  const Flow flow = runFrames(depth);
+  inFor_ = inFor;
+  if (flow == Flow::exit) return Flow::exit;
   // A Y to "Terminate batch job" ends the callers too.
   return frames_.size() < depth ? Flow::jumped : Flow::next;
 }

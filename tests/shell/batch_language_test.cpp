@@ -188,6 +188,18 @@ TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
   EXPECT_EQ(host.screen, "Invalid switch - /X\n");
 }
 
+TEST_F(BatchLanguageTest, ForCallsABatchFileForEachItemAndGotoLeavesTheLoop) {
+  drive.write("A.TXT", "a");
+  drive.write("B.TXT", "b");
+  drive.write("LOOP.BAT",
+              "@ECHO OFF\r\nFOR %%F IN (*.TXT) DO CALL SHOW %%F\r\nFOR %%F IN (1 2 3) DO GOTO out\r\n"
+              "ECHO skipped\r\n:out\r\nFOR %%F IN (x) DO FOR %%G IN (y) DO ECHO nested\r\n");
+  drive.write("SHOW.BAT", "@ECHO shown %1\r\n@FOR %%G IN (inner) DO ECHO %%G of %1\r\n");
+  ASSERT_TRUE(shell.runTypedLine("LOOP"));
+  EXPECT_EQ(host.screen,
+            "shown A.TXT\ninner of A.TXT\nshown B.TXT\ninner of B.TXT\nFOR cannot be nested\n");
+}
+
 TEST_F(BatchLanguageTest, CallThatNeverEndsStopsAtItsDepth) {
   drive.write("SELF.BAT", "@CALL SELF\r\n");
   ASSERT_TRUE(shell.runTypedLine("SELF"));
