@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shell/command_line.h"
+#include "shell/terminal_text.h"
 
 namespace talvero::shell {
 
@@ -94,7 +95,7 @@ std::string DosDrive::displayPath() const {
   std::string out = "C:\\";
   for (std::size_t i = 0; i < folders_.size(); ++i) {
     if (i > 0) out += '\\';
-    out += upperAscii(folders_[i]);
+    out += upperAscii(dosText(folders_[i]));
   }
   return out;
 }
@@ -122,7 +123,7 @@ std::optional<std::vector<std::string>> DosDrive::walk(std::string_view argument
       continue;
     }
     if (!plainFolderName(name)) return std::nullopt;
-    const auto found = findWithoutCase(host, name, true);
+    const auto found = findWithoutCase(host, hostText(name), true);
     if (!found) return std::nullopt;
     folders.push_back(*found);
     host /= *found;
@@ -187,12 +188,13 @@ std::vector<DosDrive::Entry> DosDrive::entries(const fs::path& folder,
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string hostName = it->path().filename().string();
-    if (!isDosName(hostName) || !matchesPattern(hostName, pattern)) continue;
+    const std::string name = dosText(hostName);
+    if (!isDosName(name) || !matchesPattern(name, pattern)) continue;
     std::error_code statError;
     const fs::file_status status = fs::status(it->path(), statError);
     if (statError) continue;
     Entry entry;
-    entry.name = upperAscii(hostName);
+    entry.name = upperAscii(name);
     entry.hostName = hostName;
     entry.folder = fs::is_directory(status);
     if (!entry.folder && !fs::is_regular_file(status)) continue;
@@ -220,8 +222,9 @@ bool DosDrive::onDrive(const fs::path& path) const {
 std::optional<fs::path> DosDrive::hostName(const fs::path& folder, std::string_view name) const {
   const auto dos = dosFileName(name);
   if (!dos) return std::nullopt;
-  if (const auto found = findAnyWithoutCase(folder, *dos)) return folder / *found;
-  return folder / *dos;
+  const std::string host = hostText(*dos);
+  if (const auto found = findAnyWithoutCase(folder, host)) return folder / *found;
+  return folder / host;
 }
 
 DosDrive::WriteTarget DosDrive::openForWriting(std::string_view dosPath, bool append) const {
@@ -259,9 +262,13 @@ DosDrive::ReadSource DosDrive::findForReading(std::string_view dosPath) const {
   }
   const auto dos = dosFileName(where->name);
   if (!dos) return {};
-  const auto found = findWithoutCase(where->folder, *dos, false);
+  const auto found = findWithoutCase(where->folder, hostText(*dos), false);
   if (!found) return {};
   return {ReadSource::file, where->folder / *found};
 }
+
+std::string DosDrive::hostText(std::string_view dosName) const { return cp437ToHost(dosName, utf8_); }
+
+std::string DosDrive::dosText(std::string_view hostName) const { return hostToCp437(hostName, utf8_); }
 
 }  // namespace talvero::shell

@@ -54,7 +54,7 @@ class DosDrive {
 
   // A file or folder of the drive, as DIR and the file commands see it.
   struct Entry {
-    std::string name;      // the DOS name, upper case
+    std::string name;      // the DOS name, upper case, code page 437
     std::string hostName;  // as on the host
     bool folder = false;
     std::uintmax_t size = 0;
@@ -86,6 +86,12 @@ class DosDrive {
   // True when the path lies in the drive (after following links, also of a target not there).
   bool onDrive(const std::filesystem::path& path) const;
 
+  // DOS names are code page 437; on a host whose names are UTF-8 (the terminal's encoding) each
+  // is looked for by its UTF-8 form, and a host name shows by its code page 437 form.
+  void setUtf8(bool utf8) { utf8_ = utf8; }
+  std::string hostText(std::string_view dosName) const;
+  std::string dosText(std::string_view hostName) const;
+
  private:
   // The folder names from the root that a DOS folder path leads to; nullopt when it leads nowhere.
   std::optional<std::vector<std::string>> walk(std::string_view dosPath) const;
@@ -93,6 +99,7 @@ class DosDrive {
 
   std::filesystem::path root_;
   std::vector<std::string> folders_;  // names as they are on the host
+  bool utf8_ = false;
 };
 
 // The entry of `folder` whose name equals `name` without regard to letter case and that satisfies

@@ -53,7 +53,9 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
       programFolder_(std::move(programFolder)),
       terminal_(host, host.terminalUtf8()),
       keyboard_(host, host.terminalUtf8()),
-      utf8_(host.terminalUtf8()) {}
+      utf8_(host.terminalUtf8()) {
+  drive_.setUtf8(utf8_);
+}
 
 void Interpreter::message(std::string_view text) {
   terminal_.write(text);
@@ -340,13 +342,13 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (!where) return std::nullopt;
     const auto file = batchFileName(where->name);
     if (!file) return std::nullopt;
-    const auto found = findWithoutCase(where->folder, *file, false);
+    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), false);
     if (!found) return std::nullopt;
     return where->folder / *found;
   }
   const auto file = batchFileName(name);
   if (!file) return std::nullopt;
-  if (const auto found = findWithoutCase(drive_.hostFolder(), *file, false)) {
+  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), false)) {
     return drive_.hostFolder() / *found;
   }
   const auto path = environment_.get("PATH");
@@ -359,7 +361,9 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (folder.empty()) continue;
     const auto host = drive_.folderOf(folder);
     if (!host) continue;
-    if (const auto found = findWithoutCase(*host, *file, false)) return *host / *found;
+    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), false)) {
+      return *host / *found;
+    }
   }
   return std::nullopt;
 }

@@ -83,6 +83,18 @@ TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage43
   EXPECT_EQ(host.screen, "cafe\n");
 }
 
+TEST_F(BatchLanguageTest, DosNamesInCodePage437ReachHostNamesInUtf8) {
+  drive.makeFolder("CAFÉ");
+  drive.write("CAFÉ/MENÜ.TXT", "x\r\n");
+  drive.write("日本.TXT", "no DOS name");
+  // A batch line holds the name as the setup program's screen typed it, in code page 437.
+  drive.write("GO.BAT", "@ECHO OFF\r\nCD CAF\x90\r\nCD\r\nDIR /B\r\n");
+  ASSERT_TRUE(shell.runTypedLine("ECHO é > CAFÉ\\NEU.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("GO"));
+  EXPECT_EQ(host.screen, "C:\\CAFÉ\nMENÜ.TXT\nNEU.TXT\n");
+  EXPECT_EQ(read("CAFÉ/NEU.TXT"), "\x82\r\n");
+}
+
 TEST_F(BatchLanguageTest, DosWordsNeverGoToTheHostInAnyCase) {
   drive.write("README.TXT", "hello\r\n");
   for (const char* line : {"type readme.txt", "dir /w", "set TEMP=C:\\TEMP", "if exist x echo y",
