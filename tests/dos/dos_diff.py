@@ -98,7 +98,9 @@ def main():
             f.write("[sdl]\noutput=surface\n[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n"
                     "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
                     + "\n".join(autoexec + ["exit"]) + "\n")
-        subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env, timeout=120,
+        # DOSBox keeps a configuration of its own in the home folder: a throwaway one here.
+        dosbox_env = dict(env, HOME=os.path.join(work, "home"))
+        subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=dosbox_env, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         for i, case in enumerate(cases):
             ours = os.path.join(work, "ours", str(i))
