@@ -188,7 +188,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     const Stage& stage = stages[i];
     const bool last = i + 1 == stages.size();
     if (stage.badRedirection) {
-      message(stage.output.empty() && !stage.append ? "File creation error\r\n" : "Syntax error\r\n");
+      message("File creation error\r\n");  // a redirection names no file
       fail();
       return Flow::next;
     }
