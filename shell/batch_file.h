@@ -1,23 +1,41 @@
 #pragma once
-// Batch files as the shell reads them: bytes, lines ended by CR LF or by LF alone, the file ending
-// at its first byte 26 or at its physical end; a last line without a line end still counts.
+// Batch files as the shell reads them: by position, one line at a time, as it runs, so a line
+// appended while the file runs is seen and memory does not grow with the file. Lines end with
+// CR LF or with LF alone; the file ends at its first byte 26 or at its physical end; a last line
+// without a line end still counts. NUL bytes are dropped (a host command cannot carry them), and
+// a line longer than kLongestLine keeps its first kLongestLine bytes.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace talvero::shell {
 
-// The lines of a batch file's bytes. NUL bytes are dropped (a host command cannot carry them).
-std::vector<std::string> splitBatchLines(std::string_view bytes);
+inline constexpr std::size_t kLongestLine = 4096;
 
-// Reads the batch file at `path` up to its end-of-file byte: nullopt when it is no regular file
-// or cannot be read.
-std::optional<std::vector<std::string>> readBatchFile(const std::filesystem::path& path);
+struct BatchRead {
+  enum Kind { line, end, missing } kind = end;
+  std::string text;         // for line
+  std::uint64_t next = 0;   // the position after the line
+};
 
-// A line that runs nothing: empty, only blanks and tabs (also after an "@"), or a label (its
-// first non-blank character is ":").
+// The line that starts at `position` of the batch file at `path`. `missing` when the file is no
+// regular file or cannot be read.
+BatchRead readBatchLine(const std::filesystem::path& path, std::uint64_t position);
+
+// The position after the first line ":label" whose label equals `label` by its first eight
+// letters without regard to case; nullopt when there is none (or the file is missing).
+std::optional<std::uint64_t> findLabel(const std::filesystem::path& path, std::string_view label);
+
+// A label as GOTO and a label line compare it: the first word after the ":" (blanks before it
+// skipped), its first eight letters, upper case.
+std::string labelKey(std::string_view text);
+
+// The label of a line when it is a label line (its first non-blank character is ":").
+std::optional<std::string_view> labelOf(std::string_view line);
+
+// A line that runs nothing: empty, only blanks and tabs (also after an "@"), or a label.
 bool runsNothing(std::string_view line);
 
 }  // namespace talvero::shell

@@ -1,73 +1,91 @@
 #pragma once
-// How the interpreter reads one command line: the "@" that keeps it from being echoed, the command
-// name (its first word), and what the name stands for: one of the shell's own commands, one of the
-// two programs, or a batch file. A command name counts by its first eight letters, without regard
-// to case, so "Processing your selection . . ." runs PROCESSI.BAT.
+// The parser of an expanded command line: the "@" that keeps a line from being echoed, the pipes
+// and redirections, the command name and its arguments, and the commands that hold a command
+// (IF, FOR). A command name ends at a blank, a tab or one of / ; , = + < > | and counts by its
+// first eight letters, without regard to case, so "Processing your selection . . ." runs
+// PROCESSI.BAT.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvero::shell {
 
 inline constexpr std::size_t kNameLetters = 8;
 
+bool isBlank(char c);
 // A blank, a tab or one of / ; , = + < > | ends a command name.
 bool endsCommandName(char c);
+// The separators of arguments: blanks, tabs, commas, semicolons and equal signs.
+bool separatesArguments(char c);
 
-// Letters a to z become A to Z; every other byte stays.
-std::string upperAscii(std::string_view text);
+std::string_view trimBlanks(std::string_view text);
 
-struct CommandLine {
-  bool quiet = false;  // began with "@" (after any blanks): never echoed
-  std::string name;    // the first word
-  std::string rest;    // everything after the name, unchanged
+// The line without the blanks and the one "@" in front of it; `quiet` tells whether it had one.
+std::string_view withoutQuietMark(std::string_view line, bool& quiet);
+
+// One command of a pipeline, its redirections taken out of its text.
+struct Stage {
+  std::string text;            // the command and its arguments
+  std::string input;           // "< NAME"
+  std::string output;          // "> NAME" or ">> NAME"
+  bool append = false;
+  bool badRedirection = false;  // a "<" or ">" without a name after it
 };
 
-// Leading blanks and tabs are skipped, then one "@", then blanks and tabs again.
-CommandLine splitCommandLine(std::string_view line);
+// Splits the line at "|" into stages and takes "<", ">" and ">>" with the name after each out of
+// each stage's text (a later one of a kind wins). The blanks before a redirection go with it.
+std::vector<Stage> parsePipeline(std::string_view line);
+
+struct CommandLine {
+  std::string name;  // the first word
+  std::string rest;  // everything after the name, unchanged
+};
+CommandLine splitCommandLine(std::string_view text);
 
 // The name as the look-up sees it: its first eight characters in upper case.
 std::string commandKey(std::string_view name);
 
-enum class Builtin { none, cd, cls, echo, rem, pause, exit, drive };
+// The words of an argument text, split at the separators of arguments.
+std::vector<std::string> splitArguments(std::string_view text);
 
-struct BuiltinCall {
-  Builtin builtin = Builtin::none;
-  std::string argument;  // the rest of the line after the command name
+// IF [NOT] EXIST name command, IF [NOT] text==text command, IF [NOT] ERRORLEVEL n command.
+struct IfTest {
+  enum Kind { exist, equal, errorLevel, syntaxError } kind = syntaxError;
+  bool negated = false;
+  std::string left;   // the name for exist, the left text for equal
+  std::string right;  // the right text for equal
+  int level = 0;      // for errorLevel
+  std::string command;
 };
+IfTest parseIf(std::string_view rest);
 
-// The shell's own commands. "CD.." and "CD\" are CD with ".." and "\"; "ECHO." is ECHO with ".";
-// a drive name such as "C:" is the drive command with the name as its argument.
-BuiltinCall matchBuiltin(const CommandLine& line);
-
-enum class Program { none, menu, setup };
-
-// TALVERO or TALVEROS by the first eight letters, bare or with the extension EXE or COM.
-Program matchProgram(std::string_view name);
-
-// The file name a batch command looks for, "PROCESSI.BAT" for "Processing": the first eight
-// letters of a bare name, or of a name with the extension BAT. nullopt for anything that is no
-// plain DOS name (a path, a drive, a wildcard), so a batch name never reaches another folder.
-std::optional<std::string> batchFileName(std::string_view name);
-
-// An output redirection of the shell's own ECHO: "ECHO text > NAME" or ">> NAME" (appending).
-struct Redirection {
-  bool present = false;
-  bool append = false;
-  std::string before;  // the argument up to the ">", without the blanks in front of it
-  std::string target;  // the name after it, without blanks around it
+// FOR %V IN (set) DO command (in a batch file the line says %%V, which expansion has made %V).
+struct ForLoop {
+  bool valid = false;
+  char variable = 0;
+  std::vector<std::string> set;
+  std::string command;
 };
-Redirection splitRedirection(std::string_view argument);
+ForLoop parseFor(std::string_view rest);
+// The command with every %V replaced by the item.
+std::string substituteFor(std::string_view command, char variable, std::string_view item);
 
-// A file name in the current folder that a redirection may write: a plain DOS name of up to
-// eight characters and an extension of up to three, in upper case. nullopt for anything else.
-std::optional<std::string> plainFileName(std::string_view name);
-
-// What ECHO does with its argument.
+// What ECHO does with the text after its name: the one separator right after ECHO goes, the
+// rest stays as it is, leading blanks included; "ECHO." writes an empty line.
 struct EchoAction {
   enum Kind { showState, turnOn, turnOff, print } kind = showState;
   std::string text;  // for print
 };
 EchoAction echoAction(std::string_view argument);
+
+enum class Program { none, menu, setup };
+// TALVERO or TALVEROS by the first eight letters, bare or with the extension EXE or COM.
+Program matchProgram(std::string_view name);
+
+// The file name a batch command looks for, "PROCESSI.BAT" for "Processing": the first eight
+// letters of a bare name, or of a name with the extension BAT. nullopt for anything that is no
+// plain DOS name (a path, a drive, a wildcard).
+std::optional<std::string> batchFileName(std::string_view name);
 
 }  // namespace talvero::shell

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   Interpreter interpreter(host, root, programFolder);
   if (options.action == ShellOptions::runLine) {
     interpreter.runTypedLine(options.line);
-    return 0;
+    return interpreter.status();
   }
   if (interpreter.boot()) interpreter.interact();
   return 0;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/tty/host_clock.h"
+#include "console/tty/locale_probe.h"
+
 namespace talvero::shell {
 
 namespace {
@@ -181,6 +184,7 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   putBack();
   if (groups_.writesModes()) write(kPromptModes);
   const int status = end.status;
+  lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
   const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
                                               WTERMSIG(status) == SIGQUIT));
@@ -191,6 +195,105 @@ bool PosixHost::runChild(const char* file, char* const argv[],
 std::string PosixHost::searchPath() {
   const char* path = std::getenv("PATH");
   return path != nullptr ? std::string(path) : std::string("/usr/local/bin:/usr/bin:/bin");
+}
+
+KeyPress PosixHost::readKey() {
+  gInterrupted = 0;
+  termios before = saved_;
+  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
+  if (haveTerminal) {
+    termios single = before;
+    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    single.c_cc[VMIN] = 1;
+    single.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
+  }
+  KeyPress key;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (gInterrupted) {
+        gInterrupted = 0;
+        key.kind = KeyPress::interrupted;
+        break;
+      }
+      if (gSuspended) stopSelf();
+      continue;
+    }
+    if (n <= 0) {
+      key.kind = KeyPress::endOfInput;
+      break;
+    }
+    key.c = c;
+    break;
+  }
+  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  return key;
+}
+
+namespace {
+
+// A file of no name for what a host command reads or writes in a pipeline.
+int anonymousFile() {
+  char name[] = "/tmp/talvero-pipe-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd >= 0) ::unlink(name);
+  return fd;
+}
+
+}  // namespace
+
+bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
+                                    const std::string* input, std::string* output) {
+  const int savedIn = input ? ::dup(STDIN_FILENO) : -1;
+  const int savedOut = output ? ::dup(STDOUT_FILENO) : -1;
+  int inFile = -1;
+  int outFile = -1;
+  if (input) {
+    inFile = anonymousFile();
+    if (inFile >= 0) {
+      writeAll(inFile, *input);
+      ::lseek(inFile, 0, SEEK_SET);
+      ::dup2(inFile, STDIN_FILENO);
+    }
+  }
+  if (output) {
+    outFile = anonymousFile();
+    if (outFile >= 0) ::dup2(outFile, STDOUT_FILENO);
+  }
+  const bool finished = runHostCommand(line, folder);
+  if (savedIn >= 0) {
+    ::dup2(savedIn, STDIN_FILENO);
+    ::close(savedIn);
+  }
+  if (savedOut >= 0) {
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedOut);
+  }
+  if (inFile >= 0) ::close(inFile);
+  if (outFile >= 0) {
+    output->clear();
+    ::lseek(outFile, 0, SEEK_SET);
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(outFile, buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(n));
+    ::close(outFile);
+  }
+  return finished;
+}
+
+bool PosixHost::terminalUtf8() {
+  static const bool utf8 = tty::probeLocale().utf8;
+  return utf8;
+}
+
+std::int64_t PosixHost::clockMs() {
+  return tty::HostClock(tty::HostClock::defaultOffsetFile()).nowMs();
+}
+
+void PosixHost::setClockMs(std::int64_t ms) {
+  tty::HostClock(tty::HostClock::defaultOffsetFile()).set(ms);
 }
 
 }  // namespace talvero::shell

@@ -31,6 +31,13 @@ class PosixHost : public ShellHost {
                   const std::filesystem::path& folder) override;
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
   std::string searchPath() override;
+  KeyPress readKey() override;
+  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
+                           const std::string* input, std::string* output) override;
+  int exitStatus() override { return lastStatus_; }
+  bool terminalUtf8() override;
+  std::int64_t clockMs() override;
+  void setClockMs(std::int64_t ms) override;
 
  private:
   // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
@@ -40,6 +47,7 @@ class PosixHost : public ShellHost {
   termios saved_{};        // its settings when the shell started
   Session session_;
   ChildGroups groups_;
+  int lastStatus_ = 0;     // of the last child: its exit status, or 128 + the signal that ended it
 };
 
 }  // namespace talvero::shell

@@ -76,8 +76,9 @@ std::string shellHelpText() {
          "  --help         show this text and end\n"
          "  --version      show the version and end\n"
          "\n"
-         "Commands: CD/CHDIR, CLS, ECHO, REM, PAUSE, EXIT; TALVERO and TALVEROS (beside this\n"
-         "program); NAME.BAT in the current folder; any other line goes to /bin/sh.\n";
+         "Commands: the shell's own (DOS's CD, DIR, COPY, IF, FOR, SET and the rest; see the man\n"
+         "page); TALVERO and TALVEROS (beside this program); NAME.BAT in the current folder or\n"
+         "the PATH; a line DOS knows nothing of goes to /bin/sh.\n";
 }
 
 }  // namespace talvero::shell

@@ -17,13 +17,15 @@ type_line 'LONG'
 wait_for_process 'sleep 38'
 press C-c
 wait_for 'Terminate batch job (Y/N)?' 5
-type_line 'n'
+# One key answers: no Enter is waited for, and a key other than Y or N is not taken.
+type_text 'x'
+type_text 'n'
 wait_for 'went on'
 type_line 'LONG'
 wait_for_process 'sleep 38'
 press C-c
 wait_for 'Terminate batch job (Y/N)? n' 5
-type_line 'y'
+type_text 'y'
 type_line 'ECHO done'
 wait_for 'C>ECHO done'
 [ "$(count_lines 'went on')" -eq 1 ] || fail "Y ended the batch job"
@@ -35,7 +37,7 @@ type_line 'LOOP'
 wait_for 'looping'
 press C-c
 wait_for 'Terminate batch job (Y/N)?' 5
-type_line 'y'
+type_text 'y'
 type_line 'ECHO stopped'
 wait_for 'C>ECHO stopped' 5
 

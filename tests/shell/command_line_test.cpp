@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "shell/commands.h"
+#include "shell/dos_name.h"
+#include "shell/expand.h"
+
 namespace talvero::shell {
 namespace {
 
@@ -31,8 +37,9 @@ TEST(SplitCommandLine, NameEndsAtBlankTabOrSeparator) {
       {"", false, "", ""},
   };
   for (const auto& c : cases) {
-    const CommandLine got = splitCommandLine(c.line);
-    EXPECT_EQ(got.quiet, c.quiet) << c.line;
+    bool quiet = false;
+    const CommandLine got = splitCommandLine(withoutQuietMark(c.line, quiet));
+    EXPECT_EQ(quiet, c.quiet) << c.line;
     EXPECT_EQ(got.name, c.name) << c.line;
     EXPECT_EQ(got.rest, c.rest) << c.line;
   }
@@ -45,38 +52,34 @@ TEST(CommandKey, FirstEightLettersInUpperCase) {
   EXPECT_EQ(commandKey("\x82x"), "\x82X");  // bytes above 127 stay
 }
 
-TEST(MatchBuiltin, ShellCommandsByFirstEightLettersWithoutCase) {
+TEST(CommandTable, ShellCommandsByNameAndTheFormsWithoutABlank) {
   struct Case {
-    std::string line;
-    Builtin builtin;
-    std::string argument;
+    std::string name;
+    CommandFunction run;  // nullptr: none of the shell's own
+    std::size_t prefix;   // for a name DOS needs no blank after
   };
   const Case cases[] = {
-      {"cd \\lotus", Builtin::cd, " \\lotus"},
-      {"CHDIR ..", Builtin::cd, " .."},
-      {"cd..", Builtin::cd, ".."},
-      {"CD\\", Builtin::cd, "\\"},
-      {"chdir\\x", Builtin::cd, "\\x"},
-      {"Cls", Builtin::cls, ""},
-      {"echo hello", Builtin::echo, " hello"},
-      {"ECHO.", Builtin::echo, "."},
-      {"rem anything at all", Builtin::rem, " anything at all"},
-      {"PAUSE", Builtin::pause, ""},
-      {"exit", Builtin::exit, ""},
-      {"c:", Builtin::drive, "c:"},
-      {"A:", Builtin::drive, "A:"},
-      {"echoing", Builtin::none, ""},
-      {"cdrom", Builtin::none, ""},
-      {"MENU", Builtin::none, ""},
-      {"exiting now", Builtin::none, ""},
+      {"CD", runCd, 0},        {"CHDIR", runCd, 0},     {"cd..", runCd, 2},
+      {"CD\\", runCd, 2},     {"chdir\\x", runCd, 5},  {"ECHO.", runEcho, 4},
+      {"echo:x", runEcho, 4},  {"DIR\\SUB", runDir, 3}, {"TYPE", runType, 0},
+      {"erase", runDel, 0},    {"DEL", runDel, 0},      {"RENAME", runRen, 0},
+      {"MKDIR", runMd, 0},     {"RMDIR", runRd, 0},     {"IF", runIf, 0},
+      {"FOR", runFor, 0},      {"GOTO", runGoto, 0},    {"CALL", runCall, 0},
+      {"SHIFT", runShift, 0},  {"SET", runSet, 0},      {"PATH", runPath, 0},
+      {"PROMPT", runPrompt, 0}, {"VER", runVer, 0},     {"DATE", runDate, 0},
+      {"TIME", runTime, 0},    {"echoing", nullptr, 0}, {"cdrom", nullptr, 0},
+      {"MENU", nullptr, 0},    {"DELTREE", nullptr, 0}, {"", nullptr, 0},
   };
   for (const auto& c : cases) {
-    const BuiltinCall got = matchBuiltin(splitCommandLine(c.line));
-    EXPECT_EQ(got.builtin, c.builtin) << c.line;
-    if (c.builtin != Builtin::none) {
-      EXPECT_EQ(got.argument, c.argument) << c.line;
-    }
+    const std::size_t prefix = commandPrefix(c.name);
+    EXPECT_EQ(prefix, c.prefix) << c.name;
+    const CommandEntry* entry =
+        findCommand(upperAscii(prefix ? c.name.substr(0, prefix) : c.name));
+    EXPECT_EQ(entry ? entry->run : nullptr, c.run) << c.name;
   }
+  EXPECT_TRUE(isDosProgram("XCOPY"));
+  EXPECT_TRUE(isDosProgram("FIND"));
+  EXPECT_FALSE(isDosProgram("LS"));
 }
 
 TEST(MatchProgram, TheTwoProgramsByName) {
@@ -116,42 +119,145 @@ TEST(BatchFileName, FirstEightLettersOfAPlainName) {
   for (const auto& c : cases) EXPECT_EQ(batchFileName(c.name), c.file) << c.name;
 }
 
-TEST(SplitRedirection, TextAndTarget) {
+TEST(ParsePipeline, StagesAndRedirections) {
   struct Case {
-    std::string argument;
-    bool present;
-    bool append;
-    std::string before;
-    std::string target;
+    std::string line;
+    std::vector<Stage> stages;
   };
+  auto stage = [](std::string text, std::string in = "", std::string out = "", bool append = false,
+                  bool bad = false) { return Stage{std::move(text), std::move(in), std::move(out), append, bad}; };
   const Case cases[] = {
-      {" hello", false, false, "", ""},
-      {" hello > OUT.TXT", true, false, " hello", "OUT.TXT"},
-      {" hello>>log", true, true, " hello", "log"},
-      {" a > b > c", true, false, " a", "b > c"},
-      {">x", true, false, "", "x"},
-      {" hi >  ", true, false, " hi", ""},
+      {"ECHO hello", {stage("ECHO hello")}},
+      {"ECHO hello > OUT.TXT", {stage("ECHO hello", "", "OUT.TXT")}},
+      {"ECHO hello>>log", {stage("ECHO hello", "", "log", true)}},
+      {"ECHO    indented > E.TXT", {stage("ECHO    indented", "", "E.TXT")}},
+      {">x ECHO first", {stage("ECHO first", "", "x")}},
+      {"ECHO a > b > c", {stage("ECHO a", "", "c")}},  // the last one wins
+      {"SORT < IN.TXT > OUT.TXT", {stage("SORT", "IN.TXT", "OUT.TXT")}},
+      {"ECHO a > \\SUB\\B.TXT rest", {stage("ECHO a rest", "", "\\SUB\\B.TXT")}},
+      {"TYPE A.TXT | MORE", {stage("TYPE A.TXT "), stage(" MORE")}},
+      {"DIR|SORT|MORE>LIST", {stage("DIR"), stage("SORT"), stage("MORE", "", "LIST")}},
+      {"ECHO x >", {stage("ECHO x", "", "", false, true)}},
+      {"ECHO x <", {stage("ECHO x", "", "", false, true)}},
+      {"", {stage("")}},
   };
   for (const auto& c : cases) {
-    const Redirection got = splitRedirection(c.argument);
-    EXPECT_EQ(got.present, c.present) << c.argument;
-    EXPECT_EQ(got.append, c.append) << c.argument;
-    EXPECT_EQ(got.before, c.before) << c.argument;
-    EXPECT_EQ(got.target, c.target) << c.argument;
+    const auto got = parsePipeline(c.line);
+    ASSERT_EQ(got.size(), c.stages.size()) << c.line;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, c.stages[i].text) << c.line;
+      EXPECT_EQ(got[i].input, c.stages[i].input) << c.line;
+      EXPECT_EQ(got[i].output, c.stages[i].output) << c.line;
+      EXPECT_EQ(got[i].append, c.stages[i].append) << c.line;
+      EXPECT_EQ(got[i].badRedirection, c.stages[i].badRedirection) << c.line;
+    }
   }
 }
 
-TEST(PlainFileName, EightThreeNamesOnly) {
-  EXPECT_EQ(plainFileName("out.txt"), "OUT.TXT");
-  EXPECT_EQ(plainFileName("log"), "LOG");
-  EXPECT_EQ(plainFileName("nul"), "NUL");
-  EXPECT_EQ(plainFileName("ABCDEFGH.BAT"), "ABCDEFGH.BAT");
-  EXPECT_EQ(plainFileName("ABCDEFGHI"), std::nullopt);
-  EXPECT_EQ(plainFileName("a.text"), std::nullopt);
-  EXPECT_EQ(plainFileName("..\\x"), std::nullopt);
-  EXPECT_EQ(plainFileName("/tmp/x"), std::nullopt);
-  EXPECT_EQ(plainFileName("b > c"), std::nullopt);
-  EXPECT_EQ(plainFileName(""), std::nullopt);
+TEST(ParseIf, TheThreeTestsAndNot) {
+  struct Case {
+    std::string rest;
+    IfTest::Kind kind;
+    bool negated;
+    std::string left;
+    std::string right;
+    int level;
+    std::string command;
+  };
+  const Case cases[] = {
+      {" EXIST A.TXT ECHO yes", IfTest::exist, false, "A.TXT", "", 0, "ECHO yes"},
+      {" not exist sub\\nul md sub", IfTest::exist, true, "sub\\nul", "", 0, "md sub"},
+      {" \"%1\"==\"\" GOTO END", IfTest::equal, false, "\"%1\"", "\"\"", 0, "GOTO END"},
+      {" a==a echo same", IfTest::equal, false, "a", "a", 0, "echo same"},
+      {" a == b echo spaced", IfTest::equal, false, "a", "b", 0, "echo spaced"},
+      {" NOT x==y ECHO differ", IfTest::equal, true, "x", "y", 0, "ECHO differ"},
+      {" ERRORLEVEL 2 GOTO TWO", IfTest::errorLevel, false, "", "", 2, "GOTO TWO"},
+      {" not errorlevel 1 echo ok", IfTest::errorLevel, true, "", "", 1, "echo ok"},
+      {" ERRORLEVEL x GOTO TWO", IfTest::syntaxError, false, "", "", 0, ""},
+      {" EXIST A.TXT", IfTest::syntaxError, false, "A.TXT", "", 0, ""},
+      {" a=b echo", IfTest::syntaxError, false, "", "", 0, ""},
+      {"", IfTest::syntaxError, false, "", "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const IfTest got = parseIf(c.rest);
+    EXPECT_EQ(got.kind, c.kind) << c.rest;
+    if (c.kind == IfTest::syntaxError) continue;
+    EXPECT_EQ(got.negated, c.negated) << c.rest;
+    EXPECT_EQ(got.left, c.left) << c.rest;
+    EXPECT_EQ(got.right, c.right) << c.rest;
+    EXPECT_EQ(got.level, c.level) << c.rest;
+    EXPECT_EQ(got.command, c.command) << c.rest;
+  }
+}
+
+TEST(ParseFor, VariableSetAndCommand) {
+  ForLoop loop = parseFor(" %f IN (*.TXT a,b;c) DO ECHO %f > %f.OUT");
+  ASSERT_TRUE(loop.valid);
+  EXPECT_EQ(loop.variable, 'f');
+  EXPECT_EQ(loop.set, (std::vector<std::string>{"*.TXT", "a", "b", "c"}));
+  EXPECT_EQ(loop.command, "ECHO %f > %f.OUT");
+  EXPECT_EQ(substituteFor(loop.command, 'f', "A.TXT"), "ECHO A.TXT > A.TXT.OUT");
+  EXPECT_EQ(substituteFor("ECHO %F %f %%", 'f', "x"), "ECHO %F x %%");
+  for (const char* bad : {" f IN (a) DO x", " %f (a) DO x", " %f IN a DO x", " %f IN (a) x",
+                          " %f IN (a) DO", " %ff IN (a) DO x", ""}) {
+    EXPECT_FALSE(parseFor(bad).valid) << bad;
+  }
+}
+
+TEST(ExpandBatchLine, ParametersVariablesAndPercentSigns) {
+  Environment environment;
+  environment.set("name", "Val");
+  environment.set("PATH", "C:\\BIN");
+  const std::vector<std::string> parameters{"CASE.BAT", "one", "two"};
+  const std::pair<std::string, std::string> cases[] = {
+      {"ECHO %0 [%1] [%2] [%3]", "ECHO CASE.BAT [one] [two] []"},
+      {"ECHO 100%%", "ECHO 100%"},
+      {"ECHO %%1 %%%1", "ECHO %1 %one"},
+      {"ECHO [%NAME%] [%name%] [%nope%]", "ECHO [Val] [Val] []"},
+      {"ECHO %PATH%;C:\\X", "ECHO C:\\BIN;C:\\X"},
+      {"ECHO 50% off", "ECHO 50 off"},
+      {"ECHO %Y-%m", "ECHO m"},
+      {"ECHO x%", "ECHO x"},
+      {"FOR %%F IN (*.TXT) DO TYPE %%F", "FOR %F IN (*.TXT) DO TYPE %F"},
+      {"ECHO a%1b", "ECHO aoneb"},
+  };
+  for (const auto& [line, expanded] : cases) {
+    EXPECT_EQ(expandBatchLine(line, parameters, environment), expanded) << line;
+  }
+}
+
+TEST(DosNames, CutToEightThreeWildcardsAndDevices) {
+  EXPECT_EQ(dosFileName("out.txt"), "OUT.TXT");
+  EXPECT_EQ(dosFileName("LongFileName.Text"), "LONGFILE.TEX");
+  EXPECT_EQ(dosFileName("log"), "LOG");
+  EXPECT_EQ(dosFileName("a.b.c"), std::nullopt);
+  EXPECT_EQ(dosFileName("/tmp/x"), std::nullopt);
+  EXPECT_EQ(dosFileName("*.txt"), std::nullopt);
+  EXPECT_EQ(dosFileName("*.txt", true), "*.TXT");
+  EXPECT_EQ(dosFileName(""), std::nullopt);
+  EXPECT_EQ(dosFileName(".."), std::nullopt);
+  EXPECT_TRUE(isDosName("README.TXT"));
+  EXPECT_TRUE(isDosName("readme"));
+  EXPECT_FALSE(isDosName("readme.markdown"));
+  EXPECT_FALSE(isDosName(".hidden"));
+  EXPECT_FALSE(isDosName("two words"));
+  const std::tuple<std::string, std::string, bool> matches[] = {
+      {"A.TXT", "*.*", true},     {"A", "*.*", true},         {"A.TXT", "*", true},
+      {"A.TXT", "*.TXT", true},   {"A.BAT", "*.TXT", false},  {"ABC.TXT", "A?C.*", true},
+      {"AC.TXT", "A??.*", true},  {"ABCD.TXT", "A??.*", false}, {"a.txt", "A.TXT", true},
+      {"README", "README", true}, {"README.TXT", "README", false}, {"NOTE", "*.", true},
+      {"NOTE.TXT", "N*", true},
+  };
+  for (const auto& [name, pattern, match] : matches) {
+    EXPECT_EQ(matchesPattern(name, pattern), match) << name << " " << pattern;
+  }
+  EXPECT_EQ(applyPattern("A.TXT", "*.BAK"), "A.BAK");
+  EXPECT_EQ(applyPattern("ABC.TXT", "?X*.*"), "AXC.TXT");
+  EXPECT_EQ(applyPattern("ABC.TXT", "?X*"), "AXC");
+  EXPECT_EQ(applyPattern("README", "*.OLD"), "README.OLD");
+  EXPECT_EQ(deviceOf("con"), Device::console);
+  EXPECT_EQ(deviceOf("NUL.TXT"), Device::nul);
+  EXPECT_EQ(deviceOf("CONFIG"), Device::none);
 }
 
 TEST(EchoAction, OnOffStateAndText) {
@@ -168,10 +274,14 @@ TEST(EchoAction, OnOffStateAndText) {
       {" Off", EchoAction::turnOff, ""},
       {" offline", EchoAction::print, "offline"},
       {" hello  world ", EchoAction::print, "hello  world "},
-      {"   indented", EchoAction::print, "indented"},
+      {"    indented", EchoAction::print, "   indented"},  // only the one separator goes
+      {"\tx", EchoAction::print, "x"},
       {".", EchoAction::print, ""},
+      {". x", EchoAction::print, " x"},
       {".OFF", EchoAction::print, "OFF"},
       {".text", EchoAction::print, "text"},
+      {":colon", EchoAction::print, "colon"},
+      {"/slash", EchoAction::print, "slash"},
   };
   for (const auto& c : cases) {
     const EchoAction got = echoAction(c.argument);

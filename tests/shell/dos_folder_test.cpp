@@ -1,6 +1,7 @@
 #include "shell/dos_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/shell/temp_folder.h"
 
@@ -91,6 +92,70 @@ TEST_F(DosFolderTest, ARemovedCurrentFolderFallsBackToTheRoot) {
   std::filesystem::remove_all(drive / "games");
   EXPECT_TRUE(dos.recover());
   EXPECT_EQ(dos.displayPath(), "C:\\");
+}
+
+
+TEST_F(DosFolderTest, PathsSplitIntoAFolderOfTheDriveAndAName) {
+  DosDrive dos(drive.path());
+  ASSERT_EQ(dos.changeFolder("\\LOTUS"), Change::done);
+  struct Case {
+    std::string path;
+    bool folderWhole;
+    std::optional<std::pair<std::filesystem::path, std::string>> place;
+  };
+  const Case cases[] = {
+      {"A.TXT", false, {{drive / "LOTUS", "A.TXT"}}},
+      {"data\\*.*", false, {{drive / "LOTUS/Data", "*.*"}}},
+      {"\\B.TXT", false, {{drive.path(), "B.TXT"}}},
+      {"C:\\C.TXT", false, {{drive.path(), "C.TXT"}}},
+      {"c:D.TXT", false, {{drive / "LOTUS", "D.TXT"}}},
+      {"..\\UP.TXT", false, {{drive.path(), "UP.TXT"}}},
+      {"DATA", true, {{drive / "LOTUS/Data", ""}}},
+      {"DATA", false, {{drive / "LOTUS", "DATA"}}},
+      {"\\", true, {{drive.path(), ""}}},
+      {"..", false, std::nullopt},
+      {"..\\..\\X", false, std::nullopt},
+      {"\\OUT\\X", false, std::nullopt},  // a folder link out of the drive
+      {"A:\\X", false, std::nullopt},
+      {"NOPE\\X", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto got = dos.place(c.path, c.folderWhole);
+    ASSERT_EQ(got.has_value(), c.place.has_value()) << c.path;
+    if (!got) continue;
+    EXPECT_EQ(got->folder, c.place->first) << c.path;
+    EXPECT_EQ(got->name, c.place->second) << c.path;
+  }
+}
+
+TEST_F(DosFolderTest, WritesOpenOnlyOnTheDrive) {
+  DosDrive dos(drive.path());
+  outside.write("victim", "kept");
+  std::filesystem::create_symlink(outside / "victim", drive / "LINK");
+  std::filesystem::create_symlink(outside / "none", drive / "DANGLE");
+  std::filesystem::create_symlink(drive / "README", drive / "INSIDE");
+  using Kind = DosDrive::WriteTarget::Kind;
+  const std::pair<std::string, Kind> cases[] = {
+      {"NEW.TXT", Kind::file},           {"readme", Kind::file},
+      {"INSIDE", Kind::file},            {"LINK", Kind::accessDenied},
+      {"dangle", Kind::accessDenied},    {"CON", Kind::console},
+      {"nul.txt", Kind::nul},            {"LOTUS", Kind::creationError},
+      {"A*B", Kind::creationError},      {"\\OUT\\X", Kind::creationError},
+      {"", Kind::creationError},
+  };
+  for (const auto& [path, kind] : cases) {
+    const auto target = dos.openForWriting(path, true);
+    EXPECT_EQ(target.kind, kind) << path;
+    if (target.fd >= 0) ::close(target.fd);
+  }
+  EXPECT_TRUE(std::filesystem::exists(drive / "NEW.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "none"));
+  const auto names = dos.entries(drive.path(), "*.*");
+  std::vector<std::string> shown;
+  for (const auto& entry : names) shown.push_back(entry.name + (entry.folder ? "/" : ""));
+  // Links show as what they lead to; a dangling one is nothing to list.
+  EXPECT_EQ(shown, (std::vector<std::string>{"GAMES/", "INSIDE", "LINK", "LOTUS/", "NEW.TXT",
+                                             "OUT/", "PLAY/", "README"}));
 }
 
 }  // namespace

@@ -27,8 +27,16 @@ class FakeHost : public ShellHost {
   bool keyInterrupts = false;
   int interruptChecks = 0;
   int ctrlCAtCheck = 0;  // Ctrl+C comes in while the shell is busy, before this check (from 1)
+  std::deque<KeyPress> keys;             // keys to come for answers, then the end of input
+  std::map<std::string, int> statuses;   // exit statuses of programs and host commands by name
+  int status = 0;                        // of the last one
+  bool utf8 = true;
+  std::int64_t clock = 0;                // the system clock
+  std::map<std::string, std::string> pipedOutput;  // what a piped host command writes, by line
+  std::vector<std::string> pipedInput;   // what piped host commands were given
 
   void type(std::string line) { typed.push_back({TypedLine::line, std::move(line)}); }
+  void press(char c) { keys.push_back({KeyPress::key, c}); }
   void pressCtrlC() { typed.push_back({TypedLine::interrupted, {}}); }
 
   void write(std::string_view text) override { screen += text; }
@@ -43,21 +51,44 @@ class FakeHost : public ShellHost {
     ++keysWaited;
     return !keyInterrupts;
   }
+  KeyPress readKey() override {
+    if (keys.empty()) return {KeyPress::endOfInput, 0};
+    const KeyPress next = keys.front();
+    keys.pop_front();
+    return next;
+  }
   void clearScreen() override { screen += "<cls>"; }
   bool takeInterrupt() override { return ++interruptChecks == ctrlCAtCheck; }
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override {
     const std::string name = program.filename().string();
     ran.push_back(name + " @ " + folder.string());
+    status = statuses.contains(name) ? statuses[name] : 0;
     const auto it = programs.find(name);
     return it == programs.end() || it->second(folder);
   }
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override {
     ran.push_back("sh: " + line + " @ " + folder.string());
+    status = statuses.contains(line) ? statuses[line] : 0;
     const auto it = commands.find(line);
     return it == commands.end() || it->second(folder);
   }
+  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
+                           const std::string* input, std::string* output) override {
+    if (input) pipedInput.push_back(*input);
+    const bool finished = runHostCommand(line, folder);
+    if (output) {
+      *output = pipedOutput[line];
+    } else {
+      screen += pipedOutput[line];
+    }
+    return finished;
+  }
+  int exitStatus() override { return status; }
   std::string searchPath() override { return path; }
+  bool terminalUtf8() override { return utf8; }
+  std::int64_t clockMs() override { return clock; }
+  void setClockMs(std::int64_t ms) override { clock = ms; }
 };
 
 }  // namespace talvero::shell::testing

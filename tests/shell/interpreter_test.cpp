@@ -65,45 +65,46 @@ TEST_F(InterpreterTest, BootsFromAutoexecIntoTheMenuCycle) {
   const std::string root = drive.path().string();
   EXPECT_EQ(host.screen,
             "C>MENU\n"
-            "C>TALVERO\n"
-            "C>Processing your selection . . .\n"
-            "C>CD \\LOTUS\n"
-            "C>123\n"
+            "\nC>TALVERO\n"
+            "\nC>Processing your selection . . .\n"
+            "\nC>CD \\LOTUS\n"
+            "\nC>123\n"
             "Bad command or file name\n"
-            "C>CD \\\n"
-            "C>MENU\n"
-            "C>TALVERO\n"
-            "C>Processing your selection . . .\n"
-            "C>.   (Enter MENU to return to Main Menu)\n"
+            "\nC>CD \\\n"
+            "\nC>MENU\n"
+            "\nC>TALVERO\n"
+            "\nC>Processing your selection . . .\n"
+            "\nC>.   (Enter MENU to return to Main Menu)\n"
             "Bad command or file name\n");
   EXPECT_EQ(host.ran, (std::vector<std::string>{"talvero @ " + root, "talvero @ " + root}));
   // The R selection lands at the prompt; MENU typed there brings the menu back.
+  // With ECHO on, an empty line follows each command it echoes, as on DOS.
   host.type("MENU");
   host.screen.clear();
   shell.interact();
   EXPECT_EQ(host.screen,
-            "C>MENU\n"
-            "C>TALVERO\n"
-            "C>Processing your selection . . .\n"
-            "C>.   (Enter MENU to return to Main Menu)\n"
+            "\nC>MENU\n"
+            "\nC>TALVERO\n"
+            "\nC>Processing your selection . . .\n"
+            "\nC>.   (Enter MENU to return to Main Menu)\n"
             "Bad command or file name\n"
-            "C>\n");
+            "\nC>\n");
 }
 
 TEST_F(InterpreterTest, ASelectionsHostCommandsRunInTheCurrentFolderAndMenuComesBack) {
   drive.write("MENU.BAT", kMenuBat);
   drive.makeFolder("WORK");
-  selectInTurn({"CD \\WORK\r\ntouch done.txt\r\n@date > stamp\r\nCD \\\r\nMENU\r\n\x1a"});
+  selectInTurn({"CD \\WORK\r\ntouch done.txt\r\n@sleep 1 > stamp\r\nCD \\\r\nMENU\r\n\x1a"});
   ASSERT_TRUE(shell.runTypedLine("menu"));
   const std::string work = (drive / "WORK").string();
   EXPECT_EQ(host.ran, (std::vector<std::string>{
                           "talvero @ " + drive.path().string(),
                           "sh: touch done.txt @ " + work,
-                          "sh: date > stamp @ " + work,  // without the "@"
+                          "sh: sleep 1 > stamp @ " + work,  // without the "@"
                           "talvero @ " + drive.path().string(),
                       }));
   EXPECT_NE(host.screen.find("C>touch done.txt\n"), std::string::npos);
-  EXPECT_EQ(host.screen.find("date"), std::string::npos);  // an "@" line is not echoed
+  EXPECT_EQ(host.screen.find("sleep"), std::string::npos);  // an "@" line is not echoed
 }
 
 TEST_F(InterpreterTest, AThousandCyclesChainWithoutPilingUp) {
@@ -119,7 +120,7 @@ TEST_F(InterpreterTest, ABatchStartedFromABatchDoesNotReturn) {
   drive.write("FIRST.BAT", "ECHO one\r\nsecond\r\nECHO never\r\n");
   drive.write("second.bat", "ECHO two\n");
   ASSERT_TRUE(shell.runTypedLine("FIRST"));
-  EXPECT_EQ(host.screen, "C>ECHO one\none\nC>second\nC>ECHO two\ntwo\n");
+  EXPECT_EQ(host.screen, "C>ECHO one\none\n\nC>second\n\nC>ECHO two\ntwo\n");
 }
 
 TEST_F(InterpreterTest, EchoRules) {
@@ -131,9 +132,10 @@ TEST_F(InterpreterTest, EchoRules) {
             "shown\n"
             "ECHO is off\n"
             "not echoed\n"
-            "C>ECHO.\n"
+            "\nC>ECHO.\n"
             "\n"
-            "C>ECHO\n"
+            "\nC>\n"  // a blank line shows the prompt
+            "\nC>ECHO\n"
             "ECHO is on\n");
   // ECHO OFF lasts to the end of the batch file; at the prompt it hides the prompt.
   drive.write("OFF.BAT", "ECHO OFF\r\n");
@@ -144,11 +146,11 @@ TEST_F(InterpreterTest, EchoRules) {
   host.type("ECHO typed with echo off");
   shell.interact();
   EXPECT_EQ(host.screen,
-            "C>OFF\n"
-            "C>ECHO OFF\n"
-            "C>ECHO typed with echo on\n"
+            "\nC>OFF\n"
+            "\nC>ECHO OFF\n"
+            "\nC>ECHO typed with echo on\n"
             "typed with echo on\n"
-            "C>ECHO OFF\n"
+            "\nC>ECHO OFF\n"
             "ECHO typed with echo off\n"
             "typed with echo off\n"
             "\n");
@@ -159,7 +161,7 @@ TEST_F(InterpreterTest, EchoWritesDosLinesIntoAFileOfTheCurrentFolder) {
   drive.write("WORK/log.txt", "old\r\n");
   const std::string lines[] = {"CD WORK",          "ECHO first > out.txt", "ECHO second>>OUT.TXT",
                                "ECHO more >> LOG.TXT", "ECHO >state",       "ECHO gone > nul",
-                               "ECHO x > ..\\up",   "ECHO x >",             "ECHO x > /tmp/x"};
+                               "ECHO up > ..\\up",  "ECHO x >",             "ECHO x > /tmp/x"};
   for (const auto& line : lines) ASSERT_TRUE(shell.runTypedLine(line));
   std::ifstream out(drive / "WORK/OUT.TXT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "first\r\nsecond\r\n");
@@ -168,8 +170,9 @@ TEST_F(InterpreterTest, EchoWritesDosLinesIntoAFileOfTheCurrentFolder) {
   std::ifstream state(drive / "WORK/STATE", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(state), {}), "ECHO is on\r\n");
   EXPECT_FALSE(std::filesystem::exists(drive / "WORK/NUL"));
-  EXPECT_FALSE(std::filesystem::exists(drive / "UP"));
-  EXPECT_EQ(host.screen, "File creation error\nFile creation error\nFile creation error\n");
+  std::ifstream up(drive / "UP", std::ios::binary);  // a DOS path reaches any folder of the drive
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(up), {}), "up\r\n");
+  EXPECT_EQ(host.screen, "File creation error\nFile creation error\n");
 }
 
 TEST_F(InterpreterTest, NotFoundIsABadCommand) {
@@ -191,7 +194,7 @@ TEST_F(InterpreterTest, AMissingProgramIsABadCommand) {
   std::filesystem::remove(bin / "talveros");
   drive.write("SETUP.BAT", "TALVEROS\r\nECHO after\r\n");
   ASSERT_TRUE(shell.runTypedLine("SETUP"));
-  EXPECT_EQ(host.screen, "C>TALVEROS\nBad command or file name\nC>ECHO after\nafter\n");
+  EXPECT_EQ(host.screen, "C>TALVEROS\nBad command or file name\n\nC>ECHO after\nafter\n");
 }
 
 TEST_F(InterpreterTest, ProgramsRunInTheCurrentFolderAndTheBatchGoesOn) {
@@ -232,26 +235,29 @@ TEST_F(InterpreterTest, CdMessages) {
 TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
   drive.write("LONG.BAT", "sleep 100\r\nECHO went on\r\n");
   host.commands["sleep 100"] = [](const std::filesystem::path&) { return false; };
-  host.type("x");
-  host.type("n");
+  // One key answers, Y or N; any other key is not taken, and Enter is not waited for.
+  host.press('x');
+  host.press('\n');
+  host.press('n');
+  host.type("never read");
   ASSERT_TRUE(shell.runTypedLine("LONG"));
   EXPECT_EQ(host.screen,
             "C>sleep 100\n"
-            "Terminate batch job (Y/N)? x\n"
             "Terminate batch job (Y/N)? n\n"
-            "C>ECHO went on\n"
+            "\nC>ECHO went on\n"
             "went on\n");
+  EXPECT_EQ(host.typed.size(), 1u);
   host.screen.clear();
-  host.type("Y");
+  host.press('Y');
   ASSERT_TRUE(shell.runTypedLine("LONG"));
-  EXPECT_EQ(host.screen, "C>sleep 100\nTerminate batch job (Y/N)? Y\n");
+  EXPECT_EQ(host.screen, "\nC>sleep 100\nTerminate batch job (Y/N)? Y\n");
 }
 
 TEST_F(InterpreterTest, CtrlCStopsABatchThatOnlyCallsItself) {
   // No host command runs, so nothing but the check between lines sees the Ctrl+C.
   drive.write("MENU.BAT", "@ECHO looping\r\nMENU\r\n");
   host.ctrlCAtCheck = 500;
-  host.type("y");
+  host.press('y');
   ASSERT_TRUE(shell.runTypedLine("MENU"));
   EXPECT_EQ(host.interruptChecks, 500);
   EXPECT_EQ(count("looping\n"), 250);
@@ -261,7 +267,7 @@ TEST_F(InterpreterTest, CtrlCStopsABatchThatOnlyCallsItself) {
   drive.write("TWO.BAT", "@ECHO one\r\n@ECHO two\r\n");
   host.interruptChecks = 0;
   host.ctrlCAtCheck = 2;
-  host.type("n");
+  host.press('n');
   ASSERT_TRUE(shell.runTypedLine("TWO"));
   EXPECT_EQ(host.screen, "one\nTerminate batch job (Y/N)? n\ntwo\n");
 }
@@ -283,14 +289,14 @@ TEST_F(InterpreterTest, ExitEndsTheShellFromABatchOrThePrompt) {
   host.type("EXIT");
   host.type("ECHO never");
   shell.interact();
-  EXPECT_EQ(host.screen, "C>ECHO hi\nhi\nC>EXIT\n");
+  EXPECT_EQ(host.screen, "\nC>ECHO hi\nhi\n\nC>EXIT\n");
 }
 
 TEST_F(InterpreterTest, CtrlCAtThePromptGivesANewPrompt) {
   host.pressCtrlC();
   host.type("ECHO after");
   shell.interact();
-  EXPECT_EQ(host.screen, "C>\nC>ECHO after\nafter\nC>\n");
+  EXPECT_EQ(host.screen, "C>\nC>ECHO after\nafter\n\nC>\n");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// DOS file names: eight characters, a full stop and an extension of three, any case; the
+// wildcards * and ? of DIR, COPY, DEL, REN and FOR; the devices CON and NUL.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvero::shell {
+
+// Letters a to z become A to Z; every other byte stays.
+std::string upperAscii(std::string_view text);
+
+// A character that no DOS name may hold (control characters, separators, wildcards).
+bool forbiddenInName(char c);
+
+// The name as DOS stores it: upper case, the base cut to eight characters and the extension to
+// three ("LongFileName.Text" is "LONGFILE.TEX"). nullopt for an empty base, more than one full
+// stop or a character no name may hold. Wildcards are kept when `wildcards` is set.
+std::optional<std::string> dosFileName(std::string_view name, bool wildcards = false);
+
+// True when a host file name is a DOS name already (so the drive shows it): at most eight and
+// three characters, no forbidden character, and no lower-case-only difference matters.
+bool isDosName(std::string_view hostName);
+
+bool hasWildcard(std::string_view name);
+
+// True when the DOS name matches the pattern: "*" takes the rest of its part, "?" one character
+// or none at the part's end; "*" alone and "*.*" match every name.
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+// The name a wildcard target gives a source name, as COPY and REN make it: "*.BAK" turns
+// "A.TXT" into "A.BAK", "?B*" turns "ABC.TXT" into "ABC.TXT".
+std::string applyPattern(std::string_view name, std::string_view pattern);
+
+enum class Device { none, console, nul };
+// CON and NUL (with or without an extension), the devices of a redirection or COPY.
+Device deviceOf(std::string_view name);
+
+}  // namespace talvero::shell

@@ -1,0 +1,23 @@
+#pragma once
+// The shell's environment of variables, as DOS keeps it: names in upper case, values as typed, in
+// the order they were first set. It is the shell's own: host commands get the host's environment.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace talvero::shell {
+
+class Environment {
+ public:
+  // An empty value removes the variable.
+  void set(std::string_view name, std::string_view value);
+  std::optional<std::string> get(std::string_view name) const;
+  const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+}  // namespace talvero::shell
