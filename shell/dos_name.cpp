@@ -49,14 +49,6 @@ std::string applyPart(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 bool forbiddenInName(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u < 32 || u == 127) return true;

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace talvero::shell {
+#include "console/upper_case.h"
 
-// Letters a to z become A to Z; every other byte stays.
-std::string upperAscii(std::string_view text);
+namespace talvero::shell {
 
 // A character that no DOS name may hold (control characters, separators, wildcards).
 bool forbiddenInName(char c);
