@@ -27,13 +27,9 @@ bool confirmed(Interpreter& shell, const Invocation& call) {
 
 Flow runDel(Interpreter& shell, const Invocation& call) {
   namespace fs = std::filesystem;
-  const Arguments arguments = readArguments(call.rest, "P");
-  if (refuseBadSwitch(shell, arguments)) return Flow::next;
-  if (arguments.words.empty()) {
-    shell.message("Required parameter missing\r\n");
-    shell.fail();
-    return Flow::next;
-  }
+  const std::optional<Arguments> given = argumentsNeeded(shell, call, "P");
+  if (!given) return Flow::next;
+  const Arguments& arguments = *given;
   const std::string& name = arguments.words[0];
   auto where = shell.drive().place(name, true);
   std::optional<std::string> pattern;

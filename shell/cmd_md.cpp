@@ -6,13 +6,9 @@
 namespace talvero::shell {
 
 Flow runMd(Interpreter& shell, const Invocation& call) {
-  const Arguments arguments = readArguments(call.rest, "");
-  if (refuseBadSwitch(shell, arguments)) return Flow::next;
-  if (arguments.words.empty()) {
-    shell.message("Required parameter missing\r\n");
-    shell.fail();
-    return Flow::next;
-  }
+  const std::optional<Arguments> given = argumentsNeeded(shell, call, "");
+  if (!given) return Flow::next;
+  const Arguments& arguments = *given;
   const auto where = shell.drive().place(arguments.words[0]);
   const auto path = where ? shell.drive().hostName(where->folder, where->name) : std::nullopt;
   std::error_code error;

@@ -7,13 +7,9 @@ namespace talvero::shell {
 
 Flow runRd(Interpreter& shell, const Invocation& call) {
   namespace fs = std::filesystem;
-  const Arguments arguments = readArguments(call.rest, "");
-  if (refuseBadSwitch(shell, arguments)) return Flow::next;
-  if (arguments.words.empty()) {
-    shell.message("Required parameter missing\r\n");
-    shell.fail();
-    return Flow::next;
-  }
+  const std::optional<Arguments> given = argumentsNeeded(shell, call, "");
+  if (!given) return Flow::next;
+  const Arguments& arguments = *given;
   const auto folder = shell.drive().folderOf(arguments.words[0]);
   std::error_code error;
   const fs::path current = fs::canonical(shell.drive().hostFolder(), error);

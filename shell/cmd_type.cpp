@@ -6,13 +6,9 @@
 namespace talvero::shell {
 
 Flow runType(Interpreter& shell, const Invocation& call) {
-  const Arguments arguments = readArguments(call.rest, "");
-  if (refuseBadSwitch(shell, arguments)) return Flow::next;
-  if (arguments.words.empty()) {
-    shell.message("Required parameter missing\r\n");
-    shell.fail();
-    return Flow::next;
-  }
+  const std::optional<Arguments> given = argumentsNeeded(shell, call, "");
+  if (!given) return Flow::next;
+  const Arguments& arguments = *given;
   for (const std::string& name : arguments.words) {
     const auto source = shell.drive().findForReading(name);
     if (source.kind == DosDrive::ReadSource::nul) continue;

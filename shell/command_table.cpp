@@ -87,4 +87,16 @@ bool refuseBadSwitch(Interpreter& shell, const Arguments& arguments) {
   return true;
 }
 
+std::optional<Arguments> argumentsNeeded(Interpreter& shell, const Invocation& call,
+                                         std::string_view known) {
+  Arguments arguments = readArguments(call.rest, known);
+  if (refuseBadSwitch(shell, arguments)) return std::nullopt;
+  if (arguments.words.empty()) {
+    shell.message("Required parameter missing\r\n");
+    shell.fail();
+    return std::nullopt;
+  }
+  return arguments;
+}
+
 }  // namespace talvero::shell

@@ -1,6 +1,7 @@
 #pragma once
 // The shell's own commands: one table, each command in a file of its own (cmd_*.cpp). A command
 // gets the interpreter, the text after its name and where its output goes and input comes from.
+#include <optional>
 #include <string_view>
 
 #include "shell/interpreter.h"
@@ -70,5 +71,9 @@ struct Arguments {
 Arguments readArguments(std::string_view rest, std::string_view known);
 // "Invalid switch - /X" when a switch was not known; true then.
 bool refuseBadSwitch(Interpreter& shell, const Arguments& arguments);
+// The arguments of a command that needs at least one: nullopt (and the command failed) after
+// "Invalid switch - /X" or "Required parameter missing".
+std::optional<Arguments> argumentsNeeded(Interpreter& shell, const Invocation& call,
+                                         std::string_view known);
 
 }  // namespace talvero::shell
