@@ -9,7 +9,7 @@ namespace talvero::testing {
 
 std::string sampleDataEndingWith(std::string_view endRecord) {
   const std::string lastLine = " 99  10 2 14 \"Please enter your selection: \"\r\n\x1a";
-  std::string data = kSampleData.substr(0, kSampleData.size() - lastLine.size());
+  std::string data = kSampleDataFile.substr(0, kSampleDataFile.size() - lastLine.size());
   return data + std::string(endRecord) + "\r\n\x1a";
 }
 
@@ -25,7 +25,7 @@ bool SetupSession::run() {
 }
 
 void SetupSession::putSampleFiles() {
-  put("TALVERO.DAT", kSampleData);
+  put("TALVERO.DAT", kSampleDataFile);
   put("MENU.BAT", kSampleMenuBat);
   put("AUTOEXEC.BAT", kSampleAutoexecBat);
 }
@@ -65,12 +65,6 @@ int SetupSession::ch(int row, int column) const {
 
 void SetupSession::enters(int n) {
   for (int i = 0; i < n; ++i) term.press(keys::enter());
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text);
-  if (s.size() < width) s.resize(width, ' ');
-  return s;
 }
 
 std::vector<std::string> boxRows(int width, std::string_view title,

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
+#include "support/sample_files.h"
 
 namespace talvero {
 namespace {
@@ -90,9 +91,8 @@ TEST(BatchListWriting, Table) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"the sample control list", sampleControlBatch(),
-       "TALVERO\r\nProcessing your selection . . .\r\n\x1a"},
-      {"the sample start-up list", sampleStartupBatch(), "MENU\r\n\x1a"},
+      {"the sample control list", sampleControlBatch(), testing::kSampleMenuBat},
+      {"the sample start-up list", sampleStartupBatch(), testing::kSampleAutoexecBat},
       {"an empty list is one empty line", listOf({}), "\r\n\x1a"},
       {"trailing blanks go, leading ones stay", listOf({"  CD \\   ", "MENU "}),
        "  CD \\\r\nMENU\r\n\x1a"},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace talvero {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
 
 #include <stdlib.h>
 
