@@ -217,7 +217,7 @@ TEST(DemoFolder, AFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ(folder.get("file"), "x");
 }
 
-TEST(DemoArgumentsTest, Table) {
+TEST(DemoArgumentsTest, EachArgumentListGivesItsActionKindAndFolder) {
   struct Case {
     std::vector<std::string> arguments;
     DemoArguments::Action action;

@@ -31,7 +31,7 @@ TEST(DateTimeEntry, ToTwentyFourHour) {
 }
 
 // Start with the clock at 01-01-1980: the date file's date is proposed, then the time is asked.
-TEST(StartupDate, DateFileCases) {
+TEST(StartupDate, TheDateFileIsProposedAndWrittenOnlyWhenChanged) {
   struct Case {
     const char* name;
     std::optional<std::string> dateFile;

@@ -23,7 +23,7 @@ CommandList listOf(std::initializer_list<std::string> entries) {
   return list;
 }
 
-TEST(BatchListReading, Table) {
+TEST(BatchListReading, EachLineIsACommandWithoutOuterBlanksUpToTheEleventh) {
   const std::string long300 = "ECHO " + std::string(295, 'z');
   struct Case {
     const char* what;
@@ -84,7 +84,7 @@ TEST(BatchListReading, AFileThatCannotBeReadChangesNothing) {
             "File not found");
 }
 
-TEST(BatchListWriting, Table) {
+TEST(BatchListWriting, CommandsUpToTheFirstEmptyOneAreWrittenWithoutTrailingBlanks) {
   struct Case {
     const char* what;
     CommandList list;

@@ -224,7 +224,7 @@ TEST(FieldEditor, NumbersReadFromAField) {
   }
 }
 
-TEST(TrimTrailingBlanks, Table) {
+TEST(TrimTrailingBlanks, OnlyTheBlanksAtTheEndGo) {
   EXPECT_EQ(trimTrailingBlanks("MENU  "), "MENU");
   EXPECT_EQ(trimTrailingBlanks("      "), "");
   EXPECT_EQ(trimTrailingBlanks(""), "");

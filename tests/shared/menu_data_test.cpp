@@ -37,7 +37,7 @@ TEST(MenuDataWriting, TheSampleMenuIsWrittenAsTheSampleFileByteForByte) {
   EXPECT_EQ(bytes, kSampleDataFile);
 }
 
-TEST(MenuDataWriting, EdgeCases) {
+TEST(MenuDataWriting, TrailingBlanksGoNumbersKeepTheirSignCommandsEndAtTheFirstEmpty) {
   MenuConfig base;
   base.colors = {7, 1, 0, 15, 14, 2};
   base.titleText = "TITLE";
