@@ -49,10 +49,7 @@ std::string SetupSession::bytes(std::string_view name) const {
 }
 
 std::string SetupSession::text(int row, int column, int length) const {
-  std::string s;
-  for (int c = column; c < column + length && c <= kColumns; ++c)
-    s += static_cast<char>(console.screen().at(row, c).character);
-  return s;
+  return rowText(console.screen(), row, column, length);
 }
 
 int SetupSession::attr(int row, int column) const {
