@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/tty/host_write.h"
 #include "demo_tool/headless_terminal.h"
 #include "shared/batch_list.h"
 #include "shared/menu_data.h"
@@ -39,16 +40,7 @@ bool writeNewHostFile(const fs::path& path, const std::string& text) {
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         0644);
   if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
+  bool ok = tty::writeSyncAndClose(fd, text);
   ok = ok && ::link(temporary.c_str(), path.c_str()) == 0;
   ::unlink(temporary.c_str());
   return ok;

@@ -12,14 +12,17 @@ void MenuProgram::onMinuteChange() {
   // The count stops at its largest value instead of turning negative after 22 days.
   if (state.idleCount < std::numeric_limits<std::int16_t>::max()) ++state.idleCount;
   if (!state.clockHidden) {
-    // Date and clock from one reading, so that 12:00 am never stands beside the day before.
-    const Console::DateAndTime now = console_.dateAndTimeText();
-    console_.setCursor(1, 2);
-    console_.writeLine(now.date);
-    console_.setCursor(1, 72);
-    console_.writeLine(clockTextOf(now.time));
+    showDateAndClock();
     showPrompt();
   }
+}
+
+void MenuProgram::showDateAndClock() {
+  const Console::DateAndTime now = console_.dateAndTimeText();
+  console_.setCursor(1, 2);
+  console_.writeLine(now.date);
+  console_.setCursor(1, 72);
+  console_.writeLine(clockTextOf(now.time));
 }
 
 void MenuProgram::blankScreen() {

@@ -47,6 +47,8 @@ class MenuProgram {
   std::string clockText();
   // The 12-hour clock text of a time hh:mm:ss: "03:15 pm".
   static std::string clockTextOf(std::string_view time);
+  // Date and clock on row 1 from one reading, so that 12:00 am never stands beside the day before.
+  void showDateAndClock();
   void toggleHelpBox();
   void drawNoticeBox();
   void openMessageLine();

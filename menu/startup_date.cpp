@@ -38,11 +38,7 @@ void MenuProgram::checkStartupDate() {
     files_.closeAllFiles();
   }
   enterTime();
-  const Console::DateAndTime now = console_.dateAndTimeText();
-  console_.setCursor(1, 2);
-  console_.writeLine(now.date);
-  console_.setCursor(1, 72);
-  console_.writeLine(clockTextOf(now.time));
+  showDateAndClock();
   showPrompt();
 }
 

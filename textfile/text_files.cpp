@@ -139,6 +139,17 @@ struct TextFiles::Impl {
     return false;
   }
 
+  // The DOS name of a file to open under a free number from 1 to 15; with a number out of range or
+  // in use, or a name DOS cannot hold, the failure is raised and there is none.
+  std::optional<DosName> nameToOpen(int fileNumber, std::string_view name, Where where) {
+    std::optional<DosName> dos = parseDosName(name);
+    if (fileNumber < 1 || fileNumber > kLastFileNumber || files.count(fileNumber) || !dos) {
+      raise(kIllegalFunctionCall, where);
+      return std::nullopt;
+    }
+    return dos;
+  }
+
   OpenFile* find(int fileNumber, bool writing) {
     const auto it = files.find(fileNumber);
     if (it == files.end() || it->second->writing != writing) return nullptr;
@@ -270,9 +281,8 @@ TextFiles::~TextFiles() {
 bool TextFiles::openForReading(int fileNumber, std::string_view name, Where where) {
   Impl& d = *impl_;
   console_.showScreen();
-  const std::optional<DosName> dos = parseDosName(name);
-  if (fileNumber < 1 || fileNumber > kLastFileNumber || d.files.count(fileNumber) || !dos)
-    return d.raise(kIllegalFunctionCall, where);
+  const std::optional<DosName> dos = d.nameToOpen(fileNumber, name, where);
+  if (!dos) return false;
   std::vector<std::string> entries;
   if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
   const std::optional<std::string> entry = matchDosName(entries, *dos);
@@ -310,9 +320,8 @@ bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFai
                                Where where) {
   Impl& d = *impl_;
   console_.showScreen();
-  const std::optional<DosName> dos = parseDosName(name);
-  if (fileNumber < 1 || fileNumber > kLastFileNumber || d.files.count(fileNumber) || !dos)
-    return d.raise(kIllegalFunctionCall, where);
+  const std::optional<DosName> dos = d.nameToOpen(fileNumber, name, where);
+  if (!dos) return false;
   std::vector<std::string> entries;
   if (!d.host.listFolder(folder_.string(), entries)) {
     const int failure = failureForError(errno);

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "console/tty/host_write.h"
+
 namespace talvero::tty {
 
 HostClock::HostClock(std::filesystem::path offsetFile) : file_(std::move(offsetFile)) {
@@ -54,16 +56,7 @@ void HostClock::set(std::int64_t localMs) {
   const std::string line = formatOffsetSeconds(offsetMs_) + "\n";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
+  const bool ok = writeSyncAndClose(fd, line);
   if (!ok || std::rename(temp.c_str(), file_.c_str()) != 0) std::filesystem::remove(temp, ec);
 }
 

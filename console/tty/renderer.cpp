@@ -159,13 +159,17 @@ const ScreenImage& Renderer::shownImage(const ScreenImage& image) {
   return short_;
 }
 
-void Renderer::redrawAll(const ScreenImage& image, std::string& out) {
+void Renderer::startPlain(std::string& out) {
   out += "\x1b[0m";
   foreground_ = background_ = -2;
   blink_ = 0;
   if (lineDrawingActive_ != 0 && !caps_.lineDrawingOff.empty()) out += caps_.lineDrawingOff;
   lineDrawingActive_ = 0;
   setVisible(false, out);
+}
+
+void Renderer::redrawAll(const ScreenImage& image, std::string& out) {
+  startPlain(out);
   const int border = image.border & 15;
   setBackground(border, out);
   out += "\x1b[2J";
@@ -419,12 +423,7 @@ void Renderer::setVisible(bool visible, std::string& out) {
 
 void Renderer::showTooSmall(std::string& out) {
   lastImageShown_ = false;
-  out += "\x1b[0m";
-  foreground_ = background_ = -2;
-  blink_ = 0;
-  if (lineDrawingActive_ != 0 && !caps_.lineDrawingOff.empty()) out += caps_.lineDrawingOff;
-  lineDrawingActive_ = 0;
-  setVisible(false, out);
+  startPlain(out);
   out += "\x1b[H\x1b[2J";
   const std::vector<std::string> lines = tooSmallLines();
   const int top = (rows_ - static_cast<int>(lines.size())) / 2 + 1;

@@ -90,6 +90,8 @@ class Renderer {
 
   const ScreenImage& shownImage(const ScreenImage& image);
   void appendColour(std::string& parts, bool foreground, int colour) const;
+  // Attributes reset, line drawing off, cursor hidden: where a whole new picture starts.
+  void startPlain(std::string& out);
   void redrawAll(const ScreenImage& image, std::string& out);
   void showTooSmall(std::string& out);
   void drawCells(const ScreenImage& image, std::string& out);

@@ -68,6 +68,16 @@ std::optional<std::string> readFile(const std::string& path) {
 
 }  // namespace
 
+std::size_t TermInfo::Section::placeValues(std::size_t pos, std::size_t numberSize) {
+  flags = pos;
+  pos += static_cast<std::size_t>(flagCount);
+  pos += pos & 1;
+  numbers = pos;
+  pos += numberSize * static_cast<std::size_t>(numberCount);
+  offsets = pos;
+  return pos + 2 * static_cast<std::size_t>(stringCount);
+}
+
 std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
   if (bytes.size() < 12) return std::nullopt;
   const int magic = u16At(bytes, 0);
@@ -84,14 +94,7 @@ std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
   if (nameSize < 0 || s.flagCount < 0 || s.numberCount < 0 || s.stringCount < 0 || s.tableSize < 0) {
     return std::nullopt;
   }
-  std::size_t pos = 12 + static_cast<std::size_t>(nameSize);
-  s.flags = pos;
-  pos += static_cast<std::size_t>(s.flagCount);
-  pos += pos & 1;
-  s.numbers = pos;
-  pos += numberSize * static_cast<std::size_t>(s.numberCount);
-  s.offsets = pos;
-  pos += 2 * static_cast<std::size_t>(s.stringCount);
+  std::size_t pos = s.placeValues(12 + static_cast<std::size_t>(nameSize), numberSize);
   s.table = pos;
   pos += static_cast<std::size_t>(s.tableSize);
   if (pos > bytes.size()) return std::nullopt;
@@ -107,13 +110,7 @@ std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
     pos += 10;
     if (e.flagCount >= 0 && e.numberCount >= 0 && e.stringCount >= 0 && e.tableSize >= 0) {
       const std::size_t names = static_cast<std::size_t>(e.flagCount) + e.numberCount + e.stringCount;
-      e.flags = pos;
-      pos += static_cast<std::size_t>(e.flagCount);
-      pos += pos & 1;
-      e.numbers = pos;
-      pos += numberSize * static_cast<std::size_t>(e.numberCount);
-      e.offsets = pos;
-      pos += 2 * static_cast<std::size_t>(e.stringCount);
+      pos = e.placeValues(pos, numberSize);
       const std::size_t nameOffsets = pos;
       pos += 2 * names;
       e.table = pos;

@@ -28,6 +28,9 @@ class TermInfo {
   struct Section {
     std::size_t flags = 0, numbers = 0, offsets = 0, table = 0;
     int flagCount = 0, numberCount = 0, stringCount = 0, tableSize = 0;
+    // Places the flags, the numbers (from an even position) and the string offsets of values that
+    // start at `pos`; returns the position after them.
+    std::size_t placeValues(std::size_t pos, std::size_t numberSize);
   };
   int numberAt(std::size_t pos) const;
   int offsetAt(std::size_t pos) const;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace talvero {
 namespace {
@@ -20,7 +20,7 @@ class KeysTest : public ::testing::Test {
   }
 };
 
-TEST_F(KeysTest, KeyTexts) {
+TEST_F(KeysTest, EachKeyGivesItsCharacterOrItsExtendedCode) {
   term.type("a\r\b\x1b").press({keys::left(), keys::right(), keys::home(), keys::del(), keys::f(1),
                                 keys::shiftF(1), keys::ctrlF(10), keys::altF(10)});
   for (const std::string& expected :

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/screen_text.h"
 
 namespace talvero {
@@ -137,7 +137,7 @@ TEST_F(ScreenTest, ClearScreenUsesTheCurrentAttributeAndKeepsCursorVisibility) {
   EXPECT_TRUE(con.cursorVisible());
 }
 
-TEST_F(ScreenTest, NumberLines) {
+TEST_F(ScreenTest, NumberLinesHaveASignPlaceAndATrailingBlank) {
   con.writeNumberLine(0);
   con.writeNumberLine(-12);
   con.writeNumberLine(7);
@@ -151,7 +151,7 @@ TEST_F(ScreenTest, NumberLines) {
   EXPECT_EQ(rowText(screen(), 2), padded(" 7 "));
 }
 
-TEST_F(ScreenTest, ControlCodes) {
+TEST_F(ScreenTest, ControlCodesMoveTheCursorTabBeepAndClear) {
   con.setCursor(3, 1);
   con.writeText("\x1d");
   EXPECT_EQ(con.cursorRow(), 2);

@@ -18,11 +18,16 @@
 #include "demo_tool/demo_menu.h"
 #include "shared/batch_list.h"
 #include "shared/menu_data.h"
+#include "support/sample_files.h"
 #include "support/temp_folder.h"
 
 namespace talvero::demo {
 namespace {
 
+using testing::dataFile;
+using testing::kSampleAutoexecBat;
+using testing::kSampleDataFile;
+using testing::kSampleMenuBat;
 using testing::TempFolder;
 
 HasCommand hostWith(std::set<std::string> commands) {
@@ -36,12 +41,6 @@ std::vector<std::string> commandsOf(const MenuLine& line) {
     commands.push_back(entry);
   }
   return commands;
-}
-
-std::string dosLines(std::initializer_list<const char*> lines) {
-  std::string bytes;
-  for (const char* line : lines) bytes += std::string(line) + "\r\n";
-  return bytes + "\x1a";
 }
 
 struct HostCase {
@@ -142,7 +141,7 @@ TEST(DemoFolder, WritesTheDemoMenuAndItsGuide) {
                            (made / "MENU.BAT").string() + "\nwrote " +
                            (made / "AUTOEXEC.BAT").string() + "\nwrote " +
                            (made / "GUIDE.TXT").string() + "\n");
-  const std::string data = dosLines({
+  const std::string data = dataFile({
       " 11 0 0 10 \"                    TALVERO DEMO MENU\"",
       " 5 \"1 - This month's calendar\"",
       " 0 \"CLS\"", " 0 \"cal\"", " 0 \"PAUSE\"", " 0 \"MENU\"",
@@ -165,8 +164,8 @@ TEST(DemoFolder, WritesTheDemoMenuAndItsGuide) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   EXPECT_EQ(bytes("TALVERO.DAT"), data);
-  EXPECT_EQ(bytes("MENU.BAT"), dosLines({"TALVERO", "Processing your selection . . ."}));
-  EXPECT_EQ(bytes("AUTOEXEC.BAT"), dosLines({"MENU"}));
+  EXPECT_EQ(bytes("MENU.BAT"), kSampleMenuBat);
+  EXPECT_EQ(bytes("AUTOEXEC.BAT"), kSampleAutoexecBat);
   EXPECT_EQ(bytes("GUIDE.TXT"), demoGuide(host));
   EXPECT_EQ(std::filesystem::status(made / "GUIDE.TXT").permissions() &
                 std::filesystem::perms::all,
@@ -204,8 +203,9 @@ TEST(DemoFolder, SampleIsWhatTheSetupProgramStartsFrom) {
             " 11 0 0 10 \"                      MAIN MENU\"\r\n");
   EXPECT_EQ(data.substr(data.rfind("\r\n", data.size() - 4) + 2),
             " 99  10 2 14 \"Please enter your selection: \"\r\n\x1a");
-  EXPECT_EQ(written.get("MENU.BAT"), dosLines({"TALVERO", "Processing your selection . . ."}));
-  EXPECT_EQ(written.get("AUTOEXEC.BAT"), dosLines({"MENU"}));
+  EXPECT_EQ(data, kSampleDataFile);
+  EXPECT_EQ(written.get("MENU.BAT"), kSampleMenuBat);
+  EXPECT_EQ(written.get("AUTOEXEC.BAT"), kSampleAutoexecBat);
 }
 
 TEST(DemoFolder, AFolderThatCannotBeMadeIsReported) {
@@ -217,7 +217,7 @@ TEST(DemoFolder, AFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ(folder.get("file"), "x");
 }
 
-TEST(DemoArgumentsTest, Table) {
+TEST(DemoArgumentsTest, EachArgumentListGivesItsActionKindAndFolder) {
   struct Case {
     std::vector<std::string> arguments;
     DemoArguments::Action action;

@@ -20,21 +20,6 @@ start_menu() {
     "cd '$WORK/$SESSION' && env XDG_STATE_HOME='$WORK/state' '$BIN/talvero'; echo MENU ENDED \$?; sleep 600"
 }
 
-screen_row() { screen | sed -n "${1}p"; }
-
-# expect_text ROW COLUMN TEXT: the screen shows TEXT at ROW from COLUMN (at 24 rows: at ROW or,
-# where a row above it is left out, at ROW - 1).
-expect_text() {
-  local row
-  row=$(screen_row "$1")
-  [ "${row:$(($2 - 1)):${#3}}" = "$3" ] && return 0
-  if [ "$ROWS" -eq 24 ]; then
-    row=$(screen_row "$(($1 - 1))")
-    [ "${row:$(($2 - 1)):${#3}}" = "$3" ] && return 0
-  fi
-  fail "row $1 column $2 does not show '$3': '$row'"
-}
-
 expect_file() {  # expect_file PATH EXPECTED-BYTES (printf format)
   [ -f "$1" ] || fail "no file $1"
   [ "$(od -An -c <"$1")" = "$(printf "$2" | od -An -c)" ] ||

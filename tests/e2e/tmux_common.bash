@@ -57,3 +57,18 @@ wait_gone() {
     [ "$waited" -lt $((limit * 10)) ] || fail "the screen still shows: $text"
   done
 }
+
+screen_row() { screen | sed -n "${1}p"; }
+
+# expect_text ROW COLUMN TEXT: the screen shows TEXT at ROW from COLUMN (with ROWS=24: at ROW or,
+# where a row above it is left out, at ROW - 1).
+expect_text() {
+  local row
+  row=$(screen_row "$1")
+  [ "${row:$(($2 - 1)):${#3}}" = "$3" ] && return 0
+  if [ "${ROWS:-25}" -eq 24 ]; then
+    row=$(screen_row "$(($1 - 1))")
+    [ "${row:$(($2 - 1)):${#3}}" = "$3" ] && return 0
+  fi
+  fail "row $1 column $2 does not show '$3': '$row'"
+}

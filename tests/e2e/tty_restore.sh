@@ -4,6 +4,9 @@
 # stays and the cursor shows where the program's end left it. Gets the folder of the built
 # programs as $1.
 source "$(dirname "$0")/tty_common.bash"
+# Built with the address sanitizer, the probe leaves its deliberate segmentation fault to its own
+# handler, as without it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
 
 start normal 80 25 xterm-256color
 press F10

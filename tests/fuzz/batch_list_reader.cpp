@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shared/batch_list.h"
 #include "tests/fuzz/fuzz_folder.h"
 #include "textfile/text_files.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shared/field_editor.h"
 #include "shared/menu_data.h"
 #include "tests/fuzz/fuzz_folder.h"

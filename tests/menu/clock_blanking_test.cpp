@@ -47,7 +47,7 @@ TEST(Clock, ClockTextIsTwelveHourWithAmOrPm) {
 TEST(Clock, RowOneFollowsTheMinuteAndCountsIdleMinutes) {
   MenuRun menu;
   menu.terminal.setIdleLimitMs(4LL * 60 * 1000);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.atTime(at(10, 0, 59, 50), [&] {
     EXPECT_EQ(menu.row(1).substr(71, 8), "10:00 am");
     EXPECT_EQ(menu.program.state.idleCount, 0);
@@ -116,7 +116,7 @@ TEST(Blanking, ZeroOrNegativeMinutesNeverBlankButF4Does) {
 TEST(Blanking, HelpBoxIsGoneAfterTheBlankAndF4WhileBlankChangesNothing) {
   MenuRun menu;
   menu.terminal.setIdleLimitMs(60 * 1000);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.type(" "); });
   menu.terminal.whenIdle([&] {
     EXPECT_TRUE(menu.program.state.helpShown);
@@ -140,7 +140,7 @@ TEST(Blanking, HelpBoxIsGoneAfterTheBlankAndF4WhileBlankChangesNothing) {
 
 TEST(Blanking, F1WhileBlankAsksOnTheBlackScreen) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(4)); });
   menu.terminal.whenIdle([&] {
     EXPECT_TRUE(isBlack(menu.terminal.image()));
@@ -166,7 +166,7 @@ TEST(Blanking, F1WhileBlankAsksOnTheBlackScreen) {
 TEST(FunctionKeys, F3HidesDateAndTimeAndF3AgainShowsThemAtOnce) {
   MenuRun menu;
   menu.terminal.setIdleLimitMs(3LL * 60 * 1000);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   const std::string title = std::string(22, ' ') + "MAIN MENU";
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(3)); });
   menu.terminal.whenIdle([&] {
@@ -197,7 +197,7 @@ TEST(FunctionKeys, F3HidesDateAndTimeAndF3AgainShowsThemAtOnce) {
 
 TEST(FunctionKeys, F5DrawsTheNoticeBoxAndKeepsTheHelpState) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(5)); });
   menu.terminal.whenIdle([&] {
     const auto box = helpBoxRows();
@@ -219,7 +219,7 @@ TEST(FunctionKeys, F5DrawsTheNoticeBoxAndKeepsTheHelpState) {
 
 TEST(FunctionKeys, F5DuringThePasswordQuestionKeepsTheDotsInPlace) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.type("bk"); });
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(5)); });
   menu.terminal.whenIdle([&] { menu.terminal.type("e"); });

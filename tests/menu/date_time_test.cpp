@@ -31,7 +31,7 @@ TEST(DateTimeEntry, ToTwentyFourHour) {
 }
 
 // Start with the clock at 01-01-1980: the date file's date is proposed, then the time is asked.
-TEST(StartupDate, DateFileCases) {
+TEST(StartupDate, TheDateFileIsProposedAndWrittenOnlyWhenChanged) {
   struct Case {
     const char* name;
     std::optional<std::string> dateFile;
@@ -55,7 +55,7 @@ TEST(StartupDate, DateFileCases) {
   for (const Case& c : cases) {
     MenuRun menu;
     menu.terminal.setClock(1980, 1, 1, 10, 0, 0);
-    menu.writeFile("talvero.dat", kSampleMenuFile);
+    menu.writeFile("talvero.dat", kSampleDataFile);
     if (c.dateFile) menu.writeFile("TALVERO.dte", *c.dateFile);
     menu.terminal.whenIdle([&] {
       EXPECT_EQ(menu.row(23), question("Please Enter Date:  ", c.fieldShown)) << c.name;
@@ -85,7 +85,7 @@ TEST(StartupDate, DateFileCases) {
 TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
   MenuRun menu;
   menu.terminal.setClock(1980, 1, 1, 10, 0, 0);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   // Function keys are not bound yet: F1 reads as a blank, which the field takes.
   menu.terminal.whenIdle([&] { menu.terminal.type("134585\r"); });
   menu.terminal.whenIdle([&] {
@@ -118,7 +118,7 @@ TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
 TEST(StartupDate, ControlCharactersAreIgnoredInTheFields) {
   MenuRun menu;
   menu.terminal.setClock(1980, 1, 1, 10, 0, 0);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.type("\x0c\t\x1b" "07\x07" "04\r"); });
   menu.terminal.whenIdle([&] {
     EXPECT_EQ(menu.row(23), question("Please Enter Time:  ", "10:00 am"));
@@ -135,7 +135,7 @@ TEST(StartupDate, ControlCharactersAreIgnoredInTheFields) {
 TEST(StartupDate, NotAskedOnAnyOtherDate) {
   MenuRun menu;
   menu.terminal.setClock(1980, 1, 2, 10, 0, 0);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   EXPECT_FALSE(menu.run());
   EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Please enter your selection: "));
   EXPECT_FALSE(menu.readFile("TALVERO.dte"));
@@ -143,7 +143,7 @@ TEST(StartupDate, NotAskedOnAnyOtherDate) {
 
 TEST(DateTimeKeys, F1AndF2ReadAsBlanksDuringTheDateEntry) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(1)); });
   menu.terminal.whenIdle([&] {
     EXPECT_EQ(menu.row(23), question("Please Enter Date:  ", "07/04/86"));
@@ -171,7 +171,7 @@ TEST(DateTimeKeys, F1AndF2ReadAsBlanksDuringTheDateEntry) {
 TEST(DateTimeKeys, F2WithEnterKeepsHoursAndMinutesAndF2IsOffMeanwhile) {
   MenuRun menu;
   menu.terminal.setClock(1986, 7, 4, 10, 0, 42);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(2)); });
   menu.terminal.whenIdle([&] {
     EXPECT_EQ(menu.row(23), question("Please Enter Time:  ", "10:00 am"));
@@ -191,7 +191,7 @@ TEST(DateTimeKeys, F2WithEnterKeepsHoursAndMinutesAndF2IsOffMeanwhile) {
 
 TEST(DateTimeKeys, F1WithTheClockHiddenStillWritesTheDate) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(3)); });
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(1)); });
   menu.terminal.whenIdle([&] { menu.terminal.type("0705\r"); });
@@ -202,7 +202,7 @@ TEST(DateTimeKeys, F1WithTheClockHiddenStillWritesTheDate) {
 
 TEST(DateTimeKeys, ActionsWaitForTheEndOfTheErrorPause) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(1)); });
   menu.terminal.whenIdle([&] {
     menu.terminal.atTime(menu.terminal.now() + 200, [&] { menu.terminal.press(keys::f(3)); });
@@ -243,7 +243,7 @@ TEST(DateTimeKeys, F1ThenEnterKeepsTodaysDateInEveryCentury) {
   for (const Case& c : cases) {
     MenuRun menu;
     menu.terminal.setClock(c.year, 12, 20, 10, 0, 0);
-    menu.writeFile("talvero.dat", kSampleMenuFile);
+    menu.writeFile("talvero.dat", kSampleDataFile);
     menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(1)); });
     menu.terminal.whenIdle([&] {
       EXPECT_EQ(menu.row(23), question("Please Enter Date:  ", c.field)) << c.field;
@@ -263,7 +263,7 @@ TEST(Clock, DateAndTwelveOClockTurnTogetherAtMidnight) {
   MenuRun menu;
   menu.terminal.setClock(2026, 12, 31, 23, 59, 30);
   menu.terminal.setIdleLimitMs(60 * 1000);
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   const std::int64_t turn = civilMs(2026, 12, 31, 23, 59, 59, 50);
   menu.terminal.atTime(turn - 10, [&] {
     EXPECT_EQ(menu.row(1).substr(0, 11), " 12-31-2026");

@@ -28,12 +28,12 @@ TEST(MenuEnding, EveryWayOfEndingLeavesThisRunsSelectionOrNoCommand) {
     std::string processi;
   };
   const std::vector<Case> cases = {
-      {"a selection", kSampleMenuFile, "2", true, 0, "CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\x1a"},
+      {"a selection", kSampleDataFile, "2", true, 0, "CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\x1a"},
       {"the not-found path", "", "", true, 0, kNoCommand},
-      {"the unhandled-failure report", kSampleMenuFile.substr(0, 200), "", true, 1, kNoCommand},
-      {"a wait in the main loop", kSampleMenuFile, "x", false, -1, kNoCommand},
-      {"a wait for the password", kSampleMenuFile, "bKE", false, -1, kNoCommand},
-      {"a refused password", kSampleMenuFile, "bKELX\r", false, -1, kNoCommand},
+      {"the unhandled-failure report", kSampleDataFile.substr(0, 200), "", true, 1, kNoCommand},
+      {"a wait in the main loop", kSampleDataFile, "x", false, -1, kNoCommand},
+      {"a wait for the password", kSampleDataFile, "bKE", false, -1, kNoCommand},
+      {"a refused password", kSampleDataFile, "bKELX\r", false, -1, kNoCommand},
   };
   for (const Case& c : cases) {
     MenuRun menu;
@@ -61,7 +61,7 @@ TEST(MenuEnding, EmptiedBeforeTheTerminalIsTaken) {
 // try that works ends it as usual.
 TEST(MenuEnding, ProcessiNeitherWrittenNorEmptiedKeepsTheMenu) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] {
     // The start emptied the file; it holds the older selection again, on a disk that turned
     // read-only since. Failing are: listing the folder, emptying the file, removing it (the
@@ -100,7 +100,7 @@ TEST(MenuEnding, DataFilesLinkedToDevicesAreNotFound) {
   {
     MenuRun menu;
     menu.terminal.setClock(1980, 1, 1, 10, 0, 0);
-    menu.writeFile("talvero.dat", kSampleMenuFile);
+    menu.writeFile("talvero.dat", kSampleDataFile);
     std::filesystem::create_symlink("/dev/zero", menu.folder.path() / "TALVERO.DTE");
     menu.terminal.whenIdle([&] {
       EXPECT_EQ(rowText(menu.terminal.image(), 23, 45, 8), "01/02/80");

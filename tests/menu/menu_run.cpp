@@ -33,35 +33,6 @@ bool MenuRun::run() {
   }
 }
 
-std::string dataFile(std::initializer_list<std::string_view> records) {
-  std::string bytes;
-  for (std::string_view record : records) {
-    bytes += record;
-    bytes += "\r\n";
-  }
-  bytes += '\x1a';
-  return bytes;
-}
-
-const std::string kSampleMenuFile = dataFile({
-    R"( 11 0 0 10 "                      MAIN MENU")",
-    R"( 5 "1 - Telecommunications")",
-    R"( 0 "basica PC-TALK")",
-    R"( 0 "MENU")",
-    R"( 7 "2 - Spreadsheet")",
-    R"( 0 "CD \LOTUS")",
-    R"( 0 "123")",
-    R"( 0 "CD \")",
-    R"( 0 "MENU")",
-    R"( 10 "B - Basic")",
-    R"( 0 "basica")",
-    R"( 0 "MENU")",
-    R"( 1 "KELP")",
-    R"( 12 "R - Return to DOS")",
-    R"x( 0 ".   (Enter MENU to return to Main Menu)")x",
-    R"( 99  10 2 14 "Please enter your selection: ")",
-});
-
 std::string frameRow(int row) {
   std::string text(80, ' ');
   if (row == 2 || row == 25) {

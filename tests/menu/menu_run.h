@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "menu/menu_program.h"
+#include "support/sample_files.h"
 #include "support/temp_folder.h"
 #include "textfile/text_files.h"
 
@@ -64,12 +65,6 @@ class MenuRun {
 
 // PROCESSI.BAT holding no command line: only the end-of-file byte.
 inline const std::string kNoCommand = "\x1a";
-
-// The menu data file of the sample menu as the setup program saves it (347 bytes).
-extern const std::string kSampleMenuFile;
-
-// Records joined with CR LF, then the end-of-file byte.
-std::string dataFile(std::initializer_list<std::string_view> records);
 
 // A row of the menu screen without its content: the frame's sides (rows 3-24) or lines.
 std::string frameRow(int row);

@@ -40,7 +40,7 @@ TEST(Selection, UpperCasingRuleOnKeys) {
 
 TEST(Selection, SpreadsheetWritesItsFourCommandsAndEndsOnAClearScreen) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.writeFile("PROCESSI.BAT", "older\r\n\x1a");
   menu.terminal.whenIdle([&] { menu.terminal.type("2"); });
   EXPECT_TRUE(menu.run());
@@ -56,7 +56,7 @@ TEST(Selection, SpreadsheetWritesItsFourCommandsAndEndsOnAClearScreen) {
 
 TEST(Selection, PasswordQuestionShowsDotsAndAcceptsLowerCase) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.type("b"); });
   menu.terminal.whenIdle([&] { menu.terminal.type("kel"); });
   menu.terminal.whenIdle([&] {
@@ -205,7 +205,7 @@ TEST(Selection, DuplicateKeysUseTheFirstLineAndTheFirstRunOfCommands) {
 
 TEST(Selection, HelpBoxIsDrawnAndErasedInPlace) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(6)); });
   menu.terminal.whenIdle([&] {
     const auto box = helpBoxRows();
@@ -237,7 +237,7 @@ TEST(Selection, HelpBoxIsDrawnAndErasedInPlace) {
 TEST(Selection, FailingProcessiWriteShowsTheErrorMarkAndEnds) {
   for (int operation = 2; operation <= 5; ++operation) {
     MenuRun menu;
-    menu.writeFile("talvero.dat", kSampleMenuFile);
+    menu.writeFile("talvero.dat", kSampleDataFile);
     menu.writeFile("PROCESSI.BAT", "older\r\n\x1a");
     menu.terminal.whenIdle([&] {
       menu.files.injectFault(operation, ENOSPC);

@@ -35,11 +35,11 @@ int rowBeginningWith(const MenuRun& menu, std::string_view text) {
   return 0;
 }
 
-TEST(MenuStartup, SampleFixtureIsTheSavedSampleMenu) { EXPECT_EQ(kSampleMenuFile.size(), 347u); }
+TEST(MenuStartup, SampleFixtureIsTheSavedSampleMenu) { EXPECT_EQ(kSampleDataFile.size(), 347u); }
 
 TEST(MenuStartup, SampleMenuScreenRowByRow) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   EXPECT_FALSE(menu.run());
   const auto expected = sampleScreen("10:00 am");
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(menu.row(r), expected[r]) << "row " << r;
@@ -64,7 +64,7 @@ TEST(MenuStartup, SampleMenuScreenRowByRow) {
 
 TEST(MenuStartup, LoadsTheCommandTableWithKeysInFileOrder) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.run();
   std::vector<std::string> keys;
   for (const CommandEntry& entry : menu.program.commandTable.entries) keys.push_back(entry.key);
@@ -103,7 +103,7 @@ TEST(MenuStartup, NotFoundPathThatCannotWriteProcessiEndsWithTheReport) {
 
 TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
   MenuRun menu;
-  menu.writeFile("TALVERO.DAT", kSampleMenuFile);
+  menu.writeFile("TALVERO.DAT", kSampleDataFile);
   EXPECT_FALSE(menu.run());
   EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
 }
@@ -117,7 +117,7 @@ TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
     std::string report;
   };
   const std::vector<Case> cases = {
-      {"cut before the end record", kSampleMenuFile.substr(0, 120), "Input past end in line "},
+      {"cut before the end record", kSampleDataFile.substr(0, 120), "Input past end in line "},
       {"empty file", "", "Input past end in line "},
       {"row off the screen",
        dataFile({R"( 11 0 0 10 "T")", R"( 30 "X - far")", R"( 0 "X")", R"( 99  10 2 14 "P ")"}),
@@ -141,7 +141,7 @@ TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
 
 TEST(MenuStartup, KeysTypedBeforeThePromptAreDiscarded) {
   MenuRun menu;
-  menu.writeFile("talvero.dat", kSampleMenuFile);
+  menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.type("2");
   menu.terminal.whenIdle([&] { menu.terminal.type("1"); });
   EXPECT_TRUE(menu.run());

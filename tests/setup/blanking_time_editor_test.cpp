@@ -13,7 +13,7 @@ std::string dataWithMinutes(int minutes) {
                               std::to_string(minutes) + " 2 14 \"Please enter your selection: \"");
 }
 
-TEST(SetupBlankingTimeEditor, Screen) {
+TEST(SetupBlankingTimeEditor, ShowsTheMinutesBesideTheInstructions) {
   SetupSession s;
   s.term.type(" 4");
   EXPECT_FALSE(s.run());

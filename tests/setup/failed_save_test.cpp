@@ -31,7 +31,7 @@ TEST(SetupFailedSave, TheMessageReplacesTheProgressAndTheUserIsBackOnTheMainMenu
     EXPECT_EQ(s.attr(24, 25), kHelp);
     EXPECT_EQ(s.text(21, 25, 40), "Press any key to return to the main menu");
     EXPECT_EQ(s.beeps(), beepsBefore + 1);
-    EXPECT_EQ(s.bytes("talvero.dat"), kSampleData);
+    EXPECT_EQ(s.bytes("talvero.dat"), kSampleDataFile);
     EXPECT_TRUE(s.program.flags.dataChanged);
     s.term.type(" ");
   });
@@ -72,7 +72,7 @@ TEST(SetupFailedSave, EveryReasonIsNamedAndThePreviousFileStaysWhole) {
       const bool controlSaved = s.program.saveControlBatch();
       SCOPED_TRACE(c.reasons[0] + " at operation " + std::to_string(operation));
       if (!dataSaved) {
-        EXPECT_EQ(s.bytes("talvero.dat"), kSampleData);
+        EXPECT_EQ(s.bytes("talvero.dat"), kSampleDataFile);
         EXPECT_TRUE(s.program.flags.dataChanged);
       } else {
         EXPECT_FALSE(s.program.flags.dataChanged);
@@ -107,7 +107,7 @@ TEST(SetupFailedSave, ChoiceFourStopsAtTheFirstFileNotSaved) {
   EXPECT_FALSE(s.program.flags.dataChanged);
   EXPECT_TRUE(s.program.flags.controlChanged);
   EXPECT_TRUE(s.program.flags.startupChanged);
-  EXPECT_EQ(s.bytes("talvero.dat"), kSampleData);
+  EXPECT_EQ(s.bytes("talvero.dat"), kSampleDataFile);
   EXPECT_FALSE(s.exists("AUTOEXEC.bat"));
   EXPECT_EQ(s.text(24, 25, 20), "MENU.bat not saved: ");
 }

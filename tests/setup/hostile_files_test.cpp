@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shared/menu_data.h"
 #include "tests/setup/setup_session.h"
 
@@ -65,7 +65,7 @@ TEST(SetupHostileFiles, ColoursOutOfRangeAreRepairedShownAndSaved) {
 TEST(SetupHostileFiles, TheNoticeScreenSaysSoInOneLine) {
   SetupSession s;
   s.putSampleFiles();
-  std::string data = kSampleData;
+  std::string data = kSampleDataFile;
   data.replace(0, data.find(" \""), " 11 0 0 -1");
   s.put("TALVERO.DAT", data);
   EXPECT_FALSE(s.run());

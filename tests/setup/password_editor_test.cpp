@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kFg = 11, kTitle = 10, kPrompt = 14, kHelp = 2;
 
-TEST(SetupPasswordEditor, Screen) {
+TEST(SetupPasswordEditor, ShowsEachPasswordBesideItsLineAndEditsTheFirst) {
   SetupSession s;
   s.term.type(" 5");
   EXPECT_FALSE(s.run());

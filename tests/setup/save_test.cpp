@@ -21,8 +21,8 @@ TEST(SetupSave, FromNothingEightFourNineWritesTheThreeSampleFiles) {
   SetupSession s;
   s.term.type(" 849");
   ASSERT_TRUE(s.run());
-  EXPECT_EQ(s.bytes("talvero.dat"), kSampleData);
-  EXPECT_EQ(kSampleData.size(), 347u);
+  EXPECT_EQ(s.bytes("talvero.dat"), kSampleDataFile);
+  EXPECT_EQ(kSampleDataFile.size(), 347u);
   EXPECT_EQ(s.bytes("MENU.bat"), kSampleMenuBat);
   EXPECT_EQ(s.bytes("AUTOEXEC.bat"), kSampleAutoexecBat);
   EXPECT_FALSE(s.program.flags.any());
@@ -113,7 +113,7 @@ TEST(SetupSave, SavingAnUnchangedFileWritesItAgain) {
   s.term.type(" 81");
   s.term.whenIdle([&] { s.term.type("82"); });
   EXPECT_FALSE(s.run());
-  EXPECT_EQ(s.bytes("talvero.dat"), kSampleData);
+  EXPECT_EQ(s.bytes("talvero.dat"), kSampleDataFile);
   EXPECT_EQ(s.bytes("MENU.BAT"), "TALVERO\r\nPROCESSI\r\n\x1a");
   EXPECT_FALSE(s.program.flags.any());
 }

@@ -9,7 +9,7 @@ namespace talvero::testing {
 
 std::string sampleDataEndingWith(std::string_view endRecord) {
   const std::string lastLine = " 99  10 2 14 \"Please enter your selection: \"\r\n\x1a";
-  std::string data = kSampleData.substr(0, kSampleData.size() - lastLine.size());
+  std::string data = kSampleDataFile.substr(0, kSampleDataFile.size() - lastLine.size());
   return data + std::string(endRecord) + "\r\n\x1a";
 }
 
@@ -25,7 +25,7 @@ bool SetupSession::run() {
 }
 
 void SetupSession::putSampleFiles() {
-  put("TALVERO.DAT", kSampleData);
+  put("TALVERO.DAT", kSampleDataFile);
   put("MENU.BAT", kSampleMenuBat);
   put("AUTOEXEC.BAT", kSampleAutoexecBat);
 }
@@ -49,10 +49,7 @@ std::string SetupSession::bytes(std::string_view name) const {
 }
 
 std::string SetupSession::text(int row, int column, int length) const {
-  std::string s;
-  for (int c = column; c < column + length && c <= kColumns; ++c)
-    s += static_cast<char>(console.screen().at(row, c).character);
-  return s;
+  return rowText(console.screen(), row, column, length);
 }
 
 int SetupSession::attr(int row, int column) const {
@@ -65,12 +62,6 @@ int SetupSession::ch(int row, int column) const {
 
 void SetupSession::enters(int n) {
   for (int i = 0; i < n; ++i) term.press(keys::enter());
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string s(text);
-  if (s.size() < width) s.resize(width, ' ');
-  return s;
 }
 
 std::vector<std::string> boxRows(int width, std::string_view title,

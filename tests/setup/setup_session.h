@@ -9,34 +9,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "setup/setup_program.h"
+#include "support/sample_files.h"
+#include "support/screen_text.h"
 #include "support/temp_folder.h"
 #include "textfile/text_files.h"
 
 namespace talvero::testing {
-
-// The sample menu as the setup program saves it: 16 lines, 347 bytes up to the end-of-file mark.
-inline const std::string kSampleData =
-    " 11 0 0 10 \"                      MAIN MENU\"\r\n"
-    " 5 \"1 - Telecommunications\"\r\n"
-    " 0 \"basica PC-TALK\"\r\n"
-    " 0 \"MENU\"\r\n"
-    " 7 \"2 - Spreadsheet\"\r\n"
-    " 0 \"CD \\LOTUS\"\r\n"
-    " 0 \"123\"\r\n"
-    " 0 \"CD \\\"\r\n"
-    " 0 \"MENU\"\r\n"
-    " 10 \"B - Basic\"\r\n"
-    " 0 \"basica\"\r\n"
-    " 0 \"MENU\"\r\n"
-    " 1 \"KELP\"\r\n"
-    " 12 \"R - Return to DOS\"\r\n"
-    " 0 \".   (Enter MENU to return to Main Menu)\"\r\n"
-    " 99  10 2 14 \"Please enter your selection: \"\r\n"
-    "\x1a";
-inline const std::string kSampleMenuBat = "TALVERO\r\nProcessing your selection . . .\r\n\x1a";
-inline const std::string kSampleAutoexecBat = "MENU\r\n\x1a";
 
 // The sample data file with its end record changed.
 std::string sampleDataEndingWith(std::string_view endRecord);
@@ -72,9 +52,6 @@ class SetupSession {
   TextFiles files{console, folder.path()};
   SetupProgram program{console, files};
 };
-
-// A text filled with blanks to `width` characters.
-std::string padded(std::string_view text, std::size_t width);
 
 // The rows an instruction box of `width` columns shows, top to bottom.
 std::vector<std::string> boxRows(int width, std::string_view title,

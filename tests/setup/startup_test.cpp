@@ -193,7 +193,7 @@ TEST(SetupStart, WithAllFilesAndNoChangesTheEndIsImmediate) {
   ASSERT_TRUE(s.run());
   EXPECT_FALSE(s.program.flags.any());
   EXPECT_EQ(s.text(3, 30, 18), "FINAL INSTRUCTIONS");
-  EXPECT_EQ(s.bytes("talvero.dat"), kSampleData);
+  EXPECT_EQ(s.bytes("talvero.dat"), kSampleDataFile);
 }
 
 TEST(SetupStart, KeysOutsideOneToNineBeepAndChangeNothing) {
@@ -232,7 +232,7 @@ TEST(SetupStart, ChoicesTwoToFiveMarkTheDataFileChangedAtOnce) {
 }
 
 TEST(SetupStart, AShortOrDamagedDataFileGivesTheSampleMenuWhileTheBatchFilesAreRead) {
-  const std::string cutShort = kSampleData.substr(0, kSampleData.find(" 10 \"B - Basic\""));
+  const std::string cutShort = kSampleDataFile.substr(0, kSampleDataFile.find(" 10 \"B - Basic\""));
   for (const std::string& data :
        {cutShort, sampleDataEndingWith(" 99  40000 2 14 \"P \""), std::string("\x1a")}) {
     SetupSession s;

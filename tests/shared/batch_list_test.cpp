@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
+#include "support/sample_files.h"
 
 namespace talvero {
 namespace {
@@ -22,7 +23,7 @@ CommandList listOf(std::initializer_list<std::string> entries) {
   return list;
 }
 
-TEST(BatchListReading, Table) {
+TEST(BatchListReading, EachLineIsACommandWithoutOuterBlanksUpToTheEleventh) {
   const std::string long300 = "ECHO " + std::string(295, 'z');
   struct Case {
     const char* what;
@@ -83,16 +84,15 @@ TEST(BatchListReading, AFileThatCannotBeReadChangesNothing) {
             "File not found");
 }
 
-TEST(BatchListWriting, Table) {
+TEST(BatchListWriting, CommandsUpToTheFirstEmptyOneAreWrittenWithoutTrailingBlanks) {
   struct Case {
     const char* what;
     CommandList list;
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"the sample control list", sampleControlBatch(),
-       "TALVERO\r\nProcessing your selection . . .\r\n\x1a"},
-      {"the sample start-up list", sampleStartupBatch(), "MENU\r\n\x1a"},
+      {"the sample control list", sampleControlBatch(), testing::kSampleMenuBat},
+      {"the sample start-up list", sampleStartupBatch(), testing::kSampleAutoexecBat},
       {"an empty list is one empty line", listOf({}), "\r\n\x1a"},
       {"trailing blanks go, leading ones stay", listOf({"  CD \\   ", "MENU "}),
        "  CD \\\r\nMENU\r\n\x1a"},

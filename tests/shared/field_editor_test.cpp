@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace talvero {
 namespace {
@@ -224,7 +224,7 @@ TEST(FieldEditor, NumbersReadFromAField) {
   }
 }
 
-TEST(TrimTrailingBlanks, Table) {
+TEST(TrimTrailingBlanks, OnlyTheBlanksAtTheEndGo) {
   EXPECT_EQ(trimTrailingBlanks("MENU  "), "MENU");
   EXPECT_EQ(trimTrailingBlanks("      "), "");
   EXPECT_EQ(trimTrailingBlanks(""), "");

@@ -7,38 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
+#include "support/sample_files.h"
 
 namespace talvero {
 namespace {
 
+using testing::dataFile;
 using testing::FileSession;
+using testing::kSampleDataFile;
 using testing::TempFolder;
-
-std::string lines(std::initializer_list<const char*> records) {
-  std::string bytes;
-  for (const char* record : records) bytes += std::string(record) + "\r\n";
-  return bytes + "\x1a";
-}
-
-const std::string kSampleFile = lines({
-    " 11 0 0 10 \"                      MAIN MENU\"",
-    " 5 \"1 - Telecommunications\"",
-    " 0 \"basica PC-TALK\"",
-    " 0 \"MENU\"",
-    " 7 \"2 - Spreadsheet\"",
-    " 0 \"CD \\LOTUS\"",
-    " 0 \"123\"",
-    " 0 \"CD \\\"",
-    " 0 \"MENU\"",
-    " 10 \"B - Basic\"",
-    " 0 \"basica\"",
-    " 0 \"MENU\"",
-    " 1 \"KELP\"",
-    " 12 \"R - Return to DOS\"",
-    " 0 \".   (Enter MENU to return to Main Menu)\"",
-    " 99  10 2 14 \"Please enter your selection: \"",
-});
 
 MenuConfig sampleMenu() {
   MenuConfig config;
@@ -56,10 +34,10 @@ std::string written(const MenuConfig& config) {
 TEST(MenuDataWriting, TheSampleMenuIsWrittenAsTheSampleFileByteForByte) {
   const std::string bytes = written(sampleMenu());
   EXPECT_EQ(bytes.size(), 347u);
-  EXPECT_EQ(bytes, kSampleFile);
+  EXPECT_EQ(bytes, kSampleDataFile);
 }
 
-TEST(MenuDataWriting, EdgeCases) {
+TEST(MenuDataWriting, TrailingBlanksGoNumbersKeepTheirSignCommandsEndAtTheFirstEmpty) {
   MenuConfig base;
   base.colors = {7, 1, 0, 15, 14, 2};
   base.titleText = "TITLE";
@@ -71,7 +49,7 @@ TEST(MenuDataWriting, EdgeCases) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"no lines", [](MenuConfig&) {}, lines({" 7 1 0 15 \"TITLE\"", " 99  5 2 14 \"Choose: \""})},
+      {"no lines", [](MenuConfig&) {}, dataFile({" 7 1 0 15 \"TITLE\"", " 99  5 2 14 \"Choose: \""})},
       {"an empty command list, a short password",
        [](MenuConfig& c) {
          c.lineCount = 1;
@@ -79,7 +57,7 @@ TEST(MenuDataWriting, EdgeCases) {
          c.lines[0].text = "A - Alpha" + std::string(36, ' ');
          c.lines[0].password = "AB    ";
        },
-       lines({" 7 1 0 15 \"TITLE\"", " 4 \"A - Alpha\"", " 0 \"\"", " 1 \"AB\"",
+       dataFile({" 7 1 0 15 \"TITLE\"", " 4 \"A - Alpha\"", " 0 \"\"", " 1 \"AB\"",
               " 99  5 2 14 \"Choose: \""})},
       {"commands up to the first empty entry; a comma in a text",
        [](MenuConfig& c) {
@@ -90,7 +68,7 @@ TEST(MenuDataWriting, EdgeCases) {
          c.lines[0].commands.entries[1] = "MENU";
          c.lines[0].commands.entries[3] = "NEVER";
        },
-       lines({" 7 1 0 15 \"TITLE\"", " 22 \"C\"", " 0 \"COPY A:*.*,B:\"", " 0 \"MENU\"",
+       dataFile({" 7 1 0 15 \"TITLE\"", " 22 \"C\"", " 0 \"COPY A:*.*,B:\"", " 0 \"MENU\"",
               " 99  5 2 14 \"Choose: \""})},
       {"a title with leading blanks, a prompt of blanks, no minutes",
        [](MenuConfig& c) {
@@ -98,9 +76,9 @@ TEST(MenuDataWriting, EdgeCases) {
          c.promptText = "     ";
          c.blankMinutes = 0;
        },
-       lines({" 7 1 0 15 \"   TITLE\"", " 99  0 2 14 \" \""})},
+       dataFile({" 7 1 0 15 \"   TITLE\"", " 99  0 2 14 \" \""})},
       {"a prompt without its blank gets one", [](MenuConfig& c) { c.promptText = "Choose:"; },
-       lines({" 7 1 0 15 \"TITLE\"", " 99  5 2 14 \"Choose: \""})},
+       dataFile({" 7 1 0 15 \"TITLE\"", " 99  5 2 14 \"Choose: \""})},
       {"negative numbers stand after their minus sign",
        [](MenuConfig& c) {
          c.blankMinutes = -5;
@@ -108,16 +86,16 @@ TEST(MenuDataWriting, EdgeCases) {
          c.lines[0].row = -3;
          c.lines[0].text = "N";
        },
-       lines({" 7 1 0 15 \"TITLE\"", "-3 \"N\"", " 0 \"\"", " 99 -5 2 14 \"Choose: \""})},
+       dataFile({" 7 1 0 15 \"TITLE\"", "-3 \"N\"", " 0 \"\"", " 99 -5 2 14 \"Choose: \""})},
       {"a negative number after another is kept apart from it",
        [](MenuConfig& c) {
          c.colors.background = -1;
          c.colors.prompt = -32768;
        },
-       lines({" 7 -1 0 15 \"TITLE\"", " 99  5 2 -32768 \"Choose: \""})},
+       dataFile({" 7 -1 0 15 \"TITLE\"", " 99  5 2 -32768 \"Choose: \""})},
       {"a double quote, which no text in the file can hold, becomes an apostrophe",
        [](MenuConfig& c) { c.titleText = "say \"hi\""; },
-       lines({" 7 1 0 15 \"say 'hi'\"", " 99  5 2 14 \"Choose: \""})},
+       dataFile({" 7 1 0 15 \"say 'hi'\"", " 99  5 2 14 \"Choose: \""})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +129,7 @@ Loaded load(const std::string& bytes) {
 }
 
 TEST(MenuDataReading, TheSampleFileReadsBackAsTheSampleMenu) {
-  const Loaded loaded = load(kSampleFile);
+  const Loaded loaded = load(kSampleDataFile);
   ASSERT_TRUE(loaded.ok);
   EXPECT_EQ(loaded.failure, "");
   const MenuConfig sample = sampleMenu();
@@ -205,7 +183,7 @@ TEST(MenuDataReading, RecordsSpreadOverLinesDifferently) {
 
 TEST(MenuDataReading, NothingAfterTheEndRecordOrTheEndByteIsRead) {
   const Loaded after =
-      load(lines({" 1 2 3 4 \"T\"", " 99  0 2 14 \"P \"", " 5 \"X\""}) + "garbage \"");
+      load(dataFile({" 1 2 3 4 \"T\"", " 99  0 2 14 \"P \"", " 5 \"X\""}) + "garbage \"");
   ASSERT_TRUE(after.ok);
   EXPECT_EQ(after.config.lineCount, 0);
 
@@ -221,12 +199,12 @@ TEST(MenuDataReading, FilesThatCannotBeRead) {
     const char* failure;
   };
   const std::vector<Case> cases = {
-      {"cut before its end record", kSampleFile.substr(0, 200), "Input past end"},
-      {"cut inside its end record", kSampleFile.substr(0, kSampleFile.find(" 14 \"Please")),
+      {"cut before its end record", kSampleDataFile.substr(0, 200), "Input past end"},
+      {"cut inside its end record", kSampleDataFile.substr(0, kSampleDataFile.find(" 14 \"Please")),
        "Input past end"},
       {"an empty file", "", "Input past end"},
-      {"a colour out of range", lines({" 70000 0 0 10 \"T\"", " 99  0 2 14 \"P \""}), "Overflow"},
-      {"minutes out of range", lines({" 1 0 0 10 \"T\"", " 99  40000 2 14 \"P \""}), "Overflow"},
+      {"a colour out of range", dataFile({" 70000 0 0 10 \"T\"", " 99  0 2 14 \"P \""}), "Overflow"},
+      {"minutes out of range", dataFile({" 1 0 0 10 \"T\"", " 99  40000 2 14 \"P \""}), "Overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,7 +241,7 @@ TEST(MenuDataReading, HandMadeFilesKeepTheRestOfTheMenu) {
 
 TEST(MenuDataRecords, HandedOverInFileOrderUpToTheEndRecord) {
   TempFolder folder;
-  folder.put("talvero.dat", lines({" 1 2 3 4 \"T\"", " 0 \"early\"", "-5 \"L\"", " 0 \"C\"",
+  folder.put("talvero.dat", dataFile({" 1 2 3 4 \"T\"", " 0 \"early\"", "-5 \"L\"", " 0 \"C\"",
                                    " 1 \"PW\"", " 99  7 2 14 \"P \"", " 6 \"after\""}));
   FileSession session(folder.path());
   MenuDataReader reader(session.files);
@@ -305,7 +283,7 @@ TEST(MenuDataRecords, ARecordCutShortIsNotHandedOverAndNothingIsReadAfterIt) {
 }
 
 TEST(MenuDataWriting, AFailedSaveLeavesTheOldFileWhole) {
-  const std::string old = lines({" 1 2 3 4 \"OLD\"", " 99  0 2 14 \"P \""});
+  const std::string old = dataFile({" 1 2 3 4 \"OLD\"", " 99  0 2 14 \"P \""});
   for (int k = 1; k <= 8; ++k) {
     SCOPED_TRACE(k);
     TempFolder folder;
@@ -315,7 +293,7 @@ TEST(MenuDataWriting, AFailedSaveLeavesTheOldFileWhole) {
     session.files.injectFault(k, ENOSPC);
     const bool saved = writeMenuData(session.files, sampleMenu());
     EXPECT_EQ(saved, session.resumed == 0);
-    EXPECT_EQ(folder.get("TALVERO.DAT"), saved ? kSampleFile : old);
+    EXPECT_EQ(folder.get("TALVERO.DAT"), saved ? kSampleDataFile : old);
   }
 }
 

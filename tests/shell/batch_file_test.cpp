@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/host_lookup.h"
-#include "tests/shell/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace talvero::shell {
 namespace {
@@ -11,8 +11,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The lines of a batch file's bytes, read one by one by position as the shell runs them.
-Lines linesOf(const testing::TempFolder& folder, std::string_view bytes) {
-  folder.write("T.BAT", bytes);
+Lines linesOf(const talvero::testing::TempFolder& folder, std::string_view bytes) {
+  folder.put("T.BAT", bytes);
   Lines lines;
   std::uint64_t position = 0;
   for (;;) {
@@ -44,17 +44,17 @@ TEST(ReadBatchLine, LineEndsAndTheEndOfFileByte) {
       {std::string(5000, 'x') + "\r\nnext", {std::string(kLongestLine, 'x'), "next"}},
       {std::string(9000, 'a') + "\nb\n" + std::string(8000, 'c'), {std::string(kLongestLine, 'a'), "b", std::string(kLongestLine, 'c')}},
   };
-  testing::TempFolder folder;
+  talvero::testing::TempFolder folder;
   for (const auto& c : cases) EXPECT_EQ(linesOf(folder, c.bytes), c.lines) << c.bytes.substr(0, 40);
 }
 
 TEST(ReadBatchLine, ReadsByPositionSoAnAppendedLineIsSeenAndNeedsARegularFile) {
-  testing::TempFolder folder;
-  folder.write("RUN.BAT", "ECHO one\r\n");
+  talvero::testing::TempFolder folder;
+  folder.put("RUN.BAT", "ECHO one\r\n");
   BatchRead read = readBatchLine(folder / "RUN.BAT", 0);
   ASSERT_EQ(read.kind, BatchRead::line);
   EXPECT_EQ(readBatchLine(folder / "RUN.BAT", read.next).kind, BatchRead::end);
-  folder.write("RUN.BAT", "ECHO one\r\nECHO two\r\n");
+  folder.put("RUN.BAT", "ECHO one\r\nECHO two\r\n");
   read = readBatchLine(folder / "RUN.BAT", read.next);
   EXPECT_EQ(read.kind, BatchRead::line);
   EXPECT_EQ(read.text, "ECHO two");
@@ -64,8 +64,8 @@ TEST(ReadBatchLine, ReadsByPositionSoAnAppendedLineIsSeenAndNeedsARegularFile) {
 }
 
 TEST(FindLabel, FirstEightLettersWithoutCase) {
-  testing::TempFolder folder;
-  folder.write("L.BAT", "ECHO a\r\n:start\r\nECHO b\r\n  :LongLabelName here\r\nECHO c\r\n:end\r\n");
+  talvero::testing::TempFolder folder;
+  folder.put("L.BAT", "ECHO a\r\n:start\r\nECHO b\r\n  :LongLabelName here\r\nECHO c\r\n:end\r\n");
   const auto path = folder / "L.BAT";
   const auto textAt = [&](std::optional<std::uint64_t> at) {
     return at ? readBatchLine(path, *at).text : std::string("none");
@@ -95,11 +95,11 @@ TEST(RunsNothing, EmptyLinesAndLabels) {
 }
 
 TEST(HostLookup, FirstWordMustBeSomethingTheHostCanRun) {
-  testing::TempFolder bin;
-  testing::TempFolder here;
-  bin.write("tool", "#!/bin/sh\n");
-  bin.write("plain", "text");
-  here.write("local", "#!/bin/sh\n");
+  talvero::testing::TempFolder bin;
+  talvero::testing::TempFolder here;
+  bin.put("tool", "#!/bin/sh\n");
+  bin.put("plain", "text");
+  here.put("local", "#!/bin/sh\n");
   std::filesystem::permissions(bin / "tool", std::filesystem::perms::owner_all);
   std::filesystem::permissions(here / "local", std::filesystem::perms::owner_all);
   const std::string path = "/nonexistent:" + bin.path().string();

@@ -9,13 +9,13 @@
 
 #include "shell/interpreter.h"
 #include "tests/shell/fake_host.h"
-#include "tests/shell/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace talvero::shell {
 namespace {
 
 using testing::FakeHost;
-using testing::TempFolder;
+using talvero::testing::TempFolder;
 
 class BatchLanguageTest : public ::testing::Test {
  protected:
@@ -38,10 +38,10 @@ class BatchLanguageTest : public ::testing::Test {
 };
 
 TEST_F(BatchLanguageTest, WritesThroughALinkOnlyToThePlacesOfTheDrive) {
-  outside.write("victim", "kept\r\n");
+  outside.put("victim", "kept\r\n");
   std::filesystem::create_symlink(outside / "victim", drive / "VICTIM.TXT");
   std::filesystem::create_symlink(outside / "new", drive / "DANGLING.TXT");
-  drive.write("INSIDE.TXT", "old\r\n");
+  drive.put("INSIDE.TXT", "old\r\n");
   std::filesystem::create_symlink(drive / "INSIDE.TXT", drive / "LINK.TXT");
   for (const char* line : {"ECHO x > VICTIM.TXT", "ECHO x >> victim.txt", "ECHO x > DANGLING.TXT",
                            "TYPE INSIDE.TXT > VICTIM.TXT", "COPY INSIDE.TXT VICTIM.TXT"}) {
@@ -65,7 +65,7 @@ TEST_F(BatchLanguageTest, WritesThroughALinkOnlyToThePlacesOfTheDrive) {
 }
 
 TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage437) {
-  drive.write("SHOW.BAT", "REM \x1b]2;PWNED\x07\r\nECHO \x1b[1;33mcaf\x82\x1b[0m \x1b[6n\r\n");
+  drive.put("SHOW.BAT", "REM \x1b]2;PWNED\x07\r\nECHO \x1b[1;33mcaf\x82\x1b[0m \x1b[6n\r\n");
   ASSERT_TRUE(shell.runTypedLine("SHOW"));
   EXPECT_EQ(host.screen,
             "C>REM ←]2;PWNED•\n"
@@ -85,10 +85,10 @@ TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage43
 
 TEST_F(BatchLanguageTest, DosNamesInCodePage437ReachHostNamesInUtf8) {
   drive.makeFolder("CAFÉ");
-  drive.write("CAFÉ/MENÜ.TXT", "x\r\n");
-  drive.write("日本.TXT", "no DOS name");
+  drive.put("CAFÉ/MENÜ.TXT", "x\r\n");
+  drive.put("日本.TXT", "no DOS name");
   // A batch line holds the name as the setup program's screen typed it, in code page 437.
-  drive.write("GO.BAT", "@ECHO OFF\r\nCD CAF\x90\r\nCD\r\nDIR /B\r\n");
+  drive.put("GO.BAT", "@ECHO OFF\r\nCD CAF\x90\r\nCD\r\nDIR /B\r\n");
   ASSERT_TRUE(shell.runTypedLine("ECHO é > CAFÉ\\NEU.TXT"));
   ASSERT_TRUE(shell.runTypedLine("GO"));
   EXPECT_EQ(host.screen, "C:\\CAFÉ\nMENÜ.TXT\nNEU.TXT\n");
@@ -96,7 +96,7 @@ TEST_F(BatchLanguageTest, DosNamesInCodePage437ReachHostNamesInUtf8) {
 }
 
 TEST_F(BatchLanguageTest, DosWordsNeverGoToTheHostInAnyCase) {
-  drive.write("README.TXT", "hello\r\n");
+  drive.put("README.TXT", "hello\r\n");
   for (const char* line : {"type readme.txt", "dir /w", "set TEMP=C:\\TEMP", "if exist x echo y",
                            "xcopy a b", "find \"x\" readme.txt"}) {
     ASSERT_TRUE(shell.runTypedLine(line));
@@ -109,7 +109,7 @@ TEST_F(BatchLanguageTest, DosWordsNeverGoToTheHostInAnyCase) {
 
 TEST_F(BatchLanguageTest, StatusAndErrorlevel) {
   host.statuses["talvero"] = 3;
-  drive.write("LEVEL.BAT",
+  drive.put("LEVEL.BAT",
               "@ECHO OFF\r\nTALVERO\r\nIF ERRORLEVEL 4 ECHO four\r\nIF ERRORLEVEL 3 ECHO three\r\n"
               "IF NOT ERRORLEVEL 3 ECHO below\r\nnothing-here\r\nECHO goes on\r\n");
   ASSERT_TRUE(shell.runTypedLine("LEVEL"));
@@ -146,8 +146,8 @@ TEST_F(BatchLanguageTest, DateAndTimeSetTheClock) {
 }
 
 TEST_F(BatchLanguageTest, DelOfAllFilesAsksFirst) {
-  drive.write("A.TXT", "a");
-  drive.write("B.TXT", "b");
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
   host.type("x");
   host.type("n");
   ASSERT_TRUE(shell.runTypedLine("DEL *.*"));
@@ -163,9 +163,9 @@ TEST_F(BatchLanguageTest, DelOfAllFilesAsksFirst) {
 }
 
 TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
-  drive.write("readme.txt", "hello\r\n");
-  drive.write("B", std::string(1234, 'x'));
-  drive.write("a long host name.text", "not a DOS name");
+  drive.put("readme.txt", "hello\r\n");
+  drive.put("B", std::string(1234, 'x'));
+  drive.put("a long host name.text", "not a DOS name");
   drive.makeFolder("Lotus");
   std::tm when{};
   when.tm_year = 126;
@@ -201,19 +201,19 @@ TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
 }
 
 TEST_F(BatchLanguageTest, ForCallsABatchFileForEachItemAndGotoLeavesTheLoop) {
-  drive.write("A.TXT", "a");
-  drive.write("B.TXT", "b");
-  drive.write("LOOP.BAT",
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
+  drive.put("LOOP.BAT",
               "@ECHO OFF\r\nFOR %%F IN (*.TXT) DO CALL SHOW %%F\r\nFOR %%F IN (1 2 3) DO GOTO out\r\n"
               "ECHO skipped\r\n:out\r\nFOR %%F IN (x) DO FOR %%G IN (y) DO ECHO nested\r\n");
-  drive.write("SHOW.BAT", "@ECHO shown %1\r\n@FOR %%G IN (inner) DO ECHO %%G of %1\r\n");
+  drive.put("SHOW.BAT", "@ECHO shown %1\r\n@FOR %%G IN (inner) DO ECHO %%G of %1\r\n");
   ASSERT_TRUE(shell.runTypedLine("LOOP"));
   EXPECT_EQ(host.screen,
             "shown A.TXT\ninner of A.TXT\nshown B.TXT\ninner of B.TXT\nFOR cannot be nested\n");
 }
 
 TEST_F(BatchLanguageTest, CallThatNeverEndsStopsAtItsDepth) {
-  drive.write("SELF.BAT", "@CALL SELF\r\n");
+  drive.put("SELF.BAT", "@CALL SELF\r\n");
   ASSERT_TRUE(shell.runTypedLine("SELF"));
   EXPECT_NE(host.screen.find("Insufficient memory\n"), std::string::npos);
 }

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/shell/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace talvero::shell {
 namespace {
 
-using testing::TempFolder;
+using talvero::testing::TempFolder;
 using Change = DosDrive::Change;
 
 class DosFolderTest : public ::testing::Test {
@@ -16,7 +16,7 @@ class DosFolderTest : public ::testing::Test {
   DosFolderTest() {
     drive.makeFolder("LOTUS/Data");
     drive.makeFolder("games");
-    drive.write("README", "x");
+    drive.put("README", "x");
     std::filesystem::create_directory_symlink(outside.path(), drive / "OUT");
     std::filesystem::create_directory_symlink(drive / "games", drive / "PLAY");
   }
@@ -130,7 +130,7 @@ TEST_F(DosFolderTest, PathsSplitIntoAFolderOfTheDriveAndAName) {
 
 TEST_F(DosFolderTest, WritesOpenOnlyOnTheDrive) {
   DosDrive dos(drive.path());
-  outside.write("victim", "kept");
+  outside.put("victim", "kept");
   std::filesystem::create_symlink(outside / "victim", drive / "LINK");
   std::filesystem::create_symlink(outside / "none", drive / "DANGLE");
   std::filesystem::create_symlink(drive / "README", drive / "INSIDE");

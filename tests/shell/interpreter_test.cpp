@@ -5,13 +5,13 @@
 #include <fstream>
 
 #include "tests/shell/fake_host.h"
-#include "tests/shell/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace talvero::shell {
 namespace {
 
 using testing::FakeHost;
-using testing::TempFolder;
+using talvero::testing::TempFolder;
 
 // The sample's control and start-up batch files and the selection batch files of the sample
 // menu, as the menu program writes them.
@@ -57,8 +57,8 @@ class InterpreterTest : public ::testing::Test {
 };
 
 TEST_F(InterpreterTest, BootsFromAutoexecIntoTheMenuCycle) {
-  drive.write("autoexec.bat", kAutoexecBat);
-  drive.write("Menu.Bat", kMenuBat);
+  drive.put("autoexec.bat", kAutoexecBat);
+  drive.put("Menu.Bat", kMenuBat);
   drive.makeFolder("Lotus");
   selectInTurn({kSpreadsheet, kReturnToDos});
   ASSERT_TRUE(shell.boot());
@@ -92,7 +92,7 @@ TEST_F(InterpreterTest, BootsFromAutoexecIntoTheMenuCycle) {
 }
 
 TEST_F(InterpreterTest, ASelectionsHostCommandsRunInTheCurrentFolderAndMenuComesBack) {
-  drive.write("MENU.BAT", kMenuBat);
+  drive.put("MENU.BAT", kMenuBat);
   drive.makeFolder("WORK");
   selectInTurn({"CD \\WORK\r\ntouch done.txt\r\n@sleep 1 > stamp\r\nCD \\\r\nMENU\r\n\x1a"});
   ASSERT_TRUE(shell.runTypedLine("menu"));
@@ -108,7 +108,7 @@ TEST_F(InterpreterTest, ASelectionsHostCommandsRunInTheCurrentFolderAndMenuComes
 }
 
 TEST_F(InterpreterTest, AThousandCyclesChainWithoutPilingUp) {
-  drive.write("MENU.BAT", kMenuBat);
+  drive.put("MENU.BAT", kMenuBat);
   std::vector<std::string_view> selections(1000, "MENU\r\n");
   selectInTurn(selections);
   ASSERT_TRUE(shell.runTypedLine("MENU"));
@@ -117,14 +117,14 @@ TEST_F(InterpreterTest, AThousandCyclesChainWithoutPilingUp) {
 }
 
 TEST_F(InterpreterTest, ABatchStartedFromABatchDoesNotReturn) {
-  drive.write("FIRST.BAT", "ECHO one\r\nsecond\r\nECHO never\r\n");
-  drive.write("second.bat", "ECHO two\n");
+  drive.put("FIRST.BAT", "ECHO one\r\nsecond\r\nECHO never\r\n");
+  drive.put("second.bat", "ECHO two\n");
   ASSERT_TRUE(shell.runTypedLine("FIRST"));
   EXPECT_EQ(host.screen, "C>ECHO one\none\n\nC>second\n\nC>ECHO two\ntwo\n");
 }
 
 TEST_F(InterpreterTest, EchoRules) {
-  drive.write("QUIET.BAT",
+  drive.put("QUIET.BAT",
               "@ECHO OFF\r\nECHO shown\r\nREM hidden\r\nECHO\r\nECHO ON\r\n@ECHO not echoed\r\n"
               "ECHO.\r\n\r\n:label\r\nECHO\r\n");
   ASSERT_TRUE(shell.runTypedLine("quiet"));
@@ -138,7 +138,7 @@ TEST_F(InterpreterTest, EchoRules) {
             "\nC>ECHO\n"
             "ECHO is on\n");
   // ECHO OFF lasts to the end of the batch file; at the prompt it hides the prompt.
-  drive.write("OFF.BAT", "ECHO OFF\r\n");
+  drive.put("OFF.BAT", "ECHO OFF\r\n");
   host.screen.clear();
   host.type("OFF");
   host.type("ECHO typed with echo on");
@@ -158,7 +158,7 @@ TEST_F(InterpreterTest, EchoRules) {
 
 TEST_F(InterpreterTest, EchoWritesDosLinesIntoAFileOfTheCurrentFolder) {
   drive.makeFolder("WORK");
-  drive.write("WORK/log.txt", "old\r\n");
+  drive.put("WORK/log.txt", "old\r\n");
   const std::string lines[] = {"CD WORK",          "ECHO first > out.txt", "ECHO second>>OUT.TXT",
                                "ECHO more >> LOG.TXT", "ECHO >state",       "ECHO gone > nul",
                                "ECHO up > ..\\up",  "ECHO x >",             "ECHO x > /tmp/x"};
@@ -178,7 +178,7 @@ TEST_F(InterpreterTest, EchoWritesDosLinesIntoAFileOfTheCurrentFolder) {
 TEST_F(InterpreterTest, NotFoundIsABadCommand) {
   const std::string lines[] = {"MENU", "basica PC-TALK", "123", ".", "..\\MENU", "\\MENU", "TOOL"};
   drive.makeFolder("SUB");
-  drive.write("SUB/MENU.BAT", kMenuBat);  // in another folder: not found from the root
+  drive.put("SUB/MENU.BAT", kMenuBat);  // in another folder: not found from the root
   for (const auto& line : lines) {
     host.screen.clear();
     ASSERT_TRUE(shell.runTypedLine(line));
@@ -192,14 +192,14 @@ TEST_F(InterpreterTest, NotFoundIsABadCommand) {
 
 TEST_F(InterpreterTest, AMissingProgramIsABadCommand) {
   std::filesystem::remove(bin / "talveros");
-  drive.write("SETUP.BAT", "TALVEROS\r\nECHO after\r\n");
+  drive.put("SETUP.BAT", "TALVEROS\r\nECHO after\r\n");
   ASSERT_TRUE(shell.runTypedLine("SETUP"));
   EXPECT_EQ(host.screen, "C>TALVEROS\nBad command or file name\n\nC>ECHO after\nafter\n");
 }
 
 TEST_F(InterpreterTest, ProgramsRunInTheCurrentFolderAndTheBatchGoesOn) {
   drive.makeFolder("Lotus");
-  drive.write("Lotus/RUN.BAT", "talveros\r\nTALVERO.EXE\r\nECHO done\r\n");
+  drive.put("Lotus/RUN.BAT", "talveros\r\nTALVERO.EXE\r\nECHO done\r\n");
   host.programs["talveros"] = [](const std::filesystem::path&) { return true; };
   ASSERT_TRUE(shell.runTypedLine("CD LOTUS"));
   ASSERT_TRUE(shell.runTypedLine("run"));
@@ -233,7 +233,7 @@ TEST_F(InterpreterTest, CdMessages) {
 }
 
 TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
-  drive.write("LONG.BAT", "sleep 100\r\nECHO went on\r\n");
+  drive.put("LONG.BAT", "sleep 100\r\nECHO went on\r\n");
   host.commands["sleep 100"] = [](const std::filesystem::path&) { return false; };
   // One key answers, Y or N; any other key is not taken, and Enter is not waited for.
   host.press('x');
@@ -255,7 +255,7 @@ TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
 
 TEST_F(InterpreterTest, CtrlCStopsABatchThatOnlyCallsItself) {
   // No host command runs, so nothing but the check between lines sees the Ctrl+C.
-  drive.write("MENU.BAT", "@ECHO looping\r\nMENU\r\n");
+  drive.put("MENU.BAT", "@ECHO looping\r\nMENU\r\n");
   host.ctrlCAtCheck = 500;
   host.press('y');
   ASSERT_TRUE(shell.runTypedLine("MENU"));
@@ -264,7 +264,7 @@ TEST_F(InterpreterTest, CtrlCStopsABatchThatOnlyCallsItself) {
   EXPECT_TRUE(host.screen.ends_with("looping\nTerminate batch job (Y/N)? y\n"));
   // N goes on with the line it came before.
   host.screen.clear();
-  drive.write("TWO.BAT", "@ECHO one\r\n@ECHO two\r\n");
+  drive.put("TWO.BAT", "@ECHO one\r\n@ECHO two\r\n");
   host.interruptChecks = 0;
   host.ctrlCAtCheck = 2;
   host.press('n');
@@ -273,14 +273,14 @@ TEST_F(InterpreterTest, CtrlCStopsABatchThatOnlyCallsItself) {
 }
 
 TEST_F(InterpreterTest, PauseAndCls) {
-  drive.write("P.BAT", "@PAUSE\r\n@CLS\r\n");
+  drive.put("P.BAT", "@PAUSE\r\n@CLS\r\n");
   ASSERT_TRUE(shell.runTypedLine("P"));
   EXPECT_EQ(host.screen, "Press any key to continue . . .\n<cls>");
   EXPECT_EQ(host.keysWaited, 1);
 }
 
 TEST_F(InterpreterTest, ExitEndsTheShellFromABatchOrThePrompt) {
-  drive.write("AUTOEXEC.BAT", "EXIT\r\nECHO never\r\n");
+  drive.put("AUTOEXEC.BAT", "EXIT\r\nECHO never\r\n");
   EXPECT_FALSE(shell.boot());
   EXPECT_EQ(host.screen, "C>EXIT\n");
   EXPECT_FALSE(shell.runTypedLine("exit"));

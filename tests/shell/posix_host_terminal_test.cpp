@@ -168,12 +168,16 @@ TEST(PosixHostTerminalTest, ATerminationSignalEndsTheProgramsAndPutsTheTerminalB
       PosixHost host;
       // A program deaf to both signals, with the terminal raw and its cursor hidden.
       host.runHostCommand(
-          "trap '' HUP TERM; stty raw -echo; printf '\\033[?25lstarted'; echo $$ >" +
+          "trap '' HUP TERM; printf waiting; read -r go; stty raw -echo; "
+          "printf '\\033[?25lstarted'; echo $$ >" +
               pidFile.string() + "; exec sleep 97",
           "/");
       return 0;
     });
+    // The settings the program finds, read before it changes them.
+    ASSERT_TRUE(session.waitFor("waiting"));
     const termios before = session.settings();
+    session.type("go\n");
     ASSERT_TRUE(session.waitFor("started"));
     while (fileText(pidFile).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const pid_t program = std::stoi(fileText(pidFile));

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the Console's own screen in tests.
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -13,10 +14,12 @@ inline std::string rowText(const ScreenImage& image, int row, int column = 1, in
   return text;
 }
 
-// The text padded with blanks to `width` (80 by default): a whole row as it must show.
-inline std::string padded(std::string text, std::size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
+// The text filled with blanks to `width` characters (80 by default: a whole row as it must show);
+// a longer text stays whole, so that a comparison shows it.
+inline std::string padded(std::string_view text, std::size_t width = 80) {
+  std::string s(text);
+  if (s.size() < width) s.resize(width, ' ');
+  return s;
 }
 
 }  // namespace talvero::testing

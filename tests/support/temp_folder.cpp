@@ -12,7 +12,8 @@ namespace talvero::testing {
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "talvero-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-  path_ = pattern;
+  // Without links on the way, so that paths the programs work out compare equal to it.
+  path_ = std::filesystem::canonical(pattern);
 }
 
 TempFolder::~TempFolder() {
@@ -21,6 +22,7 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::put(const std::string& name, std::string_view bytes) const {
+  std::filesystem::create_directories((path_ / name).parent_path());
   std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

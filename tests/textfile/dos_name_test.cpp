@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
 
 namespace talvero {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
 
 namespace talvero {
 namespace {
@@ -28,7 +28,7 @@ std::string show(const Item& item) {
   return "text \"" + std::get<std::string>(item) + "\"";
 }
 
-TEST(ItemRules, TableOfReads) {
+TEST(ItemRules, RecordsSplitIntoNumbersAndTexts) {
   const std::string line300(300, 'x');
   const std::vector<ReadCase> cases = {
       {"title record",
@@ -186,7 +186,7 @@ struct NumberCase {
   std::optional<std::int16_t> value;
 };
 
-TEST(NumberRule, Table) {
+TEST(NumberRule, TextsGiveRoundedSixteenBitNumbersOrOverflow) {
   const std::vector<NumberCase> cases = {
       {"", 0},
       {"+", 0},

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
 
 namespace talvero {
 namespace {

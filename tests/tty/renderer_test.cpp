@@ -276,7 +276,7 @@ TEST(Renderer, GlyphFallbackReplacesAMissingGlyph) {
   EXPECT_EQ(render(r, image), "\x1b[H\x1b[37m\u2500\u2592\u2551");
 }
 
-TEST(Renderer, RestoreBytes) {
+TEST(Renderer, EndAndEmergencyBytesPutTheTerminalBack) {
   Renderer r(RenderCaps{});
   r.setSize(80, 30);
   EXPECT_EQ(r.startBytes(), "\x1b[?7l\x1b[20l");

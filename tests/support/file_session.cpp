@@ -1,11 +1,8 @@
-#include "tests/textfile/file_session.h"
+#include "support/file_session.h"
 
-#include <stdlib.h>
+#include <string>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+#include "support/screen_text.h"
 
 namespace talvero::testing {
 
@@ -13,9 +10,7 @@ std::string FileSession::failureOf(const std::function<void()>& steps, int* line
   runProgram(console, steps);
   const std::string marker = " in line ";
   for (int row = 1; row <= kRows; ++row) {
-    std::string text;
-    for (int column = 1; column <= kColumns; ++column)
-      text += static_cast<char>(console.screen().at(row, column).character);
+    const std::string text = rowText(console.screen(), row);
     const std::size_t at = text.find(marker);
     if (at == std::string::npos) continue;
     if (line) *line = std::stoi(text.substr(at + marker.size()));
