@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/tty/pc_palette.h"
 #include "window/key_bytes.h"
 
 namespace talvero::window {
@@ -210,8 +211,8 @@ void WindowApp::present(std::int64_t now) {
   if (all) {
     placement_ = placePicture(s->w, s->h, fullscreen_);
     for (int n = 0; n < 16; ++n) {
-      const Rgb& c = kPcPalette[static_cast<std::size_t>(n)];
-      mapped_[static_cast<std::size_t>(n)] = SDL_MapRGB(s->format, c.r, c.g, c.b);
+      const tty::Rgb c = tty::pcRgb(n);
+      mapped_[static_cast<std::size_t>(n)] = SDL_MapRGB(s->format, c.red, c.green, c.blue);
     }
   }
   const bool cursorChanged = screen.cursorVisible != shown_.cursorVisible ||
