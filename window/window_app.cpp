@@ -127,11 +127,10 @@ int WindowApp::run() {
     if (child_->ended() && !wakePending_) break;
     if (quit_ && later >= quitAtMs_) break;
     present(later);
-    // The events last, after the picture: the display's answer to its update may have brought
-    // events along, which the next poll() would no longer see. After a wake-up by the clock
-    // alone that answer is all the display can have sent, and SDL reads the display only when
-    // it holds events; and at least once a second, for what SDL gathers besides the display
-    // (a signal to end, for one).
+    // The events last, after the picture: sending it may have read events off the connection,
+    // which the next poll() would no longer see. After a wake-up by the clock alone those are
+    // all there can be, so SDL reads the display only when Xlib holds some; and at least once a
+    // second, for what SDL gathers besides the display (a signal to end, for one).
     if (!quiet || displayHasEvents() || later - pumpedAtMs >= kPumpAtLeastEveryMs) {
       pumpedAtMs = later;
       // One reading of the display for everything that has come (each SDL_PollEvent reads again).

@@ -2,9 +2,10 @@
 // The window: one SDL window showing the child's terminal as the PC's display, and one event
 // loop that sleeps until an event, the child's output (the reading thread wakes it through a
 // pipe) or the next blink is due, and draws only the cells that changed into the window's
-// surface. On X11 the loop waits in poll() on the display's connection and the pipe itself, since
-// SDL's own wait falls back to polling every millisecond once it has a timeout or a wake-up from
-// another thread; elsewhere it takes SDL's wait.
+// surface; a blink looks at the blinking cells alone. On X11 the loop waits in poll() on the
+// display's connection and the pipe itself, since SDL's own wait falls back to polling every
+// millisecond once it has a timeout or a wake-up from another thread, and sends the changed
+// rectangles itself, without SDL's round trip; elsewhere it takes SDL's wait and update.
 #include <SDL.h>
 
 #include <atomic>
