@@ -6,8 +6,10 @@
 #
 #   bench/window_idle.sh BIN-FOLDER [IDLE-SECONDS]     (default: 20 seconds)
 #
-# The goal: under 0.05 % of a core where nothing blinks; a blink costs one small update of the
-# cells that blink, at the PC's rate. Needs Xvfb, xwd and ImageMagick's convert.
+# The goal: under 0.05 % of a core where nothing blinks; a blink costs one wake-up and one
+# request to the display with the cells that blink, at the PC's rate (text 4.4 times a second,
+# the cursor 8.8). The bare wake-up is the floor: the last line measures a process that only
+# sleeps in poll() at the cursor's rate. Needs Xvfb, xwd and ImageMagick's convert.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$(cd "${1:?the folder of the built programs}" && pwd)
@@ -51,3 +53,8 @@ measure "blinking text, the cursor hidden"
 mkdir "$WORK/empty"
 start_window "$WORK/empty" -- "$BIN/talvero-shell"
 measure "the shell's prompt (a blinking cursor)"
+
+# The floor on this machine: the wake-ups alone, at the cursor's rate, and nothing done.
+perl -e 'select(undef, undef, undef, 0.114) while 1' &
+WINDOW_PID=$!
+measure "(floor) a bare sleep of 114 ms, repeated"

@@ -1,7 +1,8 @@
 #pragma once
 // The PC's colour text display as pixels: 80 x 25 cells of 9 x 16 pixels make the 720 x 400
 // picture, in the display's 16 colours, with blinking text, the blinking underline cursor and a
-// border colour around it. Pure: the cells and the time come from the caller.
+// border colour around it. Pure: the cells and the time come from the caller. The colours' red,
+// green and blue are the palette's (console/tty/pc_palette.h).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -15,14 +16,6 @@ inline constexpr int kTextColumns = 80;
 inline constexpr int kCellWidth = 9;
 inline constexpr int kPictureWidth = kTextColumns * kCellWidth;   // 720
 inline constexpr int kPictureHeight = kTextRows * kGlyphHeight;   // 400
-
-struct Rgb {
-  std::uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-// The display's colours by PC colour number; 6 is brown, not dark yellow.
-extern const std::array<Rgb, 16> kPcPalette;
 
 struct TextCell {
   std::uint8_t code = 32;

@@ -6,30 +6,20 @@
 #include <map>
 
 #include "console/tty/cp437.h"
+#include "console/tty/pc_palette.h"
 
 namespace talvero::window {
 namespace {
 
-// The terminal numbers its colours red-green-blue from bit 0, the PC blue-green-red.
-constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
+// A terminal colour as a PC colour: one of the terminal's 16 by its number, one of 256 or a
+// colour given as red, green and blue by the PC colour nearest it.
 int pcColour(const VTermColor& c, int byDefault) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return byDefault;
   if (VTERM_COLOR_IS_INDEXED(&c)) {
     const int i = c.indexed.idx;
-    if (i < 16) return kAnsiToPc[i & 7] + (i & 8);
-    return byDefault;
+    return i < 16 ? tty::pcFromAnsi(i) : tty::nearestPc(tty::xterm256Rgb(i));
   }
-  // A colour given as red, green and blue: the nearest of the sixteen.
-  int best = byDefault;
-  long bestDistance = -1;
-  for (int n = 0; n < 16; ++n) {
-    const Rgb& p = kPcPalette[static_cast<std::size_t>(n)];
-    const long dr = p.r - c.rgb.red, dg = p.g - c.rgb.green, db = p.b - c.rgb.blue;
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = n;
-  }
-  return best;
+  return tty::nearestPc(tty::Rgb{c.rgb.red, c.rgb.green, c.rgb.blue});
 }
 
 // The code page's code for each character its glyphs show (0 and 255 show as blanks).

@@ -1,6 +1,7 @@
 #include "window/window_app.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/tty/pc_palette.h"
 #include "window/key_bytes.h"
 
 namespace talvero::window {
@@ -18,6 +20,8 @@ namespace {
 
 // How long a hung-up child may take to end before it is killed.
 constexpr std::int64_t kHangUpGraceMs = 3000;
+
+constexpr std::int64_t kPumpAtLeastEveryMs = 1000;
 
 bool localeIsUtf8() {
   const char* codeset = ::nl_langinfo(CODESET);
@@ -43,11 +47,14 @@ std::string besideThisProgram(const std::string& name) {
 WindowApp::WindowApp(WindowOptions options, PcFont font)
     : options_(std::move(options)), font_(std::move(font)), painter_(font_) {
   fullscreen_ = options_.fullscreen;
+  for (std::size_t code = 0; code < blankGlyph_.size(); ++code) blankGlyph_[code] = font_.glyphs[code] == Glyph{};
   if (options_.command.empty()) options_.command = {besideThisProgram("talvero-shell")};
 }
 
 WindowApp::~WindowApp() {
   child_.reset();
+  dropImage();
+  if (xGc_) XFreeGC(display_, xGc_);
   if (window_) SDL_DestroyWindow(window_);
   for (int fd : wakePipe_) {
     if (fd >= 0) ::close(fd);
@@ -73,7 +80,15 @@ int WindowApp::run() {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-    displayFd_ = ConnectionNumber(info.info.x11.display);
+    display_ = info.info.x11.display;
+    displayFd_ = ConnectionNumber(display_);
+    xWindow_ = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, xWindow_, &attributes)) {
+      xVisual_ = attributes.visual;
+      xDepth_ = attributes.depth;
+      xGc_ = XCreateGC(display_, xWindow_, 0, nullptr);
+    }
   }
 
   std::vector<std::pair<std::string, std::string>> environment = {
@@ -95,22 +110,38 @@ int WindowApp::run() {
   });
 
   present(nowMs());
+  bool busy = false;  // events were handled: their effects are drawn before the next sleep
+  std::int64_t pumpedAtMs = 0;
   while (true) {
-    const std::int64_t now = nowMs();
-    std::int64_t deadline = nextBlinkChange(now, textBlinks_, cursorBlinks_);
-    if (auto d = beeper_.deadline()) deadline = std::min(deadline, *d);
-    if (quit_) deadline = std::min(deadline, quitAtMs_);
-    waitUntil(deadline);
-    // One reading of the display for everything that has come (each SDL_PollEvent reads again).
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    bool quiet = false;
+    if (!busy) {
+      const std::int64_t now = nowMs();
+      std::int64_t deadline = nextBlinkChange(now, textBlinks_, cursorBlinks_);
+      if (auto d = beeper_.deadline()) deadline = std::min(deadline, *d);
+      if (quit_) deadline = std::min(deadline, quitAtMs_);
+      quiet = waitUntil(deadline);
+    }
     takeChildOutput();
     const std::int64_t later = nowMs();
     beeper_.tick(later);
     if (child_->ended() && !wakePending_) break;
     if (quit_ && later >= quitAtMs_) break;
     present(later);
+    // The events last, after the picture: sending it may have read events off the connection,
+    // which the next poll() would no longer see. After a wake-up by the clock alone those are
+    // all there can be, so SDL reads the display only when Xlib holds some; and at least once a
+    // second, for what SDL gathers besides the display (a signal to end, for one).
+    if (!quiet || displayHasEvents() || later - pumpedAtMs >= kPumpAtLeastEveryMs) {
+      pumpedAtMs = later;
+      // One reading of the display for everything that has come (each SDL_PollEvent reads again).
+      SDL_PumpEvents();
+    }
+    SDL_Event e;
+    busy = false;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(e);
+      busy = true;
+    }
   }
   beeper_.stop();
   if (!child_->ended()) {
@@ -120,7 +151,11 @@ int WindowApp::run() {
   return child_->wait();
 }
 
-void WindowApp::waitUntil(std::int64_t deadline) {
+bool WindowApp::displayHasEvents() {
+  return display_ && XEventsQueued(display_, QueuedAfterReading) > 0;
+}
+
+bool WindowApp::waitUntil(std::int64_t deadline) {
   const std::int64_t now = nowMs();
   const int timeout = deadline == INT64_MAX ? -1 : static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
   auto drainWakes = [this] {
@@ -132,19 +167,20 @@ void WindowApp::waitUntil(std::int64_t deadline) {
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) handle(e);
     drainWakes();
-    return;
+    return false;
   }
-  // Whatever the display has sent, drawing included, is read first: poll() sees only new bytes.
-  SDL_PumpEvents();
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-  if (wakePending_) return;
+  // Everything the display had sent was read after the last picture; poll() sees what is new.
+  if (wakePending_) return false;
   pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-  if (::poll(fds, 2, timeout) > 0 && fds[1].revents) drainWakes();
+  const int ready = ::poll(fds, 2, timeout);
+  if (ready > 0 && fds[1].revents) drainWakes();
+  return ready == 0;
 }
 
 void WindowApp::takeChildOutput() {
   if (!wakePending_.exchange(false)) return;
   const std::string out = child_->takeOutput();
+  if (!out.empty()) screenChanged_ = true;
   view_.feed(out);
   for (int n = view_.takeBeeps(); n > 0; --n) beeper_.beep(nowMs());
 }
@@ -204,16 +240,24 @@ void WindowApp::present(std::int64_t now) {
     surfaceHeight_ = s->h;
     redrawAll_ = true;
   }
-  const TextScreen& screen = view_.screen();
   const BlinkPhases phases = blinkPhasesAt(now);
-  const bool all = redrawAll_ || screen.border != shown_.border;
-  if (all) {
-    placement_ = placePicture(s->w, s->h, fullscreen_);
-    for (int n = 0; n < 16; ++n) {
-      const Rgb& c = kPcPalette[static_cast<std::size_t>(n)];
-      mapped_[static_cast<std::size_t>(n)] = SDL_MapRGB(s->format, c.r, c.g, c.b);
+  if (!redrawAll_ && !screenChanged_) {
+    // Nothing came from the child: only what blinks can have changed, and only the cells that
+    // blink are looked at.
+    if (phases.textShown != shownPhases_.textShown) {
+      for (int i : blinking_) markDirty(i);
     }
+    if (phases.cursorShown != shownPhases_.cursorShown && shown_.cursorVisible) {
+      markDirty(shown_.cursorRow * kTextColumns + shown_.cursorColumn);
+    }
+    shownPhases_ = phases;
+    update(s, phases, false);
+    return;
   }
+  screenChanged_ = false;
+  const TextScreen& screen = view_.screen();
+  const bool all = redrawAll_ || screen.border != shown_.border;
+  if (all) place(s);
   const bool cursorChanged = screen.cursorVisible != shown_.cursorVisible ||
                              screen.cursorRow != shown_.cursorRow ||
                              screen.cursorColumn != shown_.cursorColumn ||
@@ -222,54 +266,122 @@ void WindowApp::present(std::int64_t now) {
   auto isCursor = [](const TextScreen& t, int r, int c) {
     return t.cursorVisible && t.cursorRow == r && t.cursorColumn == c;
   };
-
-  std::vector<SDL_Rect> rects;
-  bool textBlinks = false;
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  if (all) paintBorder(s, screen.border);
+  blinking_.clear();
   for (int r = 0; r < kTextRows; ++r) {
+    for (int c = 0; c < kTextColumns; ++c) {
+      const int i = r * kTextColumns + c;
+      const TextCell& cell = screen.at(r, c);
+      // A blinking blank shows nothing either way (the message line's blanks blink too).
+      const bool visibleBlink = cell.blink && cell.foreground != cell.background && !blankGlyph_[cell.code];
+      if (visibleBlink) blinking_.push_back(i);
+      if (all || cell != shown_.at(r, c) || (visibleBlink && blinkChanged) ||
+          (cursorChanged && (isCursor(screen, r, c) || isCursor(shown_, r, c)))) {
+        markDirty(i);
+      }
+    }
+  }
+  shown_ = screen;
+  shownPhases_ = phases;
+  textBlinks_ = !blinking_.empty();
+  cursorBlinks_ = screen.cursorVisible;
+  update(s, phases, all);
+}
+
+void WindowApp::markDirty(int cell) {
+  dirty_[static_cast<std::size_t>(cell)] = true;
+  dirtyRows_[static_cast<std::size_t>(cell / kTextColumns)] = true;
+}
+
+void WindowApp::place(SDL_Surface* s) {
+  placement_ = placePicture(s->w, s->h, fullscreen_);
+  for (int n = 0; n < 16; ++n) {
+    const tty::Rgb c = tty::pcRgb(n);
+    mapped_[static_cast<std::size_t>(n)] = SDL_MapRGB(s->format, c.red, c.green, c.blue);
+  }
+  // The picture's pixel that each of the window's shows.
+  const Placement& p = placement_;
+  sourceColumn_.resize(static_cast<std::size_t>(p.width));
+  for (int x = 0; x < p.width; ++x) {
+    sourceColumn_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long>(x) * kPictureWidth / p.width);
+  }
+  sourceRow_.resize(static_cast<std::size_t>(p.height));
+  for (int y = 0; y < p.height; ++y) {
+    sourceRow_[static_cast<std::size_t>(y)] = static_cast<int>(static_cast<long>(y) * kPictureHeight / p.height);
+  }
+}
+
+void WindowApp::update(SDL_Surface* s, BlinkPhases phases, bool all) {
+  rects_.clear();
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  if (all) paintBorder(s, shown_.border);
+  for (int r = 0; r < kTextRows; ++r) {
+    if (!dirtyRows_[static_cast<std::size_t>(r)]) continue;
+    dirtyRows_[static_cast<std::size_t>(r)] = false;
     int runStart = -1;
     for (int c = 0; c <= kTextColumns; ++c) {
-      bool dirty = false;
-      if (c < kTextColumns) {
-        const TextCell& cell = screen.at(r, c);
-        // A blinking blank shows nothing either way (the message line's blanks blink too).
-        const bool visibleBlink = cell.blink && cell.foreground != cell.background &&
-                                  font_.glyphs[cell.code] != Glyph{};
-        textBlinks = textBlinks || visibleBlink;
-        dirty = all || cell != shown_.at(r, c) || (visibleBlink && blinkChanged) ||
-                (cursorChanged && (isCursor(screen, r, c) || isCursor(shown_, r, c)));
-        if (dirty) painter_.paintCell(cell, r, c, phases, isCursor(screen, r, c));
-      }
-      if (dirty && runStart < 0) runStart = c;
-      if (!dirty && runStart >= 0) {
+      const std::size_t i = static_cast<std::size_t>(r * kTextColumns + c);
+      const bool dirty = c < kTextColumns && dirty_[i];
+      if (dirty) {
+        dirty_[i] = false;
+        const bool cursor = shown_.cursorVisible && shown_.cursorRow == r && shown_.cursorColumn == c;
+        painter_.paintCell(shown_.at(r, c), r, c, phases, cursor);
+        if (runStart < 0) runStart = c;
+      } else if (runStart >= 0) {
         blit(s, runStart * kCellWidth, r * kGlyphHeight, (c - runStart) * kCellWidth, kGlyphHeight);
         const Placement& p = placement_;
         const int x0 = p.x + (runStart * kCellWidth * p.width + kPictureWidth - 1) / kPictureWidth;
         const int x1 = p.x + (c * kCellWidth * p.width + kPictureWidth - 1) / kPictureWidth;
         const int y0 = p.y + (r * kGlyphHeight * p.height + kPictureHeight - 1) / kPictureHeight;
         const int y1 = p.y + ((r + 1) * kGlyphHeight * p.height + kPictureHeight - 1) / kPictureHeight;
-        rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+        rects_.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
         runStart = -1;
       }
     }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  shown_ = screen;
-  shownPhases_ = phases;
-  textBlinks_ = textBlinks;
-  cursorBlinks_ = screen.cursorVisible;
   if (all) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!rects.empty()) {
+  } else if (!rects_.empty()) {
     // Only what changed goes to the display: an idle blink is a few small rectangles.
     const SDL_Rect bounds{0, 0, s->w, s->h};
-    for (SDL_Rect& rc : rects) {
+    for (SDL_Rect& rc : rects_) {
       if (!SDL_IntersectRect(&rc, &bounds, &rc)) rc = SDL_Rect{0, 0, 0, 0};
     }
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (!putRects(s)) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
   redrawAll_ = false;
+}
+
+bool WindowApp::putRects(SDL_Surface* s) {
+  // SDL sends its surface through shared memory and so waits for the display to have taken it:
+  // a round trip each time. The few pixels of a blink go with the request itself instead, which
+  // needs no answer. The surface's pixels are already in the window's own format.
+  if (!xGc_ || s->format->BitsPerPixel != 32 || s->format->BytesPerPixel != 4) return false;
+  if (!xImage_ || xImage_->data != s->pixels || xImage_->width != s->w || xImage_->height != s->h ||
+      xImage_->bytes_per_line != s->pitch) {
+    dropImage();
+    xImage_ = XCreateImage(display_, static_cast<Visual*>(xVisual_), static_cast<unsigned>(xDepth_), ZPixmap, 0,
+                           static_cast<char*>(s->pixels), static_cast<unsigned>(s->w),
+                           static_cast<unsigned>(s->h), 32, s->pitch);
+    if (!xImage_) return false;
+    xImage_->byte_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+  }
+  XImage* image = xImage_;
+  for (const SDL_Rect& rc : rects_) {
+    if (rc.w > 0 && rc.h > 0) {
+      XPutImage(display_, xWindow_, xGc_, image, rc.x, rc.y, rc.x, rc.y, static_cast<unsigned>(rc.w),
+                static_cast<unsigned>(rc.h));
+    }
+  }
+  XFlush(display_);
+  return true;
+}
+
+void WindowApp::dropImage() {
+  if (!xImage_) return;
+  xImage_->data = nullptr;  // the surface's, not the image's to free
+  XDestroyImage(xImage_);
+  xImage_ = nullptr;
 }
 
 namespace {
@@ -307,12 +419,14 @@ void WindowApp::blit(SDL_Surface* s, int sx, int sy, int sw, int sh) {
   const int x0 = std::max(destX(sx), 0), x1 = std::min(destX(sx + sw), s->w);
   const int y0 = std::max(destY(sy), 0), y1 = std::min(destY(sy + sh), s->h);
   const std::uint8_t* picture = painter_.pixels();
+  const int* columns = sourceColumn_.data() - p.x;  // by the window's x
   for (int y = y0; y < y1; ++y) {
-    const int srcY = static_cast<int>(static_cast<long>(y - p.y) * kPictureHeight / p.height);
-    const std::uint8_t* row = picture + srcY * kPictureWidth;
-    for (int x = x0; x < x1; ++x) {
-      const int srcX = static_cast<int>(static_cast<long>(x - p.x) * kPictureWidth / p.width);
-      putPixel(s, x, y, mapped_[row[srcX]]);
+    const std::uint8_t* row = picture + sourceRow_[static_cast<std::size_t>(y - p.y)] * kPictureWidth;
+    if (s->format->BytesPerPixel == 4) {
+      auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = x0; x < x1; ++x) out[x] = mapped_[row[columns[x]]];
+    } else {
+      for (int x = x0; x < x1; ++x) putPixel(s, x, y, mapped_[row[columns[x]]]);
     }
   }
 }

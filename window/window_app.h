@@ -2,9 +2,10 @@
 // The window: one SDL window showing the child's terminal as the PC's display, and one event
 // loop that sleeps until an event, the child's output (the reading thread wakes it through a
 // pipe) or the next blink is due, and draws only the cells that changed into the window's
-// surface. On X11 the loop waits in poll() on the display's connection and the pipe itself, since
-// SDL's own wait falls back to polling every millisecond once it has a timeout or a wake-up from
-// another thread; elsewhere it takes SDL's wait.
+// surface; a blink looks at the blinking cells alone. On X11 the loop waits in poll() on the
+// display's connection and the pipe itself, since SDL's own wait falls back to polling every
+// millisecond once it has a timeout or a wake-up from another thread, and sends the changed
+// rectangles itself, without SDL's round trip; elsewhere it takes SDL's wait and update.
 #include <SDL.h>
 
 #include <atomic>
@@ -19,6 +20,11 @@
 #include "window/pc_display.h"
 #include "window/pc_font.h"
 #include "window/vterm_view.h"
+
+// Xlib's, as <X11/Xlib.h> declares them.
+typedef struct _XDisplay Display;
+typedef struct _XGC* GC;
+typedef struct _XImage XImage;
 
 namespace talvero::window {
 
@@ -45,10 +51,22 @@ class WindowApp {
 
  private:
   void handle(const SDL_Event& e);
-  // Sleeps until an event, the child's output or the deadline (ms on nowMs()'s clock).
-  void waitUntil(std::int64_t deadline);
+  // Sleeps until an event, the child's output or the deadline (ms on nowMs()'s clock); true
+  // when the deadline alone ended the sleep.
+  bool waitUntil(std::int64_t deadline);
+  // Events from the display are waiting in Xlib, or on the connection (read without waiting).
+  bool displayHasEvents();
   void takeChildOutput();
+  // Draws what changed since the last picture: the cells that blink when only time has passed.
   void present(std::int64_t nowMs);
+  // The picture's place in the surface, the colours in its format.
+  void place(SDL_Surface* s);
+  // Paints the cells marked dirty (and the border with `all`) and sends them to the display.
+  void update(SDL_Surface* s, BlinkPhases phases, bool all);
+  // Sends rects_ of the surface to the X11 window itself; false where it cannot.
+  bool putRects(SDL_Surface* s);
+  void dropImage();
+  void markDirty(int cell);
   void paintBorder(SDL_Surface* s, int colour);
   void blit(SDL_Surface* s, int sx, int sy, int sw, int sh);
   std::int64_t nowMs() const;
@@ -60,7 +78,13 @@ class WindowApp {
   Beeper beeper_;
   std::unique_ptr<ChildProcess> child_;
   int wakePipe_[2] = {-1, -1};
-  int displayFd_ = -1;  // the X11 connection, where the loop waits itself
+  Display* display_ = nullptr;  // the X11 connection, where the loop waits itself
+  int displayFd_ = -1;
+  unsigned long xWindow_ = 0;  // the window, its visual and depth, a graphics context for it
+  void* xVisual_ = nullptr;  // Xlib's Visual
+  int xDepth_ = 0;
+  GC xGc_ = nullptr;
+  XImage* xImage_ = nullptr;  // the surface's pixels as an image of Xlib's (its own header only)
   SDL_Window* window_ = nullptr;
   Uint32 childEvent_ = 0;
   std::atomic<bool> wakePending_{false};
@@ -74,11 +98,18 @@ class WindowApp {
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   bool redrawAll_ = true;
+  bool screenChanged_ = true;  // the child's output came since the last picture
   Placement placement_;
+  std::vector<int> sourceColumn_, sourceRow_;  // the picture's pixel for each of the placement's
   std::array<Uint32, 16> mapped_{};
+  std::array<bool, 256> blankGlyph_{};
   TextScreen shown_;
   BlinkPhases shownPhases_;
+  std::array<bool, kTextRows * kTextColumns> dirty_{};  // cells to paint and send
+  std::array<bool, kTextRows> dirtyRows_{};             // rows with any such cell
+  std::vector<SDL_Rect> rects_;
   // What blinks on the screen: the loop wakes for its next phase.
+  std::vector<int> blinking_;  // the cells whose blink shows
   bool textBlinks_ = false;
   bool cursorBlinks_ = false;
 };

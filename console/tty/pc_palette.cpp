@@ -12,7 +12,8 @@ constexpr std::array<Rgb, 16> kPc = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
-// The PC numbers its colours blue-green-red from bit 0; the terminal red-green-blue.
+// The PC numbers its colours blue-green-red from bit 0; the terminal red-green-blue. Swapping
+// bits 0 and 2 turns either order into the other, so the one table serves both ways.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
@@ -54,5 +55,17 @@ int nearest256(int colour) {
 }
 
 int ansiIndex(int colour) { return kPcToAnsi[colour & 7] + (colour & 8); }
+
+int pcFromAnsi(int ansi) { return kPcToAnsi[ansi & 7] + (ansi & 8); }
+
+int nearestPc(Rgb rgb) {
+  int best = 0;
+  for (int colour = 1; colour < 16; ++colour) {
+    if (distance(rgb, kPc[static_cast<std::size_t>(colour)]) < distance(rgb, kPc[static_cast<std::size_t>(best)])) {
+      best = colour;
+    }
+  }
+  return best;
+}
 
 }  // namespace talvero::tty

@@ -4,18 +4,27 @@
 
 #include <cstdint>
 
+#include "console/tty/pc_palette.h"
+
 namespace talvero::window {
 namespace {
 
 TEST(PcDisplay, PaletteIsThePcsWithBrown) {
-  EXPECT_EQ(kPcPalette[0], (Rgb{0x00, 0x00, 0x00}));
-  EXPECT_EQ(kPcPalette[1], (Rgb{0x00, 0x00, 0xAA}));
-  EXPECT_EQ(kPcPalette[6], (Rgb{0xAA, 0x55, 0x00}));
-  EXPECT_EQ(kPcPalette[7], (Rgb{0xAA, 0xAA, 0xAA}));
-  EXPECT_EQ(kPcPalette[8], (Rgb{0x55, 0x55, 0x55}));
-  EXPECT_EQ(kPcPalette[11], (Rgb{0x55, 0xFF, 0xFF}));
-  EXPECT_EQ(kPcPalette[14], (Rgb{0xFF, 0xFF, 0x55}));
-  EXPECT_EQ(kPcPalette[15], (Rgb{0xFF, 0xFF, 0xFF}));
+  const struct {
+    int colour;
+    tty::Rgb rgb;
+  } cases[] = {
+      {0, {0x00, 0x00, 0x00}}, {1, {0x00, 0x00, 0xAA}},  {6, {0xAA, 0x55, 0x00}},  {7, {0xAA, 0xAA, 0xAA}},
+      {8, {0x55, 0x55, 0x55}}, {11, {0x55, 0xFF, 0xFF}}, {14, {0xFF, 0xFF, 0x55}}, {15, {0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tty::pcRgb(c.colour), c.rgb) << c.colour;
+    EXPECT_EQ(tty::nearestPc(c.rgb), c.colour) << c.colour;
+  }
+  // The terminal's colour for each PC colour comes back as that colour.
+  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(tty::pcFromAnsi(tty::ansiIndex(colour)), colour) << colour;
+  EXPECT_EQ(tty::ansiIndex(1), 4);  // the PC's blue is the terminal's colour 4
+  EXPECT_EQ(tty::ansiIndex(14), 11);
 }
 
 // At 70 pictures a second text blinks every 16 pictures (228 ms) and the cursor every 8 (114 ms).

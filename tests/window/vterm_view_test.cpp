@@ -16,8 +16,10 @@ std::string rowText(VtermView& view, int row, int columns) {
 }
 
 // What the programs' renderer sends comes back as the cells it drew: every code of the code
-// page, every colour, blinking, the cursor.
-TEST(VtermView, ShowsTheRenderersFramesCellForCell) {
+// page, every colour (whichever way the renderer asks for them), blinking, the cursor.
+class VtermViewOfRenderer : public ::testing::TestWithParam<tty::ColourMode> {};
+
+TEST_P(VtermViewOfRenderer, ShowsTheRenderersFramesCellForCell) {
   ScreenImage image;
   for (int code = 0; code < 256; ++code) {
     Cell& cell = image.cells[static_cast<std::size_t>(code * 7)];
@@ -30,6 +32,7 @@ TEST(VtermView, ShowsTheRenderersFramesCellForCell) {
   tty::RenderCaps caps;
   caps.backgroundColorErase = true;
   caps.cursorShape = true;
+  caps.colours = GetParam();
   tty::Renderer renderer(caps);
   std::string bytes = renderer.startBytes();
   renderer.render(image, bytes);
@@ -58,6 +61,18 @@ TEST(VtermView, ShowsTheRenderersFramesCellForCell) {
   view.feed(more);
   EXPECT_FALSE(view.screen().cursorVisible);
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, VtermViewOfRenderer,
+                         ::testing::Values(tty::ColourMode::ansi16, tty::ColourMode::palette256,
+                                           tty::ColourMode::direct),
+                         [](const auto& mode) -> std::string {
+                           switch (mode.param) {
+                             case tty::ColourMode::ansi16: return "Ansi16";
+                             case tty::ColourMode::palette256: return "Palette256";
+                             case tty::ColourMode::direct: return "Direct";
+                           }
+                           return "Unknown";
+                         });
 
 // The border sequence sets the border and leaves no trace in the cells, however the bytes are
 // split; a colour outside 0-15 or any other text in it changes nothing.
@@ -115,8 +130,13 @@ TEST(VtermView, AnswersTheChildsQueries) {
 // Colours given otherwise than by the 16 numbers show as the nearest of the PC's.
 TEST(VtermView, OtherColoursTakeTheNearestPcColour) {
   VtermView view;
-  view.feed("\x1b[38;2;170;85;0;48;2;0;0;160mX\x1b[0mY\x1b[7mZ");
+  view.feed("\x1b[38;2;170;85;0;48;2;0;0;160mX\x1b[0mY\x1b[7mZ"
+            "\x1b[0;38;5;196;48;5;231mR\x1b[38;5;28;48;5;240mG");
   const TextScreen& s = view.screen();
+  EXPECT_EQ(s.at(0, 3).foreground, 4);  // ff0000: nearer the PC's dark red than its light red
+  EXPECT_EQ(s.at(0, 3).background, 15);
+  EXPECT_EQ(s.at(0, 4).foreground, 2);  // 008700
+  EXPECT_EQ(s.at(0, 4).background, 8);  // 585858
   EXPECT_EQ(s.at(0, 0).foreground, 6);
   EXPECT_EQ(s.at(0, 0).background, 1);
   EXPECT_EQ(s.at(0, 1).foreground, 7);
