@@ -18,11 +18,6 @@ struct Shown {
   bool blink = false;
 };
 
-int pcColour(int ansi) {
-  constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsiToPc[ansi & 7] + (ansi & 8);
-}
-
 void applySgr(const std::string& params, Shown& pen) {
   std::vector<int> p;
   std::stringstream ss(params);
@@ -34,15 +29,15 @@ void applySgr(const std::string& params, Shown& pen) {
     if (v == 0) pen = Shown{};
     else if (v == 5) pen.blink = true;
     else if (v == 25) pen.blink = false;
-    else if (v >= 30 && v <= 37) pen.foreground = pcColour(v - 30);
-    else if (v >= 90 && v <= 97) pen.foreground = pcColour(v - 90 + 8);
+    else if (v >= 30 && v <= 37) pen.foreground = tty::pcFromAnsi(v - 30);
+    else if (v >= 90 && v <= 97) pen.foreground = tty::pcFromAnsi(v - 90 + 8);
     else if (v == 39) pen.foreground = -1;
-    else if (v >= 40 && v <= 47) pen.background = pcColour(v - 40);
-    else if (v >= 100 && v <= 107) pen.background = pcColour(v - 100 + 8);
+    else if (v >= 40 && v <= 47) pen.background = tty::pcFromAnsi(v - 40);
+    else if (v >= 100 && v <= 107) pen.background = tty::pcFromAnsi(v - 100 + 8);
     else if (v == 49) pen.background = -1;
     else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
       // One of the 16, or the fixed colour of 256 nearest a PC colour.
-      int colour = p[i + 2] < 16 ? pcColour(p[i + 2]) : -2;
+      int colour = p[i + 2] < 16 ? tty::pcFromAnsi(p[i + 2]) : -2;
       for (int pc = 0; pc < 16 && colour == -2; ++pc) {
         if (tty::nearest256(pc) == p[i + 2]) colour = pc;
       }
