@@ -39,6 +39,8 @@ class ChildProcess {
   void kill();
   // Waits for the child's end; its exit status (128 + signal when a signal ended it).
   int wait();
+  // True once the child has ended, within `ms` milliseconds (its status is left for wait()).
+  bool endsWithin(int ms);
 
  private:
   void readLoop();

@@ -169,6 +169,22 @@ TEST(WindowApp, AChildThatTakesNoInputNeverHoldsUpTheWindow) {
   EXPECT_EQ(status, 128 + SIGHUP);
 }
 
+// A child that lets go of its terminal and lives on: the window, with nothing more to show,
+// ends as on closing (the child hung up) rather than waiting for it.
+TEST(WindowApp, AChildThatLetsGoOfItsTerminalIsHungUp) {
+  std::atomic<bool> ended{false};
+  const int status = runWindow({"/bin/sh", "-c", "exec </dev/null >/dev/null 2>&1; exec sleep 600"}, [&] {
+    for (int waited = 0; waited < 10000 && !ended; waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {  // the window waits for the child: end the test here
+      std::fputs("the window waits for a child that let go of its terminal\n", stderr);
+      std::_Exit(1);
+    }
+  }, "dummy", &ended);
+  EXPECT_EQ(status, 128 + SIGHUP);
+}
+
 // The tone in a file of signed 16-bit samples at kSampleRate: its length from its first to its
 // last sample that is not silent, and its frequency from its zero crossings.
 struct Tone {
