@@ -235,5 +235,23 @@ TEST(WindowApp, ABeepIsThePcsToneThroughSdlAudio) {
   }
 }
 
+// A flood of bells sounds for a few beeps, not for hours: beeps beyond those that may wait add
+// nothing, and once the sound has ended a beep is taken again.
+TEST(WindowApp, AFloodOfBeepsSoundsOnlyTheFewThatMayWait) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  {
+    Beeper beeper;
+    for (int i = 0; i <= kMostBeepsWaiting; ++i) beeper.beep(0);  // one sounds, the rest wait
+    ASSERT_TRUE(beeper.deadline());
+    const std::int64_t few = *beeper.deadline();
+    for (int i = 0; i < 1000; ++i) beeper.beep(0);
+    EXPECT_EQ(*beeper.deadline(), few);
+    beeper.beep((kMostBeepsWaiting + 1) * kBeepMs);
+    EXPECT_EQ(*beeper.deadline(), few + kBeepMs);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 }  // namespace
 }  // namespace talvero::window
