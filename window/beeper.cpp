@@ -28,7 +28,7 @@ std::vector<std::int16_t> beepSamples() {
 Beeper::~Beeper() { stop(); }
 
 void Beeper::beep(std::int64_t nowMs) {
-  if (failed_) return;
+  if (failed_ || quietFromMs_ - nowMs > std::int64_t{kMostBeepsWaiting} * kBeepMs) return;
   if (!device_) {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "talvero-window: no sound: %s\n", SDL_GetError());

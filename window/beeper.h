@@ -1,6 +1,6 @@
 #pragma once
 // The PC's beep: an 800 Hz square wave of 0.22 seconds through SDL audio. A beep that comes while
-// one sounds follows it. The audio device is opened at the first beep and closed again a while
+// one sounds follows it, up to a few. The audio device is opened at the first beep and closed again a while
 // after the last one has ended, so that no audio thread runs while nothing sounds.
 #include <SDL_audio.h>
 
@@ -13,6 +13,9 @@ namespace talvero::window {
 inline constexpr int kBeepHertz = 800;
 inline constexpr int kBeepMs = 220;
 inline constexpr int kSampleRate = 48000;
+// The most beeps that wait for the one sounding; one that comes while they wait is dropped, so
+// that a flood of bells (a binary file shown) sounds for two seconds, not for hours.
+inline constexpr int kMostBeepsWaiting = 8;
 
 // One beep's samples (signed 16-bit, one channel, kSampleRate a second).
 std::vector<std::int16_t> beepSamples();

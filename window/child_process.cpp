@@ -9,14 +9,22 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "window/pc_display.h"
 
 namespace talvero::window {
+
+namespace {
+// The most bytes that wait for a child that reads nothing, far above what keys give.
+constexpr std::size_t kPendingLimit = 64 * 1024;
+}  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::pair<std::string, std::string>>& environment,
@@ -25,7 +33,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   if (argv.empty()) throw std::runtime_error("no command to run");
   // The exec's failure travels back through a pipe that a successful exec closes.
   int execPipe[2];
-  if (::pipe2(execPipe, O_CLOEXEC) != 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+  if (::pipe2(execPipe, O_CLOEXEC) != 0 || ::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   }
   std::vector<char*> args;
@@ -66,11 +74,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(e));
   }
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   reader_ = std::thread([this] { readLoop(); });
 }
 
 ChildProcess::~ChildProcess() {
   if (reader_.joinable()) {
+    stopping_ = true;
     const char b = 0;
     [[maybe_unused]] auto n = ::write(stopPipe_[1], &b, 1);
     reader_.join();
@@ -88,13 +98,27 @@ ChildProcess::~ChildProcess() {
 void ChildProcess::readLoop() {
   char buffer[16384];
   while (true) {
-    pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    short events = POLLIN;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!pending_.empty()) events |= POLLOUT;
+    }
+    pollfd fds[2] = {{master_, events, 0}, {stopPipe_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    if (fds[1].revents) return;
-    if (!fds[0].revents) continue;
+    if (fds[1].revents) {
+      char drained[64];
+      while (::read(stopPipe_[0], drained, sizeof drained) > 0) {
+      }
+      if (stopping_) return;
+    }
+    if (fds[0].revents & POLLOUT) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      writePending();
+    }
+    if (!(fds[0].revents & ~POLLOUT)) continue;
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
       {
@@ -120,14 +144,29 @@ std::string ChildProcess::takeOutput() {
 }
 
 void ChildProcess::write(std::string_view bytes) {
-  while (!bytes.empty() && master_ >= 0) {
-    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+  if (master_ < 0 || bytes.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool waited = !pending_.empty();
+  pending_.append(bytes.substr(0, kPendingLimit - std::min(kPendingLimit, pending_.size())));
+  writePending();
+  if (!pending_.empty() && !waited) {  // the thread hands the rest on
+    const char b = 1;
+    [[maybe_unused]] auto n = ::write(stopPipe_[1], &b, 1);
+  }
+}
+
+void ChildProcess::writePending() {
+  while (!pending_.empty()) {
+    const ssize_t n = ::write(master_, pending_.data(), pending_.size());
     if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
+      pending_.erase(0, static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return;  // the child has not taken the rest yet
     } else {
-      return;  // the child is gone: its keys go nowhere
+      pending_.clear();  // the child is gone: its keys go nowhere
+      return;
     }
   }
 }
@@ -161,6 +200,19 @@ int ChildProcess::wait() {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 1;
+}
+
+bool ChildProcess::endsWithin(int ms) {
+  if (pid_ <= 0) return true;
+  for (int waited = 0;; waited += 10) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid_) {
+      return true;
+    }
+    if (waited >= ms) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace talvero::window

@@ -1,7 +1,9 @@
 #pragma once
 // The command the window shows, run in a pseudo-terminal of 80 x 25 as its controlling terminal.
 // A thread waits in poll() for the child's output and hands it over with a wake-up of the event
-// loop; the loop itself never polls.
+// loop; the loop itself never polls. The terminal is written without waiting: what the child has
+// not taken yet (keys, the terminal's answers) waits here, up to a limit, and the thread hands it
+// on as the child takes it, so that a child that reads nothing never holds up the window.
 #include <sys/types.h>
 
 #include <atomic>
@@ -29,6 +31,7 @@ class ChildProcess {
   std::string takeOutput();
   // The child has closed the terminal (it ended, or everything holding it did).
   bool ended() const { return ended_; }
+  // Hands `bytes` to the child; never waits for it to read them.
   void write(std::string_view bytes);
   // Hangs up: SIGHUP to the child and the terminal's foreground group.
   void hangUp();
@@ -36,16 +39,22 @@ class ChildProcess {
   void kill();
   // Waits for the child's end; its exit status (128 + signal when a signal ended it).
   int wait();
+  // True once the child has ended, within `ms` milliseconds (its status is left for wait()).
+  bool endsWithin(int ms);
 
  private:
   void readLoop();
+  // Writes what it can of pending_ (mutex_ held).
+  void writePending();
 
   pid_t pid_ = -1;
   int master_ = -1;
-  int stopPipe_[2] = {-1, -1};
+  int stopPipe_[2] = {-1, -1};  // wakes the thread: to stop, or for pending_
+  std::atomic<bool> stopping_{false};
   std::function<void()> wake_;
   std::mutex mutex_;
   std::string output_;
+  std::string pending_;  // bytes for the child that the terminal has not taken yet
   std::atomic<bool> ended_{false};
   std::thread reader_;
 };

@@ -93,7 +93,10 @@ std::optional<PcFont> PcFont::fromPsf(std::string_view b, std::string& error) {
     bytesPerGlyph = le32(b, 20);
     height = le32(b, 24);
     width = le32(b, 28);
-    if (glyphsAt < 32 || count > 65536) {
+    // A glyph holds its rows of whole bytes.
+    const bool glyphSizeFits = width > 0 && width <= 64 && height <= 64 &&
+                               bytesPerGlyph == height * ((width + 7) / 8);
+    if (glyphsAt < 32 || count > 65536 || !glyphSizeFits) {
       error = "a broken PSF 2 header";
       return std::nullopt;
     }

@@ -20,6 +20,8 @@ namespace {
 
 // How long a hung-up child may take to end before it is killed.
 constexpr std::int64_t kHangUpGraceMs = 3000;
+// How long a child that has let go of the terminal may take to end on its own.
+constexpr int kChildEndMs = 200;
 
 constexpr std::int64_t kPumpAtLeastEveryMs = 1000;
 
@@ -147,6 +149,11 @@ int WindowApp::run() {
   if (!child_->ended()) {
     // Closed, and the child did not end on the hang-up in time.
     child_->kill();
+  } else if (!child_->endsWithin(kChildEndMs)) {
+    // The child let go of the terminal and lives on: nothing more can be shown, so it is hung
+    // up as on closing the window.
+    child_->hangUp();
+    if (!child_->endsWithin(static_cast<int>(kHangUpGraceMs))) child_->kill();
   }
   return child_->wait();
 }

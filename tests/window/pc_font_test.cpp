@@ -49,11 +49,12 @@ std::string psf2(int skip = -1, int width = 8) {
   put32(s, 0);
   put32(s, 32);
   put32(s, 1);
+  const unsigned glyphBytes = 16 * ((static_cast<unsigned>(width) + 7) / 8);
   put32(s, 256);
-  put32(s, 16);
+  put32(s, glyphBytes);
   put32(s, 16);
   put32(s, static_cast<unsigned>(width));
-  for (int g = 0; g < 256; ++g) s.append(16, static_cast<char>(g));
+  for (int g = 0; g < 256; ++g) s.append(glyphBytes, static_cast<char>(g));
   for (int g = 0; g < 256; ++g) {
     const int code = 255 - g;
     if (code != skip) tty::appendUtf8(s, tty::cp437ToUnicode(static_cast<std::uint8_t>(code)));
@@ -107,6 +108,8 @@ TEST(PcFont, AFontWithoutATableIsInCodePageOrder) {
 
 TEST(PcFont, RefusesWhatIsNoFontOfEightBySixteen) {
   const std::string whole = psf1();
+  std::string glyphSizeOff = psf2();
+  glyphSizeOff[20] = 1;  // one byte a glyph, for glyphs of 8 x 16
   const struct {
     std::string bytes;
     std::string error;
@@ -115,6 +118,7 @@ TEST(PcFont, RefusesWhatIsNoFontOfEightBySixteen) {
       {"hello world, this is text", "not a PSF font"},
       {psf1(-1, 14), "the font's glyphs are 8 x 14 pixels, not 8 x 16"},
       {psf2(-1, 9), "the font's glyphs are 9 x 16 pixels, not 8 x 16"},
+      {glyphSizeOff, "a broken PSF 2 header"},
       {whole.substr(0, 4 + 255 * 16), "the font file is cut short"},
       {psf2().substr(0, 40), "the font file is cut short"},
   };

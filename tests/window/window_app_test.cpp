@@ -4,10 +4,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -37,9 +41,10 @@ bool waitForFile(const std::string& path, int ms) {
 }
 
 // Runs the window on `command` with SDL's dummy video driver (and the given audio driver);
-// `during` runs on a thread of its own meanwhile. The child's exit status.
+// `during` runs on a thread of its own meanwhile (`ended`, where given, is set once the window
+// has ended). The child's exit status.
 int runWindow(const std::vector<std::string>& command, const std::function<void()>& during,
-              const char* audioDriver = "dummy") {
+              const char* audioDriver = "dummy", std::atomic<bool>* ended = nullptr) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", audioDriver, 1);
   EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -50,6 +55,7 @@ int runWindow(const std::vector<std::string>& command, const std::function<void(
     WindowApp app(options, PcFont{});
     std::thread side(during);
     status = app.run();
+    if (ended) *ended = true;
     side.join();
   }
   SDL_Quit();
@@ -134,6 +140,51 @@ TEST(WindowApp, ClosingTheWindowHangsUpTheChild) {
   EXPECT_TRUE(waitForFile(hup, 1));
 }
 
+// A child that takes no keys (busy, or stopped) while it asks the terminal for answers: the
+// answers and the keys wait for it, and the window still closes at once.
+TEST(WindowApp, AChildThatTakesNoInputNeverHoldsUpTheWindow) {
+  testing::TempFolder folder;
+  const std::string ready = (folder.path() / "ready").string();
+  // 4000 questions for the cursor's place: far more answers than a terminal's input holds.
+  const std::string script = "stty raw -echo; i=0; while [ $i -lt 4000 ]; do printf '\\033[6n'; "
+                             "i=$((i+1)); done; : >'" + ready + "'; exec sleep 600";
+  std::atomic<bool> ended{false};
+  const int status = runWindow({"/bin/sh", "-c", script}, [&] {
+    ASSERT_TRUE(waitForFile(ready, 10000));
+    for (int i = 0; i < 2000; ++i) {
+      SDL_Event e = text("abcdefgh");
+      SDL_PushEvent(&e);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    for (int waited = 0; waited < 5000 && !ended; waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {  // nothing can free a window stuck in its write: end the test here
+      std::fputs("the window did not close while its child took no input\n", stderr);
+      std::_Exit(1);
+    }
+  }, "dummy", &ended);
+  EXPECT_EQ(status, 128 + SIGHUP);
+}
+
+// A child that lets go of its terminal and lives on: the window, with nothing more to show,
+// ends as on closing (the child hung up) rather than waiting for it.
+TEST(WindowApp, AChildThatLetsGoOfItsTerminalIsHungUp) {
+  std::atomic<bool> ended{false};
+  const int status = runWindow({"/bin/sh", "-c", "exec </dev/null >/dev/null 2>&1; exec sleep 600"}, [&] {
+    for (int waited = 0; waited < 10000 && !ended; waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {  // the window waits for the child: end the test here
+      std::fputs("the window waits for a child that let go of its terminal\n", stderr);
+      std::_Exit(1);
+    }
+  }, "dummy", &ended);
+  EXPECT_EQ(status, 128 + SIGHUP);
+}
+
 // The tone in a file of signed 16-bit samples at kSampleRate: its length from its first to its
 // last sample that is not silent, and its frequency from its zero crossings.
 struct Tone {
@@ -182,6 +233,24 @@ TEST(WindowApp, ABeepIsThePcsToneThroughSdlAudio) {
     EXPECT_NEAR(tone.seconds, c.seconds, 0.010) << c.bells;
     EXPECT_NEAR(tone.hertz, 800.0, 8.0) << c.bells;
   }
+}
+
+// A flood of bells sounds for a few beeps, not for hours: beeps beyond those that may wait add
+// nothing, and once the sound has ended a beep is taken again.
+TEST(WindowApp, AFloodOfBeepsSoundsOnlyTheFewThatMayWait) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  {
+    Beeper beeper;
+    for (int i = 0; i <= kMostBeepsWaiting; ++i) beeper.beep(0);  // one sounds, the rest wait
+    ASSERT_TRUE(beeper.deadline());
+    const std::int64_t few = *beeper.deadline();
+    for (int i = 0; i < 1000; ++i) beeper.beep(0);
+    EXPECT_EQ(*beeper.deadline(), few);
+    beeper.beep((kMostBeepsWaiting + 1) * kBeepMs);
+    EXPECT_EQ(*beeper.deadline(), few + kBeepMs);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
