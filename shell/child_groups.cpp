@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "console/tty/host_write.h"
+#include "console/tty/terminal_session.h"
 
 namespace talvero::shell {
 
@@ -146,13 +147,7 @@ void restoreTerminal() {
 extern "C" void onTermination(int signal) {
   endGroups(signal);
   restoreTerminal();
-  ::signal(signal, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
-  ::_exit(128 + signal);
+  tty::TerminalSession::endBySignal(signal);
 }
 
 // Holds off the termination signals while the groups' records change.
