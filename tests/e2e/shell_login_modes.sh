@@ -9,6 +9,9 @@ source "$(dirname "$0")/shell_common.bash"
 FLAGS='#{cursor_flag} #{wrap_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{insert_flag}'
 PROMPT_FLAGS='1 1 0 0 0 0 0'
 flags() { t display-message -p -t "$SESSION" "$FLAGS"; }
+# Commands of this run only, so that another run's kill cannot take them.
+SPOILT_RUN="sleep 6$(($$ % 1000))1"
+PARENT_RUN="sleep 6$(($$ % 1000))2"
 expect_flags() {  # expect_flags FLAGS WHAT
   local waited=0
   until [ "$(flags)" = "$1" ]; do
@@ -56,10 +59,10 @@ expect_flags "$PROMPT_FLAGS" "the prompt after the menu program was killed"
 
 # A host command that sets every mode and kills itself.
 type_line 'CLS'
-type_line "$SPOIL; sleep 61"
-wait_for_process 'sleep 61'
+type_line "$SPOIL; $SPOILT_RUN"
+wait_for_process "$SPOILT_RUN"
 expect_flags "$SPOILT_FLAGS" "the spoiling command"  # the test sees the modes it checks
-pkill -KILL -f -x 'sleep 61'
+pkill -KILL -f -x "$SPOILT_RUN"
 type_line "$SPOIL; kill -KILL \$\$"
 wait_for_prompt  # a line typed earlier would be echoed while the command still runs
 type_line 'ECHO plain text'
@@ -103,15 +106,15 @@ menu=$(pgrep -P "$shell" -x talvero) || fail "no menu program under the shell"
 kill -KILL "$menu"
 wait_process_gone "$menu"
 sleep 0.3
-t send-keys -t parent -l "$SPOIL; sleep 62"
+t send-keys -t parent -l "$SPOIL; $PARENT_RUN"
 t send-keys -t parent Enter
-wait_for_process 'sleep 62'
+wait_for_process "$PARENT_RUN"
 expect_flags "$SPOILT_FLAGS" "the spoiling command under the interactive parent"
 kill -TERM "$shell"
 wait_for 'Terminated'
 expect_flags "$PROMPT_FLAGS" "the parent's prompt after the shell was ended"
 waited=0
-while pgrep -f -x 'sleep 62' >/dev/null; do
+while pgrep -f -x "$PARENT_RUN" >/dev/null; do
   sleep 0.1
   waited=$((waited + 1))
   [ "$waited" -lt 30 ] || fail "the shell's program outlived it"
