@@ -12,6 +12,9 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "console/tty/host_write.h"
+#include "console/tty/terminal_session.h"
+
 namespace talvero::shell {
 
 namespace {
@@ -126,16 +129,6 @@ void endGroups(int signal) {
   }
 }
 
-void writeAllNow(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
 // Async-signal-safe: the terminal as the shell found it, when the shell holds it.
 void restoreTerminal() {
   takeTerminal();
@@ -146,7 +139,7 @@ void restoreTerminal() {
   if (g.modes) {
     // Never wait on a terminal whose output is held (Ctrl+S): the shell is ending.
     if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags | O_NONBLOCK);
-    writeAllNow(g.outFd, kPromptModes.data(), kPromptModes.size());
+    tty::writeAll(g.outFd, kPromptModes);
     if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags);
   }
 }
@@ -154,13 +147,7 @@ void restoreTerminal() {
 extern "C" void onTermination(int signal) {
   endGroups(signal);
   restoreTerminal();
-  ::signal(signal, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
-  ::_exit(128 + signal);
+  tty::TerminalSession::endBySignal(signal);
 }
 
 // Holds off the termination signals while the groups' records change.
@@ -305,7 +292,7 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
     if (::chdir(folder) != 0) ::_exit(127);
     ::execv(file, argv);
     static constexpr char kBad[] = "Bad command or file name\n";
-    writeAllNow(STDOUT_FILENO, kBad, sizeof kBad - 1);
+    tty::writeAll(STDOUT_FILENO, std::string_view(kBad, sizeof kBad - 1));
     ::_exit(127);
   }
   if (own) ::setpgid(pid, pid);

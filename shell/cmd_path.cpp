@@ -13,7 +13,7 @@ Flow runPath(Interpreter& shell, const Invocation& call) {
     call.io.out.write(path ? "PATH=" + *path + "\r\n" : std::string("No Path\r\n"));
     return Flow::next;
   }
-  shell.environment().set("PATH", text == ";" ? std::string() : upperAscii(text));
+  shell.setVariable("PATH", text == ";" ? std::string() : upperAscii(text));
   return Flow::next;
 }
 

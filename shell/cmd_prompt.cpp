@@ -6,7 +6,7 @@ namespace talvero::shell {
 Flow runPrompt(Interpreter& shell, const Invocation& call) {
   std::string_view text = call.rest;
   if (!text.empty() && (isBlank(text.front()) || text.front() == '=')) text.remove_prefix(1);
-  shell.environment().set("PROMPT", trimBlanks(text).empty() ? std::string_view() : text);
+  shell.setVariable("PROMPT", trimBlanks(text).empty() ? std::string_view() : text);
   return Flow::next;
 }
 

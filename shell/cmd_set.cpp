@@ -18,7 +18,7 @@ Flow runSet(Interpreter& shell, const Invocation& call) {
     shell.fail();
     return Flow::next;
   }
-  shell.environment().set(text.substr(0, equals), text.substr(equals + 1));
+  shell.setVariable(text.substr(0, equals), text.substr(equals + 1));
   return Flow::next;
 }
 

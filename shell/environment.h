@@ -9,10 +9,14 @@
 
 namespace talvero::shell {
 
+// DOS's largest environment.
+inline constexpr std::size_t kEnvironmentSpace = 32768;
+
 class Environment {
  public:
-  // An empty value removes the variable.
-  void set(std::string_view name, std::string_view value);
+  // An empty value removes the variable. False, with nothing changed, when the variables would no
+  // longer fit in kEnvironmentSpace bytes (each one as NAME=value and a zero byte, then one more).
+  bool set(std::string_view name, std::string_view value);
   std::optional<std::string> get(std::string_view name) const;
   const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
 

@@ -62,6 +62,12 @@ void Interpreter::message(std::string_view text) {
   terminal_.finish();
 }
 
+void Interpreter::setVariable(std::string_view name, std::string_view value) {
+  if (environment_.set(name, value)) return;
+  message("Out of environment space\r\n");
+  fail();
+}
+
 std::string Interpreter::promptText() {
   const auto spec = environment_.get("PROMPT");
   if (!spec) return "C>";

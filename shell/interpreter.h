@@ -65,6 +65,8 @@ class Interpreter {
   ShellHost& host() { return host_; }
   DosDrive& drive() { return drive_; }
   Environment& environment() { return environment_; }
+  // Sets or removes a variable; when it does not fit, says "Out of environment space" and fails.
+  void setVariable(std::string_view name, std::string_view value);
   void setEcho(bool on) { echo_ = on; }
   int errorLevel() const { return errorLevel_; }
   void fail() { status_ = 1; }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/tty/host_clock.h"
+#include "console/tty/host_write.h"
 #include "console/tty/locale_probe.h"
 
 namespace talvero::shell {
@@ -44,15 +45,6 @@ void stopSelf() {
   gSuspended = 0;
 }
 
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
 PosixHost::PosixHost(Session session)
@@ -70,7 +62,7 @@ PosixHost::PosixHost(Session session)
   } else {
     installHandler(SIGTSTP, noteSuspend);
   }
-  if (groups_.writesModes()) writeAll(STDOUT_FILENO, kKeepKeyModes);
+  if (groups_.writesModes()) tty::writeAll(STDOUT_FILENO, kKeepKeyModes);
 }
 
 PosixHost::~PosixHost() {
@@ -79,7 +71,7 @@ PosixHost::~PosixHost() {
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
-void PosixHost::write(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
 
 TypedLine PosixHost::readLine() {
   // One byte at a time, so that nothing typed ahead for the next program is taken from it.
@@ -253,7 +245,7 @@ bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesyst
   if (input) {
     inFile = anonymousFile();
     if (inFile >= 0) {
-      writeAll(inFile, *input);
+      tty::writeAll(inFile, *input);
       ::lseek(inFile, 0, SEEK_SET);
       ::dup2(inFile, STDIN_FILENO);
     }

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "console/tty/host_write.h"
 
 namespace talvero::shell {
 
@@ -20,14 +20,7 @@ FileOutput::~FileOutput() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FileOutput::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+void FileOutput::write(std::string_view bytes) { tty::writeAll(fd_, bytes); }
 
 std::optional<std::string> TerminalInput::readLine() {
   const TypedLine typed = host_.readLine();

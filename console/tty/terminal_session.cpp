@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/tty/host_write.h"
+
 namespace talvero::tty {
 namespace {
 
@@ -40,22 +42,12 @@ constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction gOld[65];
 std::array<char, 1 << 16> gAltStack alignas(16);
 
-void writeAllRaw(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 // Async-signal-safe: only write and tcsetattr.
 void emergencyRestore() {
   if (!g.raw) return;
   g.raw = 0;
   const int i = g.current;
-  writeAllRaw(g.outFd, g.emergency[i].data(), g.emergencyLength[i]);
+  writeAll(g.outFd, std::string_view(g.emergency[i].data(), g.emergencyLength[i]));
   ::tcsetattr(g.inFd, TCSANOW, &g.saved);
 }
 

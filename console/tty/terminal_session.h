@@ -36,7 +36,7 @@ class TerminalSession {
 
   // Stops the program as Ctrl+Z would have, with raw mode left already; returns when continued.
   void stopSelf();
-  // Ends the program by the signal, as if no handler had been there.
+  // Ends the program by the signal, as if no handler had been there. Async-signal-safe.
   [[noreturn]] static void endBySignal(int signal);
 };
 

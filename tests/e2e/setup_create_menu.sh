@@ -13,11 +13,13 @@ runs=0
 # start PROGRAM: runs it in $dir in a session of its own of 80 x $ROWS (the last one closed);
 # after the program the pane shows "EXIT=<status>".
 start() {
-  if [ "$runs" -gt 0 ]; then t kill-session -t "$SESSION" 2>/dev/null || true; fi
   runs=$((runs + 1))
   SESSION=run$runs
   t -f "$WORK/tmux.conf" new-session -d -s "$SESSION" -x 80 -y "$ROWS" -c "$dir" \
     "'$1'; echo EXIT=\$?; sleep 600"
+  # The last one goes only now: a server left without sessions ends, and a new session asked of it
+  # while it ends is lost with it.
+  if [ "$runs" -gt 1 ]; then t kill-session -t "run$((runs - 1))" 2>/dev/null || true; fi
 }
 type_text() { t send-keys -t "$SESSION" -l -- "$1"; }
 enter() { for _ in $(seq 1 "${1:-1}"); do t send-keys -t "$SESSION" Enter; done; }

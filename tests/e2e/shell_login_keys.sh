@@ -21,8 +21,12 @@ start_login() {  # start_login CONFIG
     echo 'echo "SHELL ENDED $?"'
     echo 'sleep 600'
   } >"$WORK/login.sh"
-  t kill-session -t main 2>/dev/null || true
+  # The old session goes only once the new one is there: a server left without sessions ends, and
+  # a new session asked of it while it ends is lost with it.
+  local old=
+  t rename-session -t main old 2>/dev/null && old=yes
   t -f "$WORK/tmux.conf" new-session -d -s main -x 80 -y 25 "bash '$WORK/login.sh'"
+  [ -z "$old" ] || t kill-session -t old
 }
 
 # The state letter of the process running exactly the command line.

@@ -218,5 +218,18 @@ TEST_F(BatchLanguageTest, CallThatNeverEndsStopsAtItsDepth) {
   EXPECT_NE(host.screen.find("Insufficient memory\n"), std::string::npos);
 }
 
+// A variable that keeps doubling meets the end of the environment's space, as in DOS, instead of
+// taking all the machine's memory; SET, PATH and PROMPT then leave the environment as it was.
+TEST_F(BatchLanguageTest, EnvironmentHasLimitedSpace) {
+  std::string grow = "@ECHO OFF\r\nSET A=xxxxxxxxxxxxxxxx\r\n";
+  for (int i = 0; i < 11; ++i) grow += "SET A=%A%%A%\r\n";
+  grow += "SET B=%A%\r\nPATH C:\\%A%\r\nPROMPT %A%\r\nSET C=c\r\nSET > SET.TXT\r\n";
+  drive.put("GROW.BAT", grow);
+  ASSERT_TRUE(shell.runTypedLine("GROW"));
+  EXPECT_EQ(host.screen, "Out of environment space\nOut of environment space\n"
+                         "Out of environment space\nOut of environment space\n");
+  EXPECT_EQ(read("SET.TXT"), "A=" + std::string(16384, 'x') + "\r\nC=c\r\n");
+}
+
 }  // namespace
 }  // namespace talvero::shell
