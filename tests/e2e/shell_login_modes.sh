@@ -21,14 +21,6 @@ expect_flags() {  # expect_flags FLAGS WHAT
 SPOIL="printf '\\033[?25l\\033[?7l\\033=\\033[?1h\\033[?1000h\\033[?1006h\\033[4h\\033[?2004h\\033[31m'"
 SPOILT_FLAGS='0 0 1 1 1 1 1'
 
-wait_for_prompt() {  # until the screen's last line with text is the bare prompt
-  local waited=0
-  until [ "$(screen | grep -v '^[[:space:]]*$' | tail -n 1)" = "C>" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "no prompt came"
-  done
-}
 wait_process_gone() {  # wait_process_gone PID
   local waited=0
   while kill -0 "$1" 2>/dev/null; do
