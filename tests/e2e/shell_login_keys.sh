@@ -22,7 +22,13 @@ start_login() {  # start_login CONFIG
     echo 'sleep 600'
   } >"$WORK/login.sh"
   t kill-session -t main 2>/dev/null || true
-  t -f "$WORK/tmux.conf" new-session -d -s main -x 80 -y 25 "bash '$WORK/login.sh'"
+  # Killing the last session ends the server; a new one started while it still goes down fails.
+  local tries=0
+  until t -f "$WORK/tmux.conf" new-session -d -s main -x 80 -y 25 "bash '$WORK/login.sh'" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 20 ] || fail "tmux did not start a session"
+    sleep 0.1
+  done
 }
 
 # The state letter of the process running exactly the command line.
