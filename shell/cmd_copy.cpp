@@ -143,8 +143,10 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
     intoFolder = drive.hostFolder();
   } else if (auto folder = drive.place(target, true); folder && folder->name.empty()) {
     intoFolder = folder->folder;
-  } else if (folder) {
-    const auto name = dosFileName(folder->name, true);
+  } else {
+    // A destination in no folder of the drive (one not there, outside it, another drive), or
+    // whose name is no DOS name, can take no file.
+    const auto name = folder ? dosFileName(folder->name, true) : std::nullopt;
     if (!name) {
       shell.message("File creation error\r\n");
       shell.fail();

@@ -302,12 +302,15 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   HostFiles* host = &d.host;
+  Console* console = &console_;
   // The file ends where it ended when it was opened, so a file that another program keeps
-  // growing cannot keep a reader going.
+  // growing cannot keep a reader going. A large file still takes its time, so each read of it
+  // is a step that shows the screen, and with it heeds a termination signal or a hang-up.
   file->bytes = std::make_unique<ByteStream>(
-      [host, fd, left = static_cast<std::uint64_t>(info.st_size)](
+      [host, console, fd, left = static_cast<std::uint64_t>(info.st_size)](
           unsigned char* buffer, std::size_t size) mutable -> ssize_t {
         if (left == 0) return 0;
+        console->showScreen();
         const ssize_t n = host->read(fd, buffer, std::min<std::uint64_t>(size, left));
         if (n > 0) left -= static_cast<std::uint64_t>(n);
         return n;

@@ -3,7 +3,7 @@
 # screen and exit status 1, leaving PROCESSI.BAT without a command. The setup program with its three files linked to /dev/zero
 # starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
 # menu program has emptied PROCESSI.BAT before it shows the menu, so that even SIGKILL leaves no
-# old selection for MENU.BAT to run.
+# old selection for MENU.BAT to run. Reading a very large data file does not hold off the signals.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 source "$(dirname "$0")/tmux_common.bash" "$1" programs-ending
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
@@ -38,6 +38,25 @@ for signal in TERM HUP; do
   pid=$(program_pid talveros)
   [ -n "$pid" ] || fail "talveros is not running"
   kill -"$signal" "$pid"
+  wait_ended "$pid"
+  wait_for 'ENDED' 2
+done
+
+# A data file of 100 GB (sparse, all NUL bytes) takes long to read: a termination signal or a
+# hang-up still ends either program while it reads.
+for case in "talvero TERM" "talveros HUP"; do
+  set -- $case
+  mkdir -p "$WORK/large-$1"
+  truncate -s 100G "$WORK/large-$1/TALVERO.DAT"
+  start "large-$1" "$1"
+  waited=0
+  until pid=$(program_pid "$1") && [ -n "$pid" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "$1 is not running"
+  done
+  sleep 0.3
+  kill -"$2" "$pid"
   wait_ended "$pid"
   wait_for 'ENDED' 2
 done

@@ -48,6 +48,16 @@ type_text() {
   [ "${2:-}" != enter ] || t send-keys -t main Enter
 }
 type_line() { type_text "$1" enter; }
+# Waits until the screen's last line with text is the bare prompt: a line typed while the shell
+# still reads a key of its own, or a command still runs, is not echoed.
+wait_for_prompt() {
+  local waited=0
+  until [ "$(screen | grep -v '^[[:space:]]*$' | tail -n 1)" = "C>" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "no prompt came"
+  done
+}
 press() { t send-keys -t main "$@"; }
 
 expect_file() {  # expect_file PATH EXPECTED-BYTES (printf format)

@@ -26,6 +26,7 @@ wait_for_process 'sleep 38'
 press C-c
 wait_for 'Terminate batch job (Y/N)? n' 5
 type_text 'y'
+wait_for_prompt
 type_line 'ECHO done'
 wait_for 'C>ECHO done'
 [ "$(count_lines 'went on')" -eq 1 ] || fail "Y ended the batch job"
@@ -38,6 +39,7 @@ wait_for 'looping'
 press C-c
 wait_for 'Terminate batch job (Y/N)?' 5
 type_text 'y'
+wait_for_prompt
 type_line 'ECHO stopped'
 wait_for 'C>ECHO stopped' 5
 

@@ -24,14 +24,6 @@ SPOILT_FLAGS='0 0 1 1 1 1 1'
 WAIT_1="sleep 6$(($$ % 1000))1"
 WAIT_2="sleep 6$(($$ % 1000))2"
 
-wait_for_prompt() {  # until the screen's last line with text is the bare prompt
-  local waited=0
-  until [ "$(screen | grep -v '^[[:space:]]*$' | tail -n 1)" = "C>" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "no prompt came"
-  done
-}
 wait_process_gone() {  # wait_process_gone PID
   local waited=0
   while kill -0 "$1" 2>/dev/null; do

@@ -64,6 +64,22 @@ TEST_F(BatchLanguageTest, WritesThroughALinkOnlyToThePlacesOfTheDrive) {
   EXPECT_FALSE(std::filesystem::exists(drive / "NUL"));
 }
 
+TEST_F(BatchLanguageTest, CopyToAFolderThatIsNoFolderOfTheDriveCreatesNothing) {
+  drive.put("SRC.TXT", "src\r\n");
+  std::filesystem::create_directory(drive / "SUB");
+  for (const char* line : {"COPY SRC.TXT NOSUCH\\NEW.TXT", "COPY SRC.TXT ..\\NEW.TXT",
+                           "COPY SRC.TXT ..\\SUB\\NEW.TXT", "COPY SRC.TXT D:NEW.TXT",
+                           "COPY SRC.TXT+SRC.TXT NOSUCH\\NEW.TXT", "COPY *.TXT NOSUCH\\"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "File creation error\n") << line;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(drive / "SUB"));
+  EXPECT_FALSE(std::filesystem::exists(drive.path().parent_path() / "NEW.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("COPY SRC.TXT SUB\\NEW.TXT"));
+  EXPECT_EQ(read("SUB/NEW.TXT"), "src\r\n");
+}
+
 TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage437) {
   drive.put("SHOW.BAT", "REM \x1b]2;PWNED\x07\r\nECHO \x1b[1;33mcaf\x82\x1b[0m \x1b[6n\r\n");
   ASSERT_TRUE(shell.runTypedLine("SHOW"));
