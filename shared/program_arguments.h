@@ -6,7 +6,7 @@
 
 namespace talvero {
 
-inline constexpr std::string_view kTalveroVersion = "1.0.0";
+inline constexpr std::string_view kTalveroVersion = TALVERO_VERSION;
 inline constexpr int kUsageStatus = 2;
 
 enum class ArgumentsAnswer { start, answered, refused };

@@ -8,7 +8,7 @@
 
 namespace talvero::shell {
 
-inline constexpr const char* kShellVersion = "1.0.0";
+inline constexpr const char* kShellVersion = TALVERO_VERSION;
 
 struct ShellOptions {
   enum Action { interact, runLine, showHelp, showVersion, usageError } action = interact;

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::puts("talvero-window 1.0.0");
+      std::puts("talvero-window " TALVERO_VERSION);
       return 0;
     }
     if (a == "--fullscreen") {
