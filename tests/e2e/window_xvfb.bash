@@ -11,7 +11,9 @@ PICTURE_Y=8
 start_xvfb() {
   local waited=0
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${WINDOW_WIDTH}x${WINDOW_HEIGHT}x24" -nolisten tcp \
+  # -noreset: the server would otherwise start afresh when its last client goes, and a window
+  # that connects meanwhile finds no display.
+  Xvfb -displayfd 3 -screen 0 "${WINDOW_WIDTH}x${WINDOW_HEIGHT}x24" -nolisten tcp -noreset \
     3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   until [ -s "$WORK/display" ]; do
