@@ -18,14 +18,7 @@ start() {
 program_pid() { pgrep -P "$(t display-message -p -t "$SESSION" '#{pane_pid}')" -x "$1" | head -n 1; }
 # Waits at most 2 s for the process to end (after SIGKILL the terminal keeps the program's modes,
 # so what the pane shows then is not to be relied on).
-wait_ended() {
-  local waited=0
-  while kill -0 "$1" 2>/dev/null; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 20 ] || fail "process $1 still runs 2 s after the signal"
-  done
-}
+wait_ended() { wait_exited "$1" "process $1 still runs 2 s after the signal" 20; }
 no_command() {
   [ "$(od -An -c <"$1")" = "$(printf '\032' | od -An -c)" ] || fail "$1 holds $(od -An -c <"$1")"
 }

@@ -72,10 +72,7 @@ wait_for "$title"
 # Out of the menu cycle to the prompt: Ctrl+Z there does nothing either.
 kill -KILL "$menu"
 # The menu program emptied PROCESSI.BAT at its start, so MENU.BAT's next line runs nothing.
-waited=0
-while kill -0 "$menu" 2>/dev/null; do
-  sleep 0.1; waited=$((waited + 1)); [ "$waited" -lt 50 ] || fail "the killed menu program is still there"
-done
+wait_exited "$menu" "the killed menu program is still there"
 sleep 0.3
 press C-z
 press 'C-\'

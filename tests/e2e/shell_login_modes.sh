@@ -24,15 +24,6 @@ SPOILT_FLAGS='0 0 1 1 1 1 1'
 WAIT_1="sleep 6$(($$ % 1000))1"
 WAIT_2="sleep 6$(($$ % 1000))2"
 
-wait_process_gone() {  # wait_process_gone PID
-  local waited=0
-  while kill -0 "$1" 2>/dev/null; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "process $1 is still there"
-  done
-}
-
 write_menu_data 'MODES MENU' ' 5 "W - Wait"' ' 0 "MENU"'
 printf 'TALVERO\r\nPROCESSI\r\n' >"$DRIVE/MENU.BAT"
 start_shell
@@ -46,7 +37,7 @@ expect_flags '0 0 0 0 0 0 0' "the menu"
 menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the shell"
 kill -KILL "$menu"
 # The menu program emptied PROCESSI.BAT at its start: MENU.BAT's next line runs nothing.
-wait_process_gone "$menu"
+wait_exited "$menu" "the killed menu program is still there"
 expect_flags "$PROMPT_FLAGS" "the prompt after the menu program was killed"
 
 # A host command that sets every mode and kills itself.
@@ -96,7 +87,7 @@ pane=$(t display-message -p -t parent '#{pane_pid}')
 shell=$(pgrep -P "$pane" -x talvero-shell) || fail "no shell under the parent"
 menu=$(pgrep -P "$shell" -x talvero) || fail "no menu program under the shell"
 kill -KILL "$menu"
-wait_process_gone "$menu"
+wait_exited "$menu" "the killed menu program is still there"
 sleep 0.3
 t send-keys -t parent -l "$SPOIL; $WAIT_2"
 t send-keys -t parent Enter

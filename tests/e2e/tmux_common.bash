@@ -38,6 +38,17 @@ fail() {
   exit 1
 }
 
+# Waits until the process PID has ended: at most TENTHS tenths of a second (default 50), then
+# fails with the message WHAT.
+wait_exited() {  # wait_exited PID WHAT [TENTHS]
+  local waited=0
+  while kill -0 "$1" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt "${3:-50}" ] || fail "$2"
+  done
+}
+
 # Waits until the screen shows the text (a fixed string), at most $2 seconds (default 10).
 wait_for() {
   local text=$1 limit=${2:-10} waited=0
