@@ -110,6 +110,8 @@ void Renderer::invalidate() {
   foreground_ = background_ = blink_ = -1;
   lineDrawingActive_ = -1;
   visible_ = -1;
+  // The terminal's own shape stays unless we asked for ours (an end may have put it back).
+  if (underline_ == 1) underline_ = -1;
 }
 
 void Renderer::render(const ScreenImage& original, std::string& out) {
@@ -263,7 +265,11 @@ void Renderer::placeCursor(const ScreenImage& image, std::string& out) {
     const int column = std::clamp(image.cursorColumn, 1, kColumns);
     moveTo(rowOffset_ + row, columnOffset_ + column, &image, out);
   }
+  const bool shapeChanges = caps_.cursorShape && underline_ != static_cast<int>(image.cursorVisible);
+  if (shapeChanges && image.cursorVisible) out += "\x1b[3 q";
   setVisible(image.cursorVisible, out);
+  if (shapeChanges && !image.cursorVisible) out += caps_.cursorShapeEnd;
+  if (caps_.cursorShape) underline_ = image.cursorVisible;
 }
 
 void Renderer::moveTo(int row, int column, const ScreenImage* image, std::string& out) {
@@ -465,7 +471,7 @@ std::string Renderer::startBytes() const {
   // Autowrap off, so that the cell at row 25, column 80 never scrolls; line feed without a
   // carriage return.
   std::string s = "\x1b[?7l\x1b[20l";
-  if (caps_.cursorShape) s += "\x1b[3 q";
+  s += caps_.keypadOn;
   if (!caps_.utf8 && !caps_.lineDrawingOn.empty()) s += caps_.lineDrawingEnable;
   // The terminal's own values are saved first (XTSAVE), to be put back at the end.
   if (caps_.metaSendsEscape) s += "\x1b[?1036;1039s\x1b[?1036;1039h";
@@ -482,7 +488,8 @@ std::string Renderer::endBytes() const {
   if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
   // Without a number the console takes its default pitch and duration again.
   if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
-  if (caps_.cursorShape) s += "\x1b[0 q";
+  s += caps_.keypadOff;
+  if (caps_.cursorShape) s += caps_.cursorShapeEnd;
   s += "\x1b[?25h";
   return s;
 }

@@ -21,7 +21,15 @@ struct RenderCaps {
   bool utf8 = true;                  // glyphs as UTF-8; otherwise ASCII and line drawing
   bool backgroundColorErase = false; // erasing fills with the current background colour
   bool synchronizedOutput = false;   // the terminal can hold a frame until it is complete
-  bool cursorShape = false;          // the cursor shape can be chosen (underline)
+  // The cursor shape can be chosen (underline) and put back: the entry's Ss and Se. The PC's
+  // blinking underline is asked for only while the cursor shows (a hidden cursor that blinks
+  // still wakes the terminal), and the terminal's own shape (`cursorShapeEnd`) goes back when it
+  // hides and at the end.
+  bool cursorShape = false;
+  std::string cursorShapeEnd;
+  // Keypad-transmit mode (the entry's smkx and rmkx): on while a program runs, so that the keys
+  // send what the entry lists for them (some terminals send other codes outside the mode).
+  std::string keypadOn, keypadOff;
   // The terminal's line-drawing set, for terminals without UTF-8: how to switch it on and off
   // (and enable it first), and the character to send for each VT100 letter (0: none).
   std::string lineDrawingEnable, lineDrawingOn, lineDrawingOff;
@@ -57,7 +65,7 @@ class Renderer {
   // Appends the bytes that make the terminal show `image`; nothing when it already does.
   void render(const ScreenImage& image, std::string& out);
 
-  // Sent once before the first frame: autowrap off, underline cursor, line drawing enabled.
+  // Sent once before the first frame: autowrap off, keypad-transmit mode, line drawing enabled.
   std::string startBytes() const;
   // Puts back what startBytes and the frames changed (colours, autowrap, cursor shape and
   // visibility), leaving the picture and the cursor position as they are.
@@ -127,6 +135,7 @@ class Renderer {
   int foreground_ = -1, background_ = -1, blink_ = -1;
   int lineDrawingActive_ = -1;
   int visible_ = -1;
+  int underline_ = 0;  // the PC's cursor shape asked for: 1; the terminal's own: 0; -1 unknown
 };
 
 }  // namespace talvero::tty

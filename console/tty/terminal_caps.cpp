@@ -23,6 +23,16 @@ void addKeys(const TermInfo& info, KeyDecoderOptions& keys) {
     if (auto s = info.string(cap)) keys.sequences.emplace_back(*s, k);
   };
   for (const auto& [cap, key] : named) add(cap, pcKeystroke(key, 0));
+  // The entry's modified cursor keys: kUP5 is Up with Ctrl; the digit is 1 + the modifier bits.
+  const std::pair<const char*, NamedKey> modified[] = {
+      {"kHOM", NamedKey::home}, {"kUP", NamedKey::up},    {"kPRV", NamedKey::pageUp},
+      {"kLFT", NamedKey::left}, {"kRIT", NamedKey::right}, {"kEND", NamedKey::end},
+      {"kDN", NamedKey::down},  {"kNXT", NamedKey::pageDown}, {"kIC", NamedKey::insert},
+      {"kDC", NamedKey::del},
+  };
+  for (const auto& [cap, key] : modified) {
+    for (int digit = 3; digit <= 7; ++digit) add(cap + std::to_string(digit), pcKeystroke(key, digit - 1));
+  }
   for (int n = 1; n <= 10; ++n) add("kf" + std::to_string(n), pcKeystroke(functionKey(n), 0));
   add("kent", Keystroke::character(13));
   if (keys.shiftedFunctionKeysFrom23) {
@@ -92,7 +102,14 @@ TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_vie
 
   p.render.backgroundColorErase = info->flag("bce");
   p.render.synchronizedOutput = info->string("Sync").has_value();
-  p.render.cursorShape = info->string("Ss").has_value();
+  if (auto se = info->string("Se"); se && info->string("Ss")) {
+    p.render.cursorShape = true;
+    p.render.cursorShapeEnd = *se;
+  }
+  if (auto on = info->string("smkx"), off = info->string("rmkx"); on && off) {
+    p.render.keypadOn = *on;
+    p.render.keypadOff = *off;
+  }
   if (auto bel = info->string("bel")) p.bell = *bel;
 
   auto acsc = info->string("acsc");

@@ -18,7 +18,8 @@ constexpr std::pair<int, std::string_view> kStringIndex[] = {
     {61, "kcud1"},  {66, "kf1"},    {67, "kf10"},   {68, "kf2"},    {69, "kf3"},
     {70, "kf4"},    {71, "kf5"},    {72, "kf6"},    {73, "kf7"},    {74, "kf8"},
     {75, "kf9"},    {76, "khome"},  {77, "kich1"},  {79, "kcub1"},  {81, "knp"},
-    {82, "kpp"},    {83, "kcuf1"},  {87, "kcuu1"},  {146, "acsc"},  {148, "kcbt"},
+    {82, "kpp"},    {83, "kcuf1"},  {87, "kcuu1"},  {88, "rmkx"},   {89, "smkx"},
+    {146, "acsc"},  {148, "kcbt"},
     {155, "enacs"}, {164, "kend"},  {165, "kent"},
 };
 // kf11 to kf63 follow one another from position 216.

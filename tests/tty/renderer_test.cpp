@@ -305,6 +305,44 @@ TEST(Renderer, ModesOfTheRunSetAtTheStartAndPutBackAtTheEnd) {
   EXPECT_EQ(c.startBytes(), "\x1b[?7l\x1b[20l\x1b[10;800]\x1b[11;220]");
   EXPECT_EQ(c.endBytes(), "\x1b[0m\x1b[?7h\x1b[10]\x1b[11]\x1b[?25h");
   EXPECT_NE(c.emergencyBytes().find(c.endBytes()), std::string::npos);
+
+  RenderCaps keypad;
+  keypad.keypadOn = "\x1b[?1h\x1b=";
+  keypad.keypadOff = "\x1b[?1l\x1b>";
+  Renderer k(keypad);
+  EXPECT_EQ(k.startBytes(), "\x1b[?7l\x1b[20l\x1b[?1h\x1b=");
+  EXPECT_EQ(k.endBytes(), "\x1b[0m\x1b[?7h\x1b[?1l\x1b>\x1b[?25h");
+}
+
+// The PC's blinking underline only while the cursor shows: a hidden cursor that blinks still
+// wakes the terminal. The terminal's own shape (the entry's Se) goes back when the cursor hides
+// and at the end; nothing about the shape is sent where it cannot be chosen.
+TEST(Renderer, CursorShapeOnlyWhileTheCursorShows) {
+  RenderCaps caps;
+  caps.cursorShape = true;
+  caps.cursorShapeEnd = "\x1b[2 q";
+  Renderer r(caps);
+  r.setSize(80, 25);
+  EXPECT_EQ(r.startBytes(), "\x1b[?7l\x1b[20l");
+  ScreenImage image;
+  image.cursorVisible = false;
+  const std::string hidden = render(r, image);
+  EXPECT_EQ(hidden.find(" q"), std::string::npos) << hidden;
+  image.cursorVisible = true;
+  image.cursorRow = 5;
+  EXPECT_EQ(render(r, image), "\x1b[5H\x1b[3 q\x1b[?25h");
+  image.cursorColumn = 2;
+  EXPECT_EQ(render(r, image).find(" q"), std::string::npos);
+  image.cursorVisible = false;
+  EXPECT_EQ(render(r, image), "\x1b[?25l\x1b[2 q");
+  EXPECT_EQ(r.endBytes(), "\x1b[0m\x1b[?7h\x1b[2 q\x1b[?25h");
+
+  Renderer plain(RenderCaps{});
+  plain.setSize(80, 25);
+  image.cursorVisible = true;
+  const std::string shown = render(plain, image);
+  EXPECT_EQ(shown.find(" q"), std::string::npos) << shown;
+  EXPECT_EQ(plain.endBytes().find(" q"), std::string::npos);
 }
 
 }  // namespace

@@ -107,6 +107,47 @@ TEST(TermInfo, ProfileOfTheSystemsXtermEntry) {
   EXPECT_EQ(out[2], Keystroke::extended(133));
 }
 
+// Keypad-transmit mode and the cursor shape as each entry says; no shape where the entry cannot
+// choose one. In the mode st sends Delete as the entry's ESC [ 3 ~ (outside it, ESC [ P: F1).
+TEST(TermInfo, KeypadModeAndCursorShapeByTheEntry) {
+  const struct {
+    const char* term;
+    const char* keypadOn;
+    const char* keypadOff;
+    bool shape;
+  } entries[] = {
+      {"xterm", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>", true},
+      {"st", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>", true},
+      {"rxvt-unicode", "\x1b=", "\x1b>", false},
+  };
+  int found = 0;
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.term);
+    const auto info = TermInfo::load(e.term);
+    if (!info) continue;
+    ++found;
+    const TerminalProfile p = makeProfile(info, e.term, LocaleFacts{true, {}});
+    EXPECT_EQ(p.render.keypadOn, e.keypadOn);
+    EXPECT_EQ(p.render.keypadOff, e.keypadOff);
+    EXPECT_EQ(p.render.cursorShape, e.shape);
+    EXPECT_EQ(p.render.cursorShapeEnd, e.shape ? "\x1b[2 q" : "");
+    KeyDecoder d(p.keys);
+    d.feed("\x1b[3~\x1b[2~", 0);
+    std::vector<Keystroke> out;
+    d.take(out);
+    EXPECT_EQ(out, (std::vector<Keystroke>{Keystroke::extended(83), Keystroke::extended(82)}));
+  }
+  if (found == 0) GTEST_SKIP() << "none of the entries on this machine";
+  // Ctrl+End and Ctrl+Home by the entry's own names (rxvt's differ from the common rule).
+  if (const auto rxvt = TermInfo::load("rxvt-unicode")) {
+    KeyDecoder d(makeProfile(rxvt, "rxvt-unicode", LocaleFacts{true, {}}).keys);
+    d.feed("\x1b[8^\x1b[7^", 0);
+    std::vector<Keystroke> out;
+    d.take(out);
+    EXPECT_EQ(out, (std::vector<Keystroke>{Keystroke::extended(117), Keystroke::extended(119)}));
+  }
+}
+
 TEST(TermInfo, ProfileOfTheLinuxConsole) {
   const auto info = TermInfo::load("linux");
   if (!info) GTEST_SKIP() << "no linux entry on this machine";
