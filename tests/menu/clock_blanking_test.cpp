@@ -113,6 +113,20 @@ TEST(Blanking, ZeroOrNegativeMinutesNeverBlankButF4Does) {
   }
 }
 
+// The function keys' actions take Shift, Ctrl and Alt with them.
+TEST(Blanking, F4WithShiftCtrlOrAltBlanksAsF4Does) {
+  for (const Keystroke key : {keys::shiftF(4), keys::ctrlF(4), keys::altF(4)}) {
+    MenuRun menu;
+    menu.terminal.setIdleLimitMs(31LL * 60 * 1000);
+    menu.writeFile("talvero.dat", menuWithMinutes(0));
+    bool blanked = false;
+    menu.terminal.onPresent = [&](const ScreenImage& image) { blanked |= isBlack(image); };
+    menu.terminal.atTime(at(10, 20), [&, key] { menu.terminal.press(key); });
+    EXPECT_FALSE(menu.run());
+    EXPECT_TRUE(blanked) << static_cast<int>(key.scan);
+  }
+}
+
 TEST(Blanking, HelpBoxIsGoneAfterTheBlankAndF4WhileBlankChangesNothing) {
   MenuRun menu;
   menu.terminal.setIdleLimitMs(60 * 1000);
