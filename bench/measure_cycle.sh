@@ -51,6 +51,8 @@ def pump(timeout):
         raise SystemExit("the shell ended early")
     if b"\x1b[6n" in data:  # a cursor position question
         os.write(fd, b"\x1b[25;80R")
+    if b"\x1b[c" in data:  # a device attributes question, which every terminal answers
+        os.write(fd, b"\x1b[?62c")
     stream.extend(data)
     return True
 

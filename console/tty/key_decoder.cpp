@@ -12,6 +12,8 @@ namespace {
 constexpr char kEsc = '\x1b';
 // Longer than any key sequence; a longer run of parameters is not a key and is dropped.
 constexpr std::size_t kLongestSequence = 48;
+// Longer than any answer asked for; a longer OSC string is dropped.
+constexpr std::size_t kLongestReport = 256;
 
 bool isParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
@@ -116,13 +118,17 @@ struct KeyDecoder::Step {
   // A key without a character, kept apart so that an Alt prefix can still be added.
   std::optional<NamedKey> named;
   int modifiers = 0;
+  std::optional<TerminalReport> report;
 
-  static Step wait() { return {true, 0, {}, {}, 0}; }
-  static Step drop(std::size_t n) { return {false, n, {}, {}, 0}; }
-  static Step key(std::size_t n, Keystroke k) { return {false, n, {k}, {}, 0}; }
-  static Step several(std::size_t n, std::vector<Keystroke> ks) { return {false, n, std::move(ks), {}, 0}; }
+  static Step wait() { return {true, 0, {}, {}, 0, {}}; }
+  static Step drop(std::size_t n) { return {false, n, {}, {}, 0, {}}; }
+  static Step key(std::size_t n, Keystroke k) { return {false, n, {k}, {}, 0, {}}; }
+  static Step several(std::size_t n, std::vector<Keystroke> ks) { return {false, n, std::move(ks), {}, 0, {}}; }
   static Step namedKey(std::size_t n, NamedKey k, int modifiers) {
-    return {false, n, {}, k, modifiers};
+    return {false, n, {}, k, modifiers, {}};
+  }
+  static Step reported(std::size_t n, TerminalReport::Kind kind, std::string_view text) {
+    return {false, n, {}, {}, 0, TerminalReport{kind, std::string(text)}};
   }
 };
 
@@ -143,6 +149,11 @@ void KeyDecoder::expire(std::int64_t nowMs) {
   if (!pending_.empty() && nowMs - lastByteMs_ >= kEscapeTimeoutMs) decode(true);
 }
 
+void KeyDecoder::takeReports(std::vector<TerminalReport>& out) {
+  out.insert(out.end(), reports_.begin(), reports_.end());
+  reports_.clear();
+}
+
 void KeyDecoder::take(std::vector<Keystroke>& out) {
   out.insert(out.end(), keys_.begin(), keys_.end());
   keys_.clear();
@@ -159,6 +170,7 @@ void KeyDecoder::decode(bool expired) {
     Step step = decodeAt(std::string_view(pending_).substr(pos), expired);
     if (step.partial) break;
     if (step.named) keys_.push_back(pcKeystroke(*step.named, step.modifiers));
+    if (step.report) reports_.push_back(std::move(*step.report));
     keys_.insert(keys_.end(), step.keys.begin(), step.keys.end());
     pos += std::max<std::size_t>(step.length, 1);
   }
@@ -197,6 +209,10 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view b, bool expired) cons
   const auto second = static_cast<unsigned char>(b[1]);
   if (second == '[') return decodeCsi(b, expired);
   if (second == 'O') return decodeSs3(b, expired);
+  if (second == ']') {
+    if (b.size() == 2) return expired ? Step::key(2, *altKeystroke(']')) : Step::wait();
+    if (b[2] >= '0' && b[2] <= '9') return decodeOsc(b, expired);
+  }
   if (second == kEsc) {
     // Alt with a key that sends a sequence (rxvt): ESC ESC [ ... ; else two Esc presses.
     if (b.size() == 2) return expired ? Step::key(1, Keystroke::character(27)) : Step::wait();
@@ -241,6 +257,9 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
   if (!isFinal(final) && final != '$') return Step::drop(i);  // broken off: drop what came
   const std::size_t length = i + 1;
   if (i != paramsEnd) return Step::drop(length);  // intermediates: no key has them
+  if (b[2] == '?' && final == 'c') {
+    return Step::reported(length, TerminalReport::Kind::deviceAttributes, b.substr(3, paramsEnd - 3));
+  }
   const std::vector<int> p = parameters(b.substr(2, paramsEnd - 2));
   if (p.empty()) return Step::drop(length);
   const bool bare = paramsEnd == 2;
@@ -277,6 +296,23 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
     default:
       return Step::drop(length);
   }
+}
+
+// ESC ] text BEL or ESC ] text ESC \: an answer, never a key.
+KeyDecoder::Step KeyDecoder::decodeOsc(std::string_view b, bool expired) const {
+  const std::size_t limit = std::min(b.size(), kLongestReport);
+  for (std::size_t i = 2; i < limit; ++i) {
+    const char c = b[i];
+    if (c == '\a') return Step::reported(i + 1, TerminalReport::Kind::osc, b.substr(2, i - 2));
+    if (c != kEsc) continue;
+    if (i + 1 >= b.size()) return expired ? Step::drop(b.size()) : Step::wait();
+    // A lone Esc ends it too (some terminals answer so); before anything but Esc it also starts
+    // what follows.
+    const std::size_t length = b[i + 1] == '\\' ? i + 2 : b[i + 1] == kEsc ? i + 1 : i;
+    return Step::reported(length, TerminalReport::Kind::osc, b.substr(2, i - 2));
+  }
+  if (limit == kLongestReport || expired) return Step::drop(limit);
+  return Step::wait();
 }
 
 KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view b, bool expired) const {

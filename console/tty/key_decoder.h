@@ -29,6 +29,16 @@ struct KeyDecoderOptions {
   std::vector<std::pair<std::string, Keystroke>> sequences;
 };
 
+// What the terminal sent that is no key: its answer to a question. An OSC string (ESC ] digits
+// ... ended by BEL or ESC \) gives its text between ESC ] and the end; a device-attributes
+// answer (ESC [ ? ... c) gives its parameters.
+struct TerminalReport {
+  enum class Kind : std::uint8_t { osc, deviceAttributes };
+  Kind kind;
+  std::string text;
+  bool operator==(const TerminalReport&) const = default;
+};
+
 class KeyDecoder {
  public:
   explicit KeyDecoder(KeyDecoderOptions options = {});
@@ -39,6 +49,8 @@ class KeyDecoder {
   // Appends the keystrokes decoded so far, oldest first.
   void take(std::vector<Keystroke>& out);
   bool hasKeys() const { return !keys_.empty(); }
+  // Appends the terminal's reports decoded so far, oldest first.
+  void takeReports(std::vector<TerminalReport>& out);
   // When expire() will have something to do; nothing when no bytes wait.
   std::optional<std::int64_t> deadline() const;
 
@@ -50,11 +62,13 @@ class KeyDecoder {
   Step decodeCsi(std::string_view b, bool expired) const;
   Step decodeSs3(std::string_view b, bool expired) const;
   Step decodeText(std::string_view b, bool expired) const;
+  Step decodeOsc(std::string_view b, bool expired) const;
 
   KeyDecoderOptions options_;
   std::string pending_;
   std::int64_t lastByteMs_ = 0;
   std::vector<Keystroke> keys_;
+  std::vector<TerminalReport> reports_;
 };
 
 }  // namespace talvero::tty

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/tty/cp437.h"
+#include "console/tty/palette_probe.h"
 #include "console/tty/short_screen.h"
 
 namespace talvero::tty {
@@ -112,6 +113,12 @@ void Renderer::invalidate() {
   visible_ = -1;
   // The terminal's own shape stays unless we asked for ours (an end may have put it back).
   if (underline_ == 1) underline_ = -1;
+}
+
+void Renderer::usePcPalette(std::string restore) {
+  caps_.colours = ColourMode::ansi16;
+  paletteRestore_ = std::move(restore);
+  invalidate();
 }
 
 void Renderer::render(const ScreenImage& original, std::string& out) {
@@ -476,6 +483,7 @@ std::string Renderer::startBytes() const {
   // The terminal's own values are saved first (XTSAVE), to be put back at the end.
   if (caps_.metaSendsEscape) s += "\x1b[?1036;1039s\x1b[?1036;1039h";
   if (caps_.linuxConsoleBell) s += "\x1b[10;800]\x1b[11;220]";
+  if (caps_.linuxConsolePalette) s += PaletteProbe::linuxConsolePaletteBytes();
   return s;
 }
 
@@ -488,6 +496,8 @@ std::string Renderer::endBytes() const {
   if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
   // Without a number the console takes its default pitch and duration again.
   if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
+  if (caps_.linuxConsolePalette) s += PaletteProbe::kLinuxConsoleReset;
+  s += paletteRestore_;
   s += caps_.keypadOff;
   if (caps_.cursorShape) s += caps_.cursorShapeEnd;
   s += "\x1b[?25h";

@@ -47,6 +47,9 @@ struct RenderCaps {
   bool metaSendsEscape = false;
   // The Linux console: its bell sounds the PC's 800 Hz for 0.22 s while a program runs.
   bool linuxConsoleBell = false;
+  // The Linux console: its 16 colours are the PC's while a program runs (its default palette
+  // comes back at the end).
+  bool linuxConsolePalette = false;
   // The character to show for a code whose own glyph the terminal's font lacks (0: its own).
   std::array<char32_t, 256> glyphFallback{};
 };
@@ -62,13 +65,17 @@ class Renderer {
   // changed the terminal behind our back).
   void invalidate();
 
+  // The terminal's 16 colours have been made the PC's: from the next frame, which redraws
+  // everything, the colours are asked for by them, and the end puts back `restore`.
+  void usePcPalette(std::string restore);
+
   // Appends the bytes that make the terminal show `image`; nothing when it already does.
   void render(const ScreenImage& image, std::string& out);
 
   // Sent once before the first frame: autowrap off, keypad-transmit mode, line drawing enabled.
   std::string startBytes() const;
   // Puts back what startBytes and the frames changed (colours, autowrap, cursor shape and
-  // visibility), leaving the picture and the cursor position as they are.
+  // visibility, keypad mode, the palette), leaving the picture and the cursor position as they are.
   std::string endBytes() const;
   // For an abnormal end: cancels a sequence cut in half, then endBytes, then belowScreenBytes.
   std::string emergencyBytes() const;
@@ -112,6 +119,7 @@ class Renderer {
   std::string cursorAddress(int row, int column) const;
 
   RenderCaps caps_;
+  std::string paletteRestore_;
   std::array<Glyph, 256> glyphs_{};
   int columns_ = kColumns;
   int rows_ = kRows;

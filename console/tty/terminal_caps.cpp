@@ -1,5 +1,8 @@
 #include "console/tty/terminal_caps.h"
 
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+
 #include <cstdlib>
 
 #include "console/tty/console_font.h"
@@ -73,7 +76,11 @@ ProfileSettings settingsFromEnvironment(std::string_view termName, int fd) {
   s.colorTerm = environment("COLORTERM");
   s.terminalPalette = environment("TALVERO_PALETTE") == "terminal";
   s.window = environment("TALVERO_WINDOW") == "1";
-  if (startsWith(termName, "linux")) s.consoleFont = consoleFontCharacters(fd);
+  if (startsWith(termName, "linux")) {
+    s.consoleFont = consoleFontCharacters(fd);
+    int type = 0;
+    s.linuxVt = ::ioctl(fd, KDGKBTYPE, &type) == 0;
+  }
   return s;
 }
 
@@ -91,6 +98,13 @@ TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_vie
   p.keys.shiftedFunctionKeysFrom23 = linuxLike;
   // The console has no such modes; its Alt sends Esc already.
   p.render.metaSendsEscape = !linuxConsole;
+  // Where the colours are not exact already, the terminal's own 16 may be made the PC's.
+  const bool ownColours = settings.terminalPalette || settings.window || p.render.colours == ColourMode::direct;
+  if (linuxConsole && settings.linuxVt && !ownColours) {
+    p.render.linuxConsolePalette = true;
+    p.render.colours = ColourMode::ansi16;
+  }
+  p.askPalette = !ownColours && !linuxConsole;
   if (linuxConsole) {
     p.render.linuxConsoleBell = true;
     if (locale.utf8) p.render.glyphFallback = consoleGlyphFallbacks(settings.consoleFont);

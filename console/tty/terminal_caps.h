@@ -16,6 +16,8 @@ struct TerminalProfile {
   RenderCaps render;
   KeyDecoderOptions keys;
   std::string bell = "\a";
+  // Ask whether the terminal's 16 colours can be made the PC's (palette_probe.h).
+  bool askPalette = false;
 };
 
 // What the environment says beyond TERM.
@@ -23,6 +25,7 @@ struct ProfileSettings {
   std::string colorTerm;         // COLORTERM: "truecolor" or "24bit" where direct colour works
   bool terminalPalette = false;  // TALVERO_PALETTE=terminal: the terminal's own 16 colours
   bool window = false;           // TALVERO_WINDOW=1: the terminal is the PC window program
+  bool linuxVt = false;          // the terminal is a virtual console of Linux itself
   // The characters the Linux console's font has (from the console itself); unknown: nothing.
   std::optional<std::vector<char32_t>> consoleFont;
 };

@@ -27,7 +27,7 @@ struct SessionState {
   volatile sig_atomic_t raw = 0;
   int wake[2] = {-1, -1};
   // Two buffers for the emergency bytes; the handler reads the one `current` names.
-  std::array<std::array<char, 512>, 2> emergency{};
+  std::array<std::array<char, 2048>, 2> emergency{};
   std::array<std::size_t, 2> emergencyLength{};
   volatile sig_atomic_t current = 0;
   volatile sig_atomic_t resized = 0, continued = 0, suspend = 0, terminate = 0;

@@ -14,6 +14,7 @@
 #include "console/tty/host_clock.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
+#include "console/tty/palette_probe.h"
 #include "console/tty/renderer.h"
 #include "console/tty/terminal_caps.h"
 #include "console/tty/terminal_session.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr int kIn = 0;
 constexpr int kOut = 1;
+// A program that ends this soon after its questions about the palette waits at most until then
+// for the answers, so that they never arrive after it as typed text.
+constexpr std::int64_t kAnswerWaitMs = 100;
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -67,6 +71,11 @@ struct TtyTerminal::State {
   bool haveModel = false;
   bool ended = false;
   std::string out;
+  PaletteProbe palette;
+  bool paletteAsked = false;
+  bool pcPalette = false;
+  std::int64_t paletteAskedAt = 0;
+  std::vector<TerminalReport> reports;
 
   void querySize() {
     winsize ws{};
@@ -122,6 +131,7 @@ struct TtyTerminal::State {
       // whatever ran meanwhile.
       session.enterRaw();
       write(renderer.startBytes());
+      if (pcPalette) write(PaletteProbe::pcPaletteBytes());
     }
     if (continued || p.resized) {
       querySize();
@@ -143,6 +153,49 @@ struct TtyTerminal::State {
       } else {
         return;
       }
+    }
+  }
+
+  // After the first frame: the questions about the palette, answered whenever the terminal can.
+  void askPalette() {
+    if (!profile.askPalette || paletteAsked) return;
+    paletteAsked = true;
+    paletteAskedAt = steadyMs();
+    write(PaletteProbe::questions());
+  }
+
+  // The terminal's answers among the keys. The end is made ready to put the terminal's colours
+  // back before they are changed.
+  void handleReports(bool ending) {
+    reports.clear();
+    decoder.takeReports(reports);
+    for (const TerminalReport& r : reports) {
+      if (!paletteAsked || palette.outcome() != PaletteProbe::Outcome::waiting) break;
+      if (palette.take(r) != PaletteProbe::Outcome::settable || ending) continue;
+      renderer.usePcPalette(palette.restoreBytes());
+      session.setEmergencyBytes(renderer.emergencyBytes());
+      write(PaletteProbe::pcPaletteBytes());
+      pcPalette = true;
+      redraw();
+    }
+  }
+
+  void readInput() {
+    readAvailable();
+    handleReports(false);
+  }
+
+  // A program that ends right after its questions takes their answers first.
+  void awaitAnswers() {
+    if (!paletteAsked) return;
+    const std::int64_t deadline = paletteAskedAt + kAnswerWaitMs;
+    while (palette.outcome() == PaletteProbe::Outcome::waiting) {
+      const std::int64_t left = deadline - steadyMs();
+      if (left <= 0) return;
+      pollfd p{kIn, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left)) <= 0 || (p.revents & (POLLERR | POLLNVAL | POLLHUP))) return;
+      readAvailable();
+      handleReports(true);
     }
   }
 
@@ -168,7 +221,7 @@ struct TtyTerminal::State {
       }
       if (keys && n > 0 && (fds[1].revents & (POLLERR | POLLNVAL | POLLHUP))) hangUp();
       if (keys && n > 0) {
-        readAvailable();
+        readInput();
         return;
       }
       if (steadyMs() >= deadline || (keys && n == 0)) return;
@@ -192,7 +245,7 @@ TtyTerminal::~TtyTerminal() {
 
 void TtyTerminal::pollKeys(std::vector<Keystroke>& out) {
   s_->handleSignals();
-  s_->readAvailable();
+  s_->readInput();
   s_->decoder.expire(steadyMs());
   if (s_->renderer.tooSmall()) {
     // Keys typed while the message shows are dropped: nothing is chosen blind.
@@ -208,6 +261,7 @@ void TtyTerminal::present(const ScreenImage& image) {
   s_->model = image;
   s_->haveModel = true;
   s_->redraw();
+  s_->askPalette();
 }
 
 void TtyTerminal::waitForInput(std::int64_t timeoutMs) {
@@ -229,6 +283,7 @@ void TtyTerminal::startTone(int /*hertz*/, int /*durationMs*/) { s_->write(s_->p
 
 void TtyTerminal::programEnded(const ScreenImage& image) {
   present(image);
+  s_->awaitAnswers();
   // The program's end leaves its cursor in column 1; on a terminal wider than the screen that
   // column stands right of the margin, and what the command interpreter writes next belongs at
   // the terminal's own left edge. A terminal too small shows the message, not the screen: what

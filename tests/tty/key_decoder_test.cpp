@@ -152,6 +152,59 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   expectDecodes({}, {{"overlong", "\x1b[" + std::string(60, '1') + "~", rest}});
 }
 
+// The terminal's answers among the keys are no keys: each comes out as a report, whole or split at
+// every byte; a lone Esc ends an OSC string too (as some terminals answer).
+TEST(KeyDecoder, TerminalAnswersAreReportsNotKeys) {
+  using Kind = TerminalReport::Kind;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<Keystroke> keys;
+    std::vector<TerminalReport> reports;
+  } cases[] = {
+      {"colour, BEL", "a\x1b]4;3;rgb:cdcd/cdcd/0000\ab", {C('a'), C('b')}, {{Kind::osc, "4;3;rgb:cdcd/cdcd/0000"}}},
+      {"colour, ST", "\x1b]4;6;rgb:00/cd/cd\x1b\\x", {C('x')}, {{Kind::osc, "4;6;rgb:00/cd/cd"}}},
+      {"colour, lone Esc, then attributes", "\x1b]4;1;rgb:cd/00/00\x1b\x1b[?1;2c",
+       {}, {{Kind::osc, "4;1;rgb:cd/00/00"}, {Kind::deviceAttributes, "1;2"}}},
+      {"attributes", "\x1b[?64;1;2;6;9c\x1b[A", {X(72)}, {{Kind::deviceAttributes, "64;1;2;6;9"}}},
+      {"Alt+] and a letter", "\x1b]x", {X(27), C('x')}, {}},
+  };
+  auto check = [](KeyDecoder& d, const auto& c, const std::string& how) {
+    d.expire(10000);
+    std::vector<Keystroke> keys;
+    std::vector<TerminalReport> reports;
+    d.take(keys);
+    d.takeReports(reports);
+    EXPECT_EQ(describe(keys), describe(c.keys)) << how;
+    EXPECT_EQ(reports, c.reports) << how;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      KeyDecoder d;
+      d.feed(c.bytes.substr(0, cut), 0);
+      d.feed(c.bytes.substr(cut), 1);
+      check(d, c, "cut at " + std::to_string(cut));
+    }
+    KeyDecoder d;
+    for (std::size_t i = 0; i < c.bytes.size(); ++i) d.feed(c.bytes.substr(i, 1), static_cast<std::int64_t>(i));
+    check(d, c, "byte by byte");
+  }
+  // An answer cut off, or longer than any asked for, is dropped, not typed.
+  KeyDecoder d;
+  d.feed("\x1b]4;3;rgb:cd", 0);
+  d.expire(100);
+  d.feed("\x1b]4;" + std::string(400, '1') + "\a", 200);
+  std::vector<Keystroke> keys;
+  d.take(keys);
+  std::vector<TerminalReport> reports;
+  d.takeReports(reports);
+  EXPECT_TRUE(reports.empty());
+  std::vector<Keystroke> rest(148, C('1'));
+  rest.push_back(C(7));
+  EXPECT_EQ(describe(keys), describe(rest)) << "the rest after 256 bytes, as for any overlong sequence";
+}
+
 TEST(KeyDecoder, TypedUtf8BecomesCodePage437) {
   expectDecodes({}, {
       {"e acute", "\xc3\xa9", {C(130)}},

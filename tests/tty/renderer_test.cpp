@@ -306,6 +306,15 @@ TEST(Renderer, ModesOfTheRunSetAtTheStartAndPutBackAtTheEnd) {
   EXPECT_EQ(c.endBytes(), "\x1b[0m\x1b[?7h\x1b[10]\x1b[11]\x1b[?25h");
   EXPECT_NE(c.emergencyBytes().find(c.endBytes()), std::string::npos);
 
+  // The console's 16 colours the PC's while the program runs (brown at 3), its default after.
+  console.linuxConsolePalette = true;
+  Renderer palette(console);
+  palette.setSize(80, 25);
+  const std::string start = palette.startBytes();
+  EXPECT_NE(start.find("\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00\x1b]P3aa5500\x1b]P40000aa"), std::string::npos);
+  EXPECT_NE(start.find("\x1b]Pbffff55\x1b]Pc5555ff\x1b]Pdff55ff\x1b]Pe55ffff\x1b]Pfffffff"), std::string::npos);
+  EXPECT_EQ(palette.endBytes(), "\x1b[0m\x1b[?7h\x1b[10]\x1b[11]\x1b]R\x1b[?25h");
+
   RenderCaps keypad;
   keypad.keypadOn = "\x1b[?1h\x1b=";
   keypad.keypadOff = "\x1b[?1l\x1b>";

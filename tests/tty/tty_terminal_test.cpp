@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/tty/palette_probe.h"
 #include "tests/tty/pty_child.h"
 #if TALVERO_HAVE_VTERM
 #include "tests/tty/screen_compare.h"
@@ -167,6 +168,85 @@ TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
       EXPECT_NE(out.find(terminal.putBack, set), std::string::npos);
       EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
     }
+  }
+}
+
+// The first frame goes out before any question about the palette; a terminal that tells its 16
+// colours gets the PC's, and its own back on every way out; one that tells nothing, or a setting
+// that keeps the terminal's palette, changes nothing.
+TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColours) {
+  enum Way { normal, terminated, crashed };
+  const std::string questions = tty::PaletteProbe::questions();
+  std::string answers;
+  std::string asFound;
+  for (int i = 0; i < 16; ++i) {
+    const std::string spec = "rgb:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "/cdcd/0000";
+    answers += "\x1b]4;" + std::to_string(i) + ";" + spec + "\a";
+    asFound += "\x1b]4;" + std::to_string(i) + ";" + spec + "\x1b\\";
+  }
+  answers += "\x1b[?62c";
+  const struct {
+    const char* name;
+    Way way;
+    bool answer;
+    const char* paletteSetting;
+  } cases[] = {
+      {"answered, normal end", normal, true, ""},
+      {"answered, terminated", terminated, true, ""},
+      {"answered, crashed", crashed, true, ""},
+      {"unanswered", normal, false, ""},
+      {"the terminal's own palette", normal, true, "terminal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child(80, 25, [&](int) {
+      ::setenv("TERM", "xterm-256color", 1);
+      ::unsetenv("COLORTERM");
+      if (*c.paletteSetting) ::setenv("TALVERO_PALETTE", c.paletteSetting, 1);
+      TtyTerminal t;
+      t.present(textScreen("RUNNING"));
+      // Until the answers have come, or would have.
+      for (int i = 0; i < 20; ++i) {
+        std::vector<Keystroke> keys;
+        t.pollKeys(keys);
+        t.waitForInput(10);
+      }
+      t.present(textScreen("SHOWN"));
+      if (c.way == crashed) std::abort();
+      if (c.way == terminated) {
+        while (true) {
+          std::vector<Keystroke> keys;
+          t.pollKeys(keys);
+          t.waitForInput(1000);
+        }
+      }
+      t.programEnded(textScreen("DONE"));
+      return 0;
+    });
+    ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
+    const bool asks = !*c.paletteSetting;
+    if (asks) {
+      ASSERT_TRUE(child.readUntil([&](const std::string& o) { return contains(o, questions); }));
+      EXPECT_LT(child.output().find("RUNNING"), child.output().find(questions)) << "the frame first";
+    }
+    if (c.answer) child.type(answers);
+    ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "SHOWN"); }));
+    if (c.way == terminated) ::kill(child.pid(), SIGTERM);
+    child.finish();
+    const std::string& out = child.output();
+    EXPECT_EQ(contains(out, questions), asks);
+    const bool set = asks && c.answer;
+    const auto pc = out.find(tty::PaletteProbe::pcPaletteBytes());
+    EXPECT_EQ(pc != std::string::npos, set);
+    if (set) {
+      // Then the colours by the terminal's 16, and the colours as found at the end.
+      EXPECT_NE(out.find("44m", pc), std::string::npos);
+      EXPECT_NE(out.find(asFound, pc), std::string::npos);
+      EXPECT_EQ(out.find("48;5;", pc), std::string::npos) << "no 256-colour codes after the palette";
+    } else {
+      EXPECT_FALSE(contains(out, "\x1b]4;0;rgb"));
+    }
+    EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
   }
 }
 

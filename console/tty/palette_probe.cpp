@@ -1,0 +1,102 @@
+#include "console/tty/palette_probe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "console/tty/pc_palette.h"
+
+namespace talvero::tty {
+namespace {
+
+// A colour as the terminal tells it and takes it back: "rgb:" and three fields of 1 to 4 hex
+// digits.
+bool isColourSpec(std::string_view s) {
+  if (s.substr(0, 4) != "rgb:") return false;
+  s.remove_prefix(4);
+  for (int field = 0; field < 3; ++field) {
+    std::size_t n = 0;
+    while (n < s.size() && std::isxdigit(static_cast<unsigned char>(s[n]))) ++n;
+    if (n < 1 || n > 4) return false;
+    s.remove_prefix(n);
+    if (field < 2) {
+      if (s.empty() || s[0] != '/') return false;
+      s.remove_prefix(1);
+    }
+  }
+  return s.empty();
+}
+
+std::string hex2(int v) {
+  char b[3];
+  std::snprintf(b, sizeof b, "%02x", v & 0xFF);
+  return b;
+}
+
+// One colour a sequence: some terminals take only the first of several.
+std::string setColour(int index, const std::string& spec) {
+  return "\x1b]4;" + std::to_string(index) + ";" + spec + "\x1b\\";
+}
+
+}  // namespace
+
+std::string PaletteProbe::questions() {
+  std::string s;
+  // BEL ends them: some terminals answer an ST-ended question with a lone Esc.
+  for (int i = 0; i < 16; ++i) s += "\x1b]4;" + std::to_string(i) + ";?\a";
+  s += "\x1b[c";
+  return s;
+}
+
+std::string PaletteProbe::pcPaletteBytes() {
+  std::string s;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const Rgb c = pcRgb(pcFromAnsi(ansi));
+    s += setColour(ansi, "rgb:" + hex2(c.red) + "/" + hex2(c.green) + "/" + hex2(c.blue));
+  }
+  return s;
+}
+
+std::string PaletteProbe::linuxConsolePaletteBytes() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string s;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const Rgb c = pcRgb(pcFromAnsi(ansi));
+    s += "\x1b]P";
+    s += kHex[ansi];
+    s += hex2(c.red) + hex2(c.green) + hex2(c.blue);
+  }
+  return s;
+}
+
+PaletteProbe::Outcome PaletteProbe::take(const TerminalReport& report) {
+  if (outcome_ != Outcome::waiting) return outcome_;
+  if (report.kind == TerminalReport::Kind::deviceAttributes) {
+    const bool all = std::all_of(found_.begin(), found_.end(), [](const std::string& s) { return !s.empty(); });
+    outcome_ = all ? Outcome::settable : Outcome::unanswered;
+    return outcome_;
+  }
+  // "4;index;spec"
+  std::string_view t = report.text;
+  if (t.substr(0, 2) != "4;") return outcome_;
+  t.remove_prefix(2);
+  const auto semicolon = t.find(';');
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 2) return outcome_;
+  int index = 0;
+  for (char c : t.substr(0, semicolon)) {
+    if (c < '0' || c > '9') return outcome_;
+    index = index * 10 + (c - '0');
+  }
+  const std::string_view spec = t.substr(semicolon + 1);
+  if (index < 16 && isColourSpec(spec)) found_[static_cast<std::size_t>(index)] = std::string(spec);
+  return outcome_;
+}
+
+std::string PaletteProbe::restoreBytes() const {
+  if (outcome_ != Outcome::settable) return "";
+  std::string s;
+  for (int i = 0; i < 16; ++i) s += setColour(i, found_[static_cast<std::size_t>(i)]);
+  return s;
+}
+
+}  // namespace talvero::tty

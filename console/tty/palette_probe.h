@@ -1,0 +1,39 @@
+#pragma once
+// The terminal's own 16 colours made the PC's while a program runs, where the terminal lets a
+// program set them: the questions go out after the first frame and nothing waits for them. A
+// terminal that tells its 16 colours (OSC 4) before its device attributes, which every terminal
+// answers, can have them set; its colours as found are put back at the end. One that tells
+// nothing keeps its palette and the colours of before.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/tty/key_decoder.h"
+
+namespace talvero::tty {
+
+class PaletteProbe {
+ public:
+  enum class Outcome { waiting, settable, unanswered };
+
+  // The questions: each of the 16 colours, then the device attributes.
+  static std::string questions();
+  // The 16 colours set so that each of the terminal's colours shows the PC colour the renderer
+  // asks for by it.
+  static std::string pcPaletteBytes();
+  // The Linux console's own sequences for the same, and for its default palette.
+  static std::string linuxConsolePaletteBytes();
+  static constexpr std::string_view kLinuxConsoleReset = "\x1b]R";
+
+  // Takes one report; the outcome once the device attributes have come.
+  Outcome take(const TerminalReport& report);
+  Outcome outcome() const { return outcome_; }
+  // The colours as the terminal told them.
+  std::string restoreBytes() const;
+
+ private:
+  std::array<std::string, 16> found_{};
+  Outcome outcome_ = Outcome::waiting;
+};
+
+}  // namespace talvero::tty

@@ -1,0 +1,54 @@
+// What the terminal's answers about its palette make of it: settable only when all 16 colours
+// came before the device attributes, and then put back exactly as they were told.
+#include "console/tty/palette_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace talvero::tty {
+namespace {
+
+using Kind = TerminalReport::Kind;
+
+TerminalReport colour(int i, const std::string& spec) { return {Kind::osc, "4;" + std::to_string(i) + ";" + spec}; }
+const TerminalReport kAttributes{Kind::deviceAttributes, "62"};
+
+TEST(PaletteProbe, SettableOnlyWithAllSixteenColoursBeforeTheAttributes) {
+  PaletteProbe all;
+  std::string restore;
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(all.take(colour(i, "rgb:cd/00/0" + std::to_string(i % 10))), PaletteProbe::Outcome::waiting);
+    restore += "\x1b]4;" + std::to_string(i) + ";rgb:cd/00/0" + std::to_string(i % 10) + "\x1b\\";
+  }
+  EXPECT_EQ(all.take(kAttributes), PaletteProbe::Outcome::settable);
+  EXPECT_EQ(all.restoreBytes(), restore);
+  // What comes after the attributes changes nothing.
+  EXPECT_EQ(all.take(colour(3, "rgb:ff/ff/ff")), PaletteProbe::Outcome::settable);
+  EXPECT_EQ(all.restoreBytes(), restore);
+
+  // A colour missing, or told in a form that could not be sent back as it is.
+  const std::string bad[] = {"", "rgb:cd/cd", "rgb:cdcdc/00/00", "rgb:cd/00/00;\x1b[2J", "#cdcd00", "rgb:cd/0g/00"};
+  for (const std::string& spec : bad) {
+    SCOPED_TRACE(spec);
+    PaletteProbe p;
+    for (int i = 0; i < 16; ++i) p.take(colour(i, i == 3 ? spec : "rgb:0000/cdcd/cdcd"));
+    EXPECT_EQ(p.take(kAttributes), PaletteProbe::Outcome::unanswered);
+    EXPECT_EQ(p.restoreBytes(), "");
+  }
+  PaletteProbe none;
+  EXPECT_EQ(none.take(kAttributes), PaletteProbe::Outcome::unanswered);
+}
+
+TEST(PaletteProbe, TheTerminalsColoursShowThePcsByTheirIndex) {
+  const std::string bytes = PaletteProbe::pcPaletteBytes();
+  // The terminal's 3 (its yellow) shows the PC's brown, its 6 the PC's cyan, its 11 light yellow.
+  EXPECT_NE(bytes.find("\x1b]4;3;rgb:aa/55/00\x1b\\"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b]4;6;rgb:00/aa/aa\x1b\\"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b]4;11;rgb:ff/ff/55\x1b\\"), std::string::npos);
+  EXPECT_EQ(PaletteProbe::questions().substr(0, 16), "\x1b]4;0;?\a\x1b]4;1;?\a");
+  EXPECT_EQ(PaletteProbe::questions().substr(PaletteProbe::questions().size() - 3), "\x1b[c");
+}
+
+}  // namespace
+}  // namespace talvero::tty
