@@ -2,6 +2,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -71,15 +72,14 @@ namespace {
 
 // Longer than any command this window takes; a longer one is passed on as it comes.
 constexpr std::size_t kLongestCommand = 256;
+// The most bytes the library is given in one call.
+constexpr std::size_t kPieceBytes = 4096;
 
 }  // namespace
 
 void VtermView::feed(std::string_view bytes) {
   if (bytes.empty()) return;
   dirty_ = true;
-  auto pass = [this](std::string_view b) {
-    if (!b.empty()) vterm_input_write(vt_, b.data(), b.size());
-  };
   std::size_t from = 0;  // the start of the bytes not yet passed on
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -113,11 +113,20 @@ void VtermView::feed(std::string_view bytes) {
   if (pending_.empty()) pass(bytes.substr(from));
 }
 
+void VtermView::pass(std::string_view bytes) {
+  if (bytes.empty()) return;
+  guarded_.clear();
+  guard_.filter(bytes, guarded_);
+  for (std::size_t at = 0; at < guarded_.size(); at += kPieceBytes) {
+    const std::size_t n = std::min(kPieceBytes, guarded_.size() - at);
+    vterm_input_write(vt_, guarded_.data() + at, n);
+  }
+}
+
 void VtermView::command(std::string_view text) {
   const std::string prefix = std::to_string(kBorderSequence) + ";";
   if (text.substr(0, prefix.size()) != prefix) {
-    const std::string whole = "\x1b]" + std::string(text) + "\a";
-    vterm_input_write(vt_, whole.data(), whole.size());
+    pass("\x1b]" + std::string(text) + "\a");
     return;
   }
   const std::string_view n = text.substr(prefix.size());

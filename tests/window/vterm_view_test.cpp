@@ -153,6 +153,40 @@ namespace {
 
 // Whatever the child sends, in whatever pieces: the view stays a screen of valid cells, the
 // border a colour, the cursor on the screen.
+// What a program can print that once crashed the window or hung it: a long output in one go
+// (TYPE of a large file), a sequence with 17 parameters, a repeat with nothing to repeat. Each
+// leaves a working screen that shows what follows.
+TEST(VtermView, SurvivesWhatOnceCrashedOrHungIt) {
+  {
+    std::string lines;
+    for (int i = 1; i <= 1000000; ++i) lines += std::to_string(i) + "\r\n";
+    VtermView view;
+    view.feed(lines);
+    EXPECT_EQ(rowText(view, 23, 8), "1000000 ");
+  }
+  const std::string seventeen = "\x1b[;;;;;;;;;;;;;;;;m";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } hostile[] = {
+      {"17 parameters", seventeen},
+      {"17 parameters, many times", [&] {
+         std::string s;
+         for (int i = 0; i < 200; ++i) s += seventeen + "x";
+         return s;
+       }()},
+      {"a repeat with nothing to repeat", "\x1b[1b"},
+      {"a repeat after a reset", "a\x1b" "c\x1b[5b"},
+  };
+  for (const auto& h : hostile) {
+    SCOPED_TRACE(h.name);
+    VtermView view;
+    view.feed(h.bytes);
+    view.feed("\x1b[H\x1b[2JOK\x1b[3b");
+    EXPECT_EQ(rowText(view, 0, 6), "OKKKK ");
+  }
+}
+
 TEST(VtermView, AnyBytesLeaveAWellFormedScreen) {
   const std::string pieces[] = {"\x1b", "]", "7701;", "12", "\a", "\x1b\\", "[", "5;93m", "\x18",
                                 "\xe2\x95\x94", "\xc3", "A", "\r\n", "\x1b[2J", "9999;9999H",

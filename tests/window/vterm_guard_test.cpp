@@ -1,0 +1,64 @@
+// The guard before the terminal library: each rule drops its sequences whole, whether they come in
+// one piece, split at any byte or byte by byte, and everything else passes unchanged.
+#include "window/vterm_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace talvero::window {
+namespace {
+
+std::string params(int n) {
+  std::string s;
+  for (int i = 1; i < n; ++i) s += ';';
+  return s;
+}
+
+TEST(VtermGuard, DropsWhatTheLibraryMishandlesAndPassesTheRest) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"plain text and controls", "ab\r\n\a\x1b" "7x\x1b" "8", "ab\r\n\a\x1b" "7x\x1b" "8"},
+      {"colours", "\x1b[1;31;44mX\x1b[0m", "\x1b[1;31;44mX\x1b[0m"},
+      {"16 parameters", "\x1b[" + params(16) + "mA", "\x1b[" + params(16) + "mA"},
+      {"17 parameters", "\x1b[" + params(17) + "mA", "A"},
+      {"17 with subparameters", "\x1b[38:2:1:2:3:4:5:6:7:8:9:10:11:12:13:14:15mA", "A"},
+      {"a repeat at the start", "\x1b[1bA", "A"},
+      {"a repeat after a character", "a\x1b[3b", "a\x1b[3b"},
+      {"a repeat after a control", "a\r\x1b[3bx", "a\rx"},
+      {"a repeat after a sequence", "a\x1b[m\x1b[3bx", "a\x1b[mx"},
+      {"a repeat after a non-ASCII character", "\xc3\xa9\x1b[2bx", "\xc3\xa9x"},
+      {"a private b passes", "\x1b[?1b", "\x1b[?1b"},
+      {"controls inside act at once", "\x1b[1\r;2H", "\r\x1b[1;2H"},
+      {"cancelled", "\x1b[" + params(20) + "\x18" "A", "\x18" "A"},
+      {"broken off by another", "\x1b[" + params(20) + "\x1b[2JA", "\x1b[2JA"},
+      {"overlong", "\x1b[" + std::string(300, '1') + "mA", "A"},
+      {"other escapes", "\x1b(B\x1b]0;t\a\x1b\x1b[H", "\x1b(B\x1b]0;t\a\x1b\x1b[H"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      VtermGuard g;
+      std::string out;
+      g.filter(c.in, out);
+      EXPECT_EQ(out, c.out);
+    }
+    for (std::size_t cut = 1; cut < c.in.size(); ++cut) {
+      VtermGuard g;
+      std::string out;
+      g.filter(c.in.substr(0, cut), out);
+      g.filter(c.in.substr(cut), out);
+      EXPECT_EQ(out, c.out) << "cut at " << cut;
+    }
+    VtermGuard g;
+    std::string out;
+    for (char ch : c.in) g.filter(std::string_view(&ch, 1), out);
+    EXPECT_EQ(out, c.out) << "byte by byte";
+  }
+}
+
+}  // namespace
+}  // namespace talvero::window
