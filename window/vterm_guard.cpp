@@ -33,20 +33,49 @@ const char* VtermGuard::refusal(const ControlSequence& sequence) {
   return nullptr;
 }
 
+// The states follow the library's parser: inside an escape it acts on a control at once, ignores
+// NUL, DEL and bytes from 0x80, and stays in the escape; Esc [ starts a sequence only without an
+// intermediate byte between; a sequence that meets a byte from 0x80 is given up.
 void VtermGuard::filter(std::string_view in, std::string& out) {
   for (const char ch : in) {
     const auto c = static_cast<unsigned char>(ch);
+    const bool esc = c == 0x1B;
+    const bool cancel = c == 0x18 || c == 0x1A;
+    const bool ignored = c == 0 || c == 0x7F || c >= 0x80;
+    const bool control = c < 0x20 && !esc && !cancel;
+    if (state_ == State::ground) {
+      if (esc) {
+        state_ = State::escape;
+        held_.assign(1, ch);
+      } else {
+        out += ch;
+        afterCharacter_ = isAsciiCharacter(c);
+      }
+      continue;
+    }
+    if (esc) {  // another escape breaks off what was held
+      held_.assign(1, ch);
+      state_ = State::escape;
+      afterCharacter_ = false;
+      continue;
+    }
+    if (cancel) {
+      held_.clear();
+      out += ch;
+      state_ = State::ground;
+      afterCharacter_ = false;
+      continue;
+    }
+    if (control) {  // acts at once, and what was going on goes on
+      out += ch;
+      afterCharacter_ = false;
+      continue;
+    }
     switch (state_) {
       case State::ground:
-        if (c == 0x1B) {
-          state_ = State::escape;
-          held_.assign(1, ch);
-        } else {
-          out += ch;
-          afterCharacter_ = isAsciiCharacter(c);
-        }
         break;
       case State::escape:
+        if (ignored) break;
         if (c == '[') {
           state_ = State::sequence;
           held_ += ch;
@@ -54,37 +83,27 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
           current_.afterCharacter = afterCharacter_;
           break;
         }
-        // Anything else after Esc is no concern of the rules: it passes, and an Esc starts afresh.
         out += held_;
+        out += ch;
         held_.clear();
         afterCharacter_ = false;
-        if (c == 0x1B) {
-          held_.assign(1, ch);
-        } else {
-          out += ch;
-          state_ = State::ground;
-        }
+        state_ = c < 0x30 ? State::escapeIntermediate : State::ground;
+        break;
+      case State::escapeIntermediate:
+        if (ignored) break;
+        out += ch;
+        if (c >= 0x30) state_ = State::ground;
         break;
       case State::sequence:
       case State::skipping:
-        if (c == 0x1B) {  // another sequence breaks this one off
-          held_.assign(1, ch);
-          state_ = State::escape;
-          afterCharacter_ = false;
-          break;
-        }
-        if (c == 0x18 || c == 0x1A) {  // cancelled
+        if (c == 0 || c == 0x7F) break;
+        if (c >= 0x80) {  // given up by the library: none of it reaches it
           held_.clear();
-          out += ch;
           state_ = State::ground;
           afterCharacter_ = false;
           break;
         }
-        if (c < 0x20) {  // a control inside a sequence acts at once, as in the library
-          out += ch;
-          break;
-        }
-        if (c >= 0x40 && c <= 0x7E) {
+        if (c >= 0x40) {
           current_.final = ch;
           if (state_ == State::sequence && !refusal(current_)) {
             out += held_;
@@ -98,7 +117,7 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
         if (state_ == State::skipping) break;
         if (c == ';' || c == ':') ++current_.parameters;
         if (c >= 0x3C && c <= 0x3F) current_.privateMarker = true;
-        if (c >= 0x20 && c <= 0x2F) ++current_.intermediates;
+        if (c < 0x30) ++current_.intermediates;
         held_ += ch;
         if (held_.size() > kLongestSequence) {
           held_.clear();

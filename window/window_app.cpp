@@ -1,6 +1,7 @@
 #include "window/window_app.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -75,7 +76,7 @@ int WindowApp::run() {
   window_ = SDL_CreateWindow("TALVERO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              (kPictureWidth + 2 * kWindowMargin) * scale,
                              (kPictureHeight + 2 * kWindowMargin) * scale,
-                             SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                             SDL_WINDOW_RESIZABLE);
   if (!window_) throw NoWindow(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kPictureWidth + 2 * kWindowMargin, kPictureHeight + 2 * kWindowMargin);
   SDL_StartTextInput();
@@ -92,6 +93,7 @@ int WindowApp::run() {
       xGc_ = XCreateGC(display_, xWindow_, 0, nullptr);
     }
   }
+  if (fullscreen_) setFullscreen(true);
 
   std::vector<std::pair<std::string, std::string>> environment = {
       {"TALVERO_WINDOW", "1"}, {"TERM", "xterm-256color"}};
@@ -217,9 +219,7 @@ void WindowApp::handle(const SDL_Event& e) {
       const Uint16 mod = e.key.keysym.mod;
       if (isFullscreenToggle(key, mod)) {
         if (!e.key.repeat) {
-          fullscreen_ = !fullscreen_;
-          SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          redrawAll_ = true;
+          setFullscreen(!fullscreen_);
         }
         textSuppressed_ = true;
         return;
@@ -292,6 +292,47 @@ void WindowApp::present(std::int64_t now) {
   textBlinks_ = !blinking_.empty();
   cursorBlinks_ = screen.cursorVisible;
   update(s, phases, all);
+}
+
+bool WindowApp::windowManagerRuns() const {
+  // Outside X11 the window system itself does full screen.
+  if (!display_) return true;
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &value) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (value) XFree(value);
+  return found;
+}
+
+void WindowApp::setFullscreen(bool on) {
+  fullscreen_ = on;
+  redrawAll_ = true;
+  if (on && !coveringScreen_ && !windowManagerRuns()) {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+      SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+      SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+      coveringScreen_ = true;
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+      return;
+    }
+  }
+  if (!on && coveringScreen_) {
+    coveringScreen_ = false;
+    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void WindowApp::markDirty(int cell) {

@@ -70,6 +70,10 @@ class WindowApp {
   void paintBorder(SDL_Surface* s, int colour);
   void blit(SDL_Surface* s, int sx, int sy, int sw, int sh);
   std::int64_t nowMs() const;
+  // Full screen by the window manager; on a bare X server, which has none, the window itself
+  // covers the screen and goes back to its place and size.
+  void setFullscreen(bool on);
+  bool windowManagerRuns() const;
 
   WindowOptions options_;
   PcFont font_;
@@ -91,6 +95,8 @@ class WindowApp {
   bool quit_ = false;
   std::int64_t quitAtMs_ = 0;
   bool fullscreen_ = false;
+  bool coveringScreen_ = false;  // full screen without a window manager
+  SDL_Rect windowedPlace_{};     // where the window was before it covered the screen
   bool textSuppressed_ = false;
   std::uint64_t startTicks_ = 0;
 

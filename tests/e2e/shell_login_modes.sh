@@ -30,10 +30,11 @@ start_shell
 wait_for 'C>'
 expect_flags "$PROMPT_FLAGS" "the first prompt"
 
-# The menu program hides the cursor and turns autowrap off; SIGKILL gives it no chance to undo it.
+# The menu program hides the cursor, turns autowrap off and keypad-transmit mode on (the entry's
+# smkx, keypad and cursor keys); SIGKILL gives it no chance to undo it.
 type_line 'MENU'
 wait_for 'MODES MENU'
-expect_flags '0 0 0 0 0 0 0' "the menu"
+expect_flags '0 0 1 1 0 0 0' "the menu"
 menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the shell"
 kill -KILL "$menu"
 # The menu program emptied PROCESSI.BAT at its start: MENU.BAT's next line runs nothing.

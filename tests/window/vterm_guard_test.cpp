@@ -31,12 +31,17 @@ TEST(VtermGuard, DropsWhatTheLibraryMishandlesAndPassesTheRest) {
       {"a repeat after a control", "a\r\x1b[3bx", "a\rx"},
       {"a repeat after a sequence", "a\x1b[m\x1b[3bx", "a\x1b[mx"},
       {"a repeat after a non-ASCII character", "\xc3\xa9\x1b[2bx", "\xc3\xa9x"},
+      {"a repeat with a control inside its escape", "\x1b\x02[bA", "\x02" "A"},
+      {"DEL inside an escape is ignored", "a\x1b\x7f[2bA", "a\x1b[2bA"},
+      {"a repeat with bytes from 0x80 inside its escape", "\x1b\x95\xc1\x9b[0bA", "A"},
+      {"a sequence given up at a byte from 0x80", "\x1b[1\xc3\xa9mA", "\xa9mA"},
+      {"an escape with an intermediate is no sequence", "\x1b([bA", "\x1b([bA"},
       {"a private b passes", "\x1b[?1b", "\x1b[?1b"},
       {"controls inside act at once", "\x1b[1\r;2H", "\r\x1b[1;2H"},
       {"cancelled", "\x1b[" + params(20) + "\x18" "A", "\x18" "A"},
       {"broken off by another", "\x1b[" + params(20) + "\x1b[2JA", "\x1b[2JA"},
       {"overlong", "\x1b[" + std::string(300, '1') + "mA", "A"},
-      {"other escapes", "\x1b(B\x1b]0;t\a\x1b\x1b[H", "\x1b(B\x1b]0;t\a\x1b\x1b[H"},
+      {"other escapes", "\x1b(B\x1b]0;t\a\x1b\x1b[H", "\x1b(B\x1b]0;t\a\x1b[H"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
