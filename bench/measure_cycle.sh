@@ -64,6 +64,8 @@ class Pty:
     def __init__(self, argv, folder):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            # The size is the terminal's before the program starts, as on a terminal opened.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
             os.chdir(folder)
             os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
             os.execv(argv[0], argv)

@@ -67,6 +67,8 @@ class Session:
     def __init__(self, kind, i):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            # The size is the terminal's before the program starts, as on a terminal opened.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
             os.chdir(kind["folder"](i))
             os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
             os.execv(kind["argv"][0], kind["argv"])
@@ -146,10 +148,8 @@ def key_answers(group, kind):
             drain_one(s, 0)
             t0 = time.monotonic()
             os.write(s.fd, key)
-            if drain_one(s, 1.0):
-                times.append(time.monotonic() - t0)
-            else:
-                times.append(float("inf"))
+            # A key unanswered within 2 s is counted apart (None).
+            times.append(time.monotonic() - t0 if drain_one(s, 2.0) else None)
             drain_one(s, 0.002)
     return times
 
@@ -203,8 +203,10 @@ for name, kind in KINDS.items():
     t1, c1 = time.monotonic(), ticks(pids)
     cpu = (c1 - c0) / TICK / (t1 - t0)
     selector.close()
-    answers = sorted(key_answers(group, kind))
+    all_answers = key_answers(group, kind)
+    answers = sorted(a for a in all_answers if a is not None) or [0.0]
     results[name] = dict(ready=ready, start=start_s, procs=len(pids), pss=pss, cpu=cpu,
+                         unanswered=all_answers.count(None),
                          median=answers[len(answers) // 2], p99=answers[int(len(answers) * 0.99) - 1],
                          max=answers[-1])
     for s in group:
@@ -230,6 +232,7 @@ rows = [
     ("total PSS", lambda r: f"{r['pss'] / 1024:.0f} MB", lambda r: r["pss"]),
     ("PSS per session", lambda r: f"{r['pss'] / sessions:.0f} kB", lambda r: r["pss"]),
     ("processor while idle", lambda r: f"{r['cpu'] * 100:.2f} % of a core", lambda r: r["cpu"]),
+    ("keys unanswered within 2 s", lambda r: f"{r['unanswered']}", lambda r: r["unanswered"]),
     ("key -> first byte, median", lambda r: f"{r['median'] * 1000:.2f} ms", lambda r: r["median"]),
     ("key -> first byte, 99 %", lambda r: f"{r['p99'] * 1000:.2f} ms", lambda r: r["p99"]),
     ("key -> first byte, slowest", lambda r: f"{r['max'] * 1000:.2f} ms", lambda r: r["max"]),
@@ -238,6 +241,6 @@ a, b = results[names[0]], results[names[1]]
 for label, show, value in rows:
     ratio = f"{value(a) / value(b):.2f}" if value(b) else "-"
     print(f"| {label} | {show(a)} | {show(b)} | {ratio} |")
-ok = a["ready"] == sessions and a["max"] <= 0.010
+ok = a["ready"] == sessions and a["unanswered"] == 0 and a["max"] <= 0.010
 sys.exit(0 if ok else 1)
 PY
