@@ -3,7 +3,9 @@
 # begins with the usage line, and --version the program's name and version, without starting (no
 # terminal needed, no file touched); a command line refused gets the usage line as the last line
 # on standard error (the programs that take arguments say first what is wrong) and exit status 2.
-# The menu and setup programs take no arguments and never repeat one.
+# The menu and setup programs take no arguments and never repeat one; an argument leaves the files
+# as they are too: PROCESSI.BAT keeps its commands, since only a run that starts the menu empties
+# it.
 source "$(dirname "$0")/tmux_common.bash" "$1" programs-arguments
 cd "$WORK"
 printf 'OLD\r\n\032' >PROCESSI.BAT
@@ -43,4 +45,5 @@ fi
 [ "$(ls -A "$WORK" | sort | tr '\n' ' ')" = "PROCESSI.BAT err out state " ] ||
   [ "$(ls -A "$WORK" | sort | tr '\n' ' ')" = "PROCESSI.BAT err out " ] ||
   fail "files were made: $(ls -A "$WORK")"
+printf 'OLD\r\n\032' | cmp -s - PROCESSI.BAT || fail "PROCESSI.BAT changed: $(od -c PROCESSI.BAT)"
 echo "ok"
