@@ -4,12 +4,13 @@
            ">", COPY and MD run (RUNS times each); no file outside the drive may change
   links    links, hard links, FIFOs and device names as sources and targets
   full     a small full tmpfs: every failed write says so, gives status 1 and keeps the old file
+  pipes    a pipe with /tmp read-only
   memory   a 3 GB sparse file read by COPY, "<" and MORE under a small address-space limit
 Usage: drive_safety.py TALVERO-SHELL [PART...]; exits 77 (skip) when no part could run."""
 import ctypes, os, resource, shutil, subprocess, sys, tempfile, time
 
 SHELL = os.path.abspath(sys.argv[1])
-PARTS = sys.argv[2:] or ["races", "links", "full", "memory"]
+PARTS = sys.argv[2:] or ["races", "links", "full", "pipes", "memory"]
 RUNS = int(os.environ.get("TALVERO_RACE_RUNS", "100"))
 failures = []
 skipped = []
@@ -209,6 +210,21 @@ def memory(work):
         r = shell(line, drive, timeout=240, limit=limit)
         check(r.returncode == 0, f"memory: {line} ended with status {r.returncode} "
                                  f"after {time.monotonic() - started:.0f} s: {r.stderr[-200:]!r}")
+
+
+def pipes(work):
+    """With /tmp read-only a pipe still carries its text (no named file in /tmp is needed)."""
+    drive = os.path.join(work, "pipes")
+    os.makedirs(drive)
+    script = (f'mount --bind /tmp /tmp && mount -o remount,ro,bind /tmp && cd {drive}'
+              f' && exec {SHELL} -c "ECHO piped | cat"')
+    r = subprocess.run(["unshare", "-m", "sh", "-c", script], input=b"caller's input\n",
+                       capture_output=True, timeout=20)
+    if b"mount" in r.stderr or b"unshare" in r.stderr:
+        skipped.append("pipes (no mount namespace allowed)")
+        return
+    check(r.stdout.strip() == b"piped" and r.returncode == 0,
+          f"pipes: with /tmp read-only ECHO piped | cat gave {r.stdout!r} ({r.returncode})")
 
 
 def main():
