@@ -1,5 +1,7 @@
 // DEL and ERASE name: removes files of the drive (wildcards allowed); for all the files of a
 // folder it asks "Are you sure (Y/N)?" first.
+#include <system_error>
+
 #include "shell/commands/commands.h"
 
 namespace talvero::shell {
@@ -24,6 +26,7 @@ bool confirmed(Interpreter& shell, const Invocation& call) {
 }  // namespace
 
 Flow runDel(Interpreter& shell, const Invocation& call) {
+  namespace fs = std::filesystem;
   const std::optional<Arguments> given = argumentsNeeded(shell, call, "P");
   if (!given) return Flow::next;
   const Arguments& arguments = *given;
@@ -33,7 +36,7 @@ Flow runDel(Interpreter& shell, const Invocation& call) {
   if (where && where->name.empty()) {
     pattern = "*.*";  // a folder: all its files
   } else if (where) {
-    pattern = dosFileName(where->name, true);
+    pattern = cutDosName(where->name, true);
   }
   if (!pattern) {
     shell.message("File not found\r\n");
@@ -42,9 +45,10 @@ Flow runDel(Interpreter& shell, const Invocation& call) {
   }
   if (wholeFolder(*pattern) && !confirmed(shell, call)) return Flow::next;
   bool any = false;
-  for (const auto& entry : shell.drive().entries(*where, *pattern)) {
+  for (const auto& entry : shell.drive().entries(where->folder, *pattern)) {
     if (entry.folder) continue;
-    if (shell.drive().removeFile(*where, entry.hostName) == 0) {
+    std::error_code error;
+    if (fs::remove(where->folder / entry.hostName, error)) {
       any = true;
     } else {
       shell.message("Access denied\r\n");

@@ -24,8 +24,6 @@
 namespace talvero::shell {
 
 inline constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
-// COMSPEC at start: where DOS keeps its command interpreter.
-inline constexpr std::string_view kComspec = "C:\\COMMAND.COM";
 // CALL within CALL goes this deep at most.
 inline constexpr std::size_t kDeepestCall = 64;
 
@@ -105,9 +103,7 @@ class Interpreter {
  private:
   Flow runLine(std::string_view line);
   Flow runPipeline(const std::vector<Stage>& stages, std::string_view line);
-  Flow runHost(std::string_view text, int input, int output);
-  // A host command whose input or output is a pipe or file of the shell's.
-  Flow runPipedHost(std::string_view text, CommandIo io);
+  Flow runHost(std::string_view text, const std::string* input, std::string* output);
   bool isHostLine(std::string_view text);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
