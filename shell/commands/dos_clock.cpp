@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/civil_time.h"
+#include "console/civil_time.h"
 #include "shell/language/command_line.h"
 
 namespace talvero::shell {
@@ -48,6 +48,16 @@ std::string dosTimeText(std::int64_t ms) {
   return buffer;
 }
 
+std::string dosTimeText12(std::int64_t ms) {
+  const std::int64_t hundredths = floorMod(ms, kMsPerDay) / 10;
+  const int hour = static_cast<int>(hundredths / 360000);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%2d:%02d:%02d.%02d%c", hour % 12 == 0 ? 12 : hour % 12,
+                static_cast<int>(hundredths / 6000 % 60), static_cast<int>(hundredths / 100 % 60),
+                static_cast<int>(hundredths % 100), hour < 12 ? 'a' : 'p');
+  return buffer;
+}
+
 std::optional<std::int64_t> applyDosDate(std::string_view text, std::int64_t ms) {
   text = trimBlanks(text);
   std::size_t i = 0;
@@ -62,11 +72,14 @@ std::optional<std::int64_t> applyDosDate(std::string_view text, std::int64_t ms)
   if (!readNumber(text, i, year, 4) || i != text.size()) return std::nullopt;
   const std::size_t digits = i - yearStart;
   if (digits == 2) {
-    year = yearOfTwoDigits(year);
+    year += year >= 80 ? 1900 : 2000;
   } else if (digits != 4) {
     return std::nullopt;
   }
-  if (!isSettableDate(year, month, day)) return std::nullopt;
+  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 ||
+      day > daysInMonth(year, month)) {
+    return std::nullopt;
+  }
   return daysFromCivil(year, month, day) * kMsPerDay + floorMod(ms, kMsPerDay);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/civil_time.h"
+#include "console/civil_time.h"
 
 namespace talvero {
 

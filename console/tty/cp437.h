@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "base/utf8.h"
-
-namespace talvero {
+namespace talvero::tty {
 
 // The Unicode character shown for a code. 0 and 255 show as a blank.
 char32_t cp437ToUnicode(std::uint8_t code);
@@ -25,4 +23,7 @@ char asciiLookAlike(std::uint8_t code);
 // 'l' for an upper left corner, 'a' for shading), or 0 when that set has nothing like it.
 char lineDrawingLetter(std::uint8_t code);
 
-}  // namespace talvero
+// Appends the UTF-8 encoding of c.
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace talvero::tty
