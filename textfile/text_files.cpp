@@ -13,7 +13,7 @@
 #include <exception>
 #include <map>
 
-#include "textfile/dos_name.h"
+#include "base/dos_name.h"
 #include "textfile/host_errors.h"
 #include "textfile/host_files.h"
 #include "textfile/item_reader.h"
@@ -99,7 +99,7 @@ bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::stri
   const std::optional<DosName> dos = parseDosName(name);
   std::vector<std::string> entries;
   if (!dos || !host.listFolder(folder.string(), entries)) return false;
-  const std::optional<std::string> entry = matchDosName(entries, *dos);
+  const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
   const std::string path = (folder / (entry ? *entry : dos->upper)).string();
   if (!entry) {
     const int fd = host.open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -285,7 +285,7 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   if (!dos) return false;
   std::vector<std::string> entries;
   if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
-  const std::optional<std::string> entry = matchDosName(entries, *dos);
+  const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
   if (!entry) return d.raise(kFileNotFound, where);
   // Opened without blocking so that a named pipe of that name cannot hang the program.
   const int fd =
@@ -337,7 +337,7 @@ bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFai
     return d.raise(failure, where);
   }
   // A file replaced keeps the name it has; a new one gets the name in upper case, as DOS stores it.
-  const std::optional<std::string> entry = matchDosName(entries, *dos);
+  const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
   auto file = std::make_unique<OpenFile>();
   file->writing = true;
   file->onFailure = onFailure;
@@ -448,6 +448,14 @@ bool TextFiles::closeAllFiles(Where where) {
 
 bool TextFiles::emptyQuietly(std::string_view name) {
   return emptyFileIn(impl_->host, folder_, name);
+}
+
+std::optional<std::filesystem::path> resolveDosName(const std::filesystem::path& folder,
+                                                    std::string_view name) {
+  const std::optional<DosName> dos = parseDosName(name);
+  if (!dos) return std::nullopt;
+  const std::optional<std::string> found = findWithoutCase(folder, dos->asGiven, EntryKind::any);
+  return folder / (found ? *found : dos->upper);
 }
 
 bool emptyTextFile(const std::filesystem::path& folder, std::string_view name) {

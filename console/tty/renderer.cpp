@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "console/tty/short_screen.h"
 
 namespace talvero::tty {

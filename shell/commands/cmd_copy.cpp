@@ -121,7 +121,7 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
       sources.push_back({{}, "CON"});
       continue;
     }
-    const auto pattern = where ? dosFileName(where->name, true) : std::nullopt;
+    const auto pattern = where ? cutDosName(where->name, true) : std::nullopt;
     if (!pattern) continue;
     wildcard = wildcard || hasWildcard(*pattern);
     for (const auto& entry : drive.entries(where->folder, *pattern)) {
@@ -146,7 +146,7 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
   } else {
     // A destination in no folder of the drive (one not there, outside it, another drive), or
     // whose name is no DOS name, can take no file.
-    const auto name = folder ? dosFileName(folder->name, true) : std::nullopt;
+    const auto name = folder ? cutDosName(folder->name, true) : std::nullopt;
     if (!name) {
       shell.message("File creation error\r\n");
       shell.fail();

@@ -81,7 +81,7 @@ void Interpreter::writePromptLine(std::string_view line) {
 }
 
 bool Interpreter::boot() {
-  const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", false);
+  const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", EntryKind::file);
   if (!name) return true;
   startBatch(drive_.root() / *name, {"AUTOEXEC"});
   return runFrames(0) != Flow::exit;
@@ -348,13 +348,13 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (!where) return std::nullopt;
     const auto file = batchFileName(where->name);
     if (!file) return std::nullopt;
-    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), false);
+    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), EntryKind::file);
     if (!found) return std::nullopt;
     return where->folder / *found;
   }
   const auto file = batchFileName(name);
   if (!file) return std::nullopt;
-  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), false)) {
+  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), EntryKind::file)) {
     return drive_.hostFolder() / *found;
   }
   const auto path = environment_.get("PATH");
@@ -367,7 +367,7 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (folder.empty()) continue;
     const auto host = drive_.folderOf(folder);
     if (!host) continue;
-    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), false)) {
+    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), EntryKind::file)) {
       return *host / *found;
     }
   }

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool wantedKind(const fs::path& path, bool wantDirectory) {
-  std::error_code error;
-  return wantDirectory ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
-}
-
 // A folder name of a DOS path: no separator of the host, no control character, no wildcard.
 bool plainFolderName(std::string_view name) {
   for (char c : name) {
@@ -42,40 +37,7 @@ bool within(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
-// Any entry (file, folder, link) of the folder by its name without regard to case.
-std::optional<std::string> findAnyWithoutCase(const fs::path& folder, std::string_view name) {
-  std::error_code error;
-  const std::string exact(name);
-  if (fs::symlink_status(folder / exact, error).type() != fs::file_type::not_found && !error) {
-    return exact;
-  }
-  const std::string key = upperAscii(name);
-  std::optional<std::string> best;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string candidate = it->path().filename().string();
-    if (upperAscii(candidate) == key && (!best || candidate < *best)) best = candidate;
-  }
-  return best;
-}
-
 }  // namespace
-
-std::optional<std::string> findWithoutCase(const fs::path& folder, std::string_view name,
-                                           bool wantDirectory) {
-  if (name.empty()) return std::nullopt;
-  const std::string exact(name);
-  if (wantedKind(folder / exact, wantDirectory)) return exact;
-  const std::string key = upperAscii(name);
-  std::optional<std::string> best;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string candidate = it->path().filename().string();
-    if (upperAscii(candidate) != key) continue;
-    if (best && candidate >= *best) continue;
-    if (wantedKind(it->path(), wantDirectory)) best = candidate;
-  }
-  return best;
-}
 
 DosDrive::DosDrive(const fs::path& root) {
   std::error_code error;
@@ -123,7 +85,7 @@ std::optional<std::vector<std::string>> DosDrive::walk(std::string_view argument
       continue;
     }
     if (!plainFolderName(name)) return std::nullopt;
-    const auto found = findWithoutCase(host, hostText(name), true);
+    const auto found = findWithoutCase(host, hostText(name), EntryKind::folder);
     if (!found) return std::nullopt;
     folders.push_back(*found);
     host /= *found;
@@ -220,10 +182,10 @@ bool DosDrive::onDrive(const fs::path& path) const {
 }
 
 std::optional<fs::path> DosDrive::hostName(const fs::path& folder, std::string_view name) const {
-  const auto dos = dosFileName(name);
+  const auto dos = cutDosName(name);
   if (!dos) return std::nullopt;
   const std::string host = hostText(*dos);
-  if (const auto found = findAnyWithoutCase(folder, host)) return folder / *found;
+  if (const auto found = findWithoutCase(folder, host, EntryKind::any)) return folder / *found;
   return folder / host;
 }
 
@@ -260,9 +222,9 @@ DosDrive::ReadSource DosDrive::findForReading(std::string_view dosPath) const {
     case Device::nul: return {ReadSource::nul, {}};
     case Device::none: break;
   }
-  const auto dos = dosFileName(where->name);
+  const auto dos = cutDosName(where->name);
   if (!dos) return {};
-  const auto found = findWithoutCase(where->folder, hostText(*dos), false);
+  const auto found = findWithoutCase(where->folder, hostText(*dos), EntryKind::file);
   if (!found) return {};
   return {ReadSource::file, where->folder / *found};
 }

@@ -102,10 +102,4 @@ class DosDrive {
   bool utf8_ = false;
 };
 
-// The entry of `folder` whose name equals `name` without regard to letter case and that satisfies
-// `wanted` (a directory, a regular file): the exact name first, else the first such name in byte
-// order.
-std::optional<std::string> findWithoutCase(const std::filesystem::path& folder,
-                                           std::string_view name, bool wantDirectory);
-
 }  // namespace talvero::shell
