@@ -71,7 +71,7 @@ int WindowApp::run() {
   startTicks_ = SDL_GetTicks64();
   childEvent_ = SDL_RegisterEvents(1);
   if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
-  const int scale = std::clamp(options_.scale, 1, 16);
+  const int scale = std::clamp(options_.scale, 1, WindowOptions::kLargestScale);
   window_ = SDL_CreateWindow("TALVERO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              (kPictureWidth + 2 * kWindowMargin) * scale,
                              (kPictureHeight + 2 * kWindowMargin) * scale,
