@@ -39,6 +39,13 @@ struct OpenFile {
   int writeFd() const { return inPlace ? fd.get() : replace.fd(); }
 };
 
+bool holdsOnlyEndByte(HostFiles& host, const std::string& path) {
+  const UniqueFd fd(host.open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) return false;
+  char bytes[2];
+  return host.read(fd.get(), bytes, sizeof bytes) == 1 && bytes[0] == kEndOfFile;
+}
+
 // Makes the file hold no line: see TextFiles::emptyQuietly.
 bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::string_view name) {
   const std::optional<DosName> dos = parseDosName(name);
@@ -56,6 +63,9 @@ bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::stri
   }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // A file that holds only its end byte already is left as it is: emptying it again would only
+  // make the disk write the same byte.
+  if (info.st_size == 1 && holdsOnlyEndByte(host, path)) return true;
   UniqueFd fd(host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd) return host.unlink(path) == 0;
   if (!host.writeAll(fd.get(), &kEndOfFile, 1)) {

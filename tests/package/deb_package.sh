@@ -12,7 +12,7 @@ build_dir=${2:?the package build folder}
 version=${3:?the project version}
 
 for tool in dpkg-deb dpkg-shlibdeps lintian cpack; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (./test installs it)"; exit 0; }
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (./test installs it)"; exit 77; }
 done
 
 flags=()

@@ -1,4 +1,4 @@
-#include "bench/tools/screen_capture.h"
+#include "tests/tools/screen_capture.h"
 
 #include <algorithm>
 #include <cstdio>

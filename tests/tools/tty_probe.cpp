@@ -22,7 +22,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/tools/screen_capture.h"
+#include "tests/tools/screen_capture.h"
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 
