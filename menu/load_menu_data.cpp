@@ -52,28 +52,18 @@ bool MenuProgram::loadMenuData() {
   // Records of files that the setup program never writes are kept out of the menu: line records
   // past the 23rd (with their commands and password), commands past the 300th, and commands or
   // passwords before the first line record.
-  config.lineCount = 0;
-  MenuLine* current = nullptr;
+  MenuLineGrouping grouping(config);
   for (;;) {
     const std::optional<MenuDataRecord> record = reader.next(FailurePoint::menuDataRecord);
     if (!record) return true;
+    MenuLine* owner = grouping.take(*record);
     switch (record->kind) {
       case MenuRecordKind::title:
+      case MenuRecordKind::line:
+      case MenuRecordKind::password:
         break;
       case MenuRecordKind::command:
-        if (current != nullptr) commandTable.append(current->text.substr(0, 1), record->text);
-        break;
-      case MenuRecordKind::password:
-        if (current != nullptr) current->password = record->text;
-        break;
-      case MenuRecordKind::line:
-        if (config.lineCount < kMaxMenuLines) {
-          current = &config.lines[static_cast<std::size_t>(config.lineCount++)];
-          current->row = record->numbers[0];
-          current->text = record->text;
-        } else {
-          current = nullptr;
-        }
+        if (owner != nullptr) commandTable.append(owner->text.substr(0, 1), record->text);
         break;
       case MenuRecordKind::end:
         takeEndRecord(*record, config);
