@@ -53,6 +53,10 @@ add_custom_target(talvero_example ALL DEPENDS ${example_paths})
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/copyright
   ${CMAKE_SOURCE_DIR}/packaging/changelog DESTINATION ${talvero_docdir})
+# The README links the guides by their place in the repository.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/administrators.md ${CMAKE_SOURCE_DIR}/docs/developers.md
+  DESTINATION ${talvero_docdir}/docs)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/images/window.png DESTINATION ${talvero_docdir}/docs/images)
 install(FILES ${example_paths} DESTINATION ${talvero_docdir}/examples/demo)
 
 set(CPACK_PACKAGE_NAME talvero)

@@ -3,42 +3,36 @@
 // texts and actions bound to the function keys, the beep, the system date and time, failure
 // handling with the unhandled-failure report, and the start and end of a program.
 //
-// Every operation that can fail takes the program line of its call (std::source_location), which
-// the unhandled-failure report shows. An argument out of range fails with 5 before anything
+// Every operation that can fail takes where its call stands (a failure point, else the line of the
+// call), which the unhandled-failure report shows. An argument out of range fails with 5 before anything
 // changes. When a failure handler resumes with resumeNext, the failed operation returns without
 // effect (operations that report success return false).
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <version>
-#if defined(__cpp_lib_source_location)
-#include <source_location>
-#endif
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/failure.h"
+#include "console/failure_points.h"
 #include "console/terminal.h"
 
 namespace talvero {
 
-// The program line of a call: std::source_location where the standard library has it, else the
-// compiler's own line builtin (clang with an older standard library).
-#if defined(__cpp_lib_source_location)
-using Where = std::source_location;
-#else
+// Where a call stands, as the unhandled-failure report names it: a failure point of the table
+// (console/failure_points.h) where one is given, else the line of the call in its source file.
 class Where {
  public:
   static constexpr Where current(unsigned line = __builtin_LINE()) noexcept { return Where(line); }
+  constexpr Where(FailurePoint point) noexcept : line_(static_cast<unsigned>(point)) {}  // NOLINT
   constexpr unsigned line() const noexcept { return line_; }
 
  private:
   constexpr explicit Where(unsigned line) : line_(line) {}
   unsigned line_;
 };
-#endif
 
 class Console {
  public:
@@ -97,12 +91,20 @@ class Console {
   DateAndTime dateAndTimeText();
   bool setDate(std::string_view text, Where where = Where::current());
   bool setTime(std::string_view text, Where where = Where::current());
+  // How much of the time text a program's waiting loop watches: each second (the default), or
+  // only the minute (hh:mm), which lets a read with nothing to do sleep until the next minute
+  // instead of waking every second: many menus waiting on one machine then cost nothing.
+  enum class ClockWatch { seconds, minutes };
+  void watchClock(ClockWatch watch) { clockWatch_ = watch; }
 
   // --- Failures ---
   void setFailureHandler(Action handler);
   void clearFailureHandler();
   [[noreturn]] void resumeAt(int step);
   void resumeNext();
+  // Ends the program from wherever it is (a failure handler, the unhandled-failure report) by
+  // unwinding to runProgram. A program's ordinary end returns from its run instead: the first
+  // exception of a statically linked program sorts the unwind tables of the whole binary.
   [[noreturn]] void endProgram();
   bool handlerRunning() const { return handlerRunning_; }
   // True once the unhandled-failure report has ended the program.
@@ -171,6 +173,7 @@ class Console {
   ScreenImage shownAtWait_;
 
   std::int64_t beepEndsAt_ = 0;  // monotonic ms
+  ClockWatch clockWatch_ = ClockWatch::seconds;
 
   Action handler_;
   bool handlerRunning_ = false;
@@ -182,7 +185,8 @@ class Console {
 };
 
 // Runs a whole program against the console: returns its exit status, 0 when it ends by
-// endProgram or by reaching its last step, 1 when the unhandled-failure report ended it.
+// returning or by endProgram, 1 when the unhandled-failure report ended it. The steps of the
+// program end run either way.
 int runProgram(Console& console, const std::function<void()>& program);
 
 }  // namespace talvero

@@ -9,14 +9,15 @@ DemoArguments parseDemoArguments(const std::vector<std::string>& arguments) {
   for (const std::string& a : arguments) {
     if (options && a == "--") {
       options = false;
-    } else if (options && (a == "--help" || a == "-h")) {
+    } else if (options && isHelpOption(a)) {
       return {DemoArguments::showHelp, MenuKind::demo, {}, {}};
     } else if (options && a == "--version") {
       return {DemoArguments::showVersion, MenuKind::demo, {}, {}};
     } else if (options && a == "--sample") {
       result.kind = MenuKind::sample;
     } else if (options && a.size() > 1 && a[0] == '-') {
-      return {DemoArguments::usageError, MenuKind::demo, {}, "unknown option '" + a + "'"};
+      return {DemoArguments::usageError, MenuKind::demo, {},
+              "unknown option '" + shownArgument(a) + "'"};
     } else {
       folders.push_back(a);
     }
@@ -30,8 +31,10 @@ DemoArguments parseDemoArguments(const std::vector<std::string>& arguments) {
   return result;
 }
 
+std::string demoUsageLine() { return usageLine("talvero-demo", "[--sample] FOLDER"); }
+
 std::string demoHelpText() {
-  return "Usage: talvero-demo [--sample] FOLDER\n"
+  return demoUsageLine() +
          "Puts a TALVERO menu into FOLDER (made if missing): the menu data file TALVERO.DAT,\n"
          "MENU.BAT and AUTOEXEC.BAT, written as the setup program writes them. A file that is\n"
          "there already, in any letter case, is kept as it is.\n"
@@ -39,10 +42,10 @@ std::string demoHelpText() {
          "  (no option)  the demo menu for this host, with its guide GUIDE.TXT; the\n"
          "               password of its selection S is " + std::string(kDemoPassword) + "\n"
          "  --sample     the sample menu that the setup program starts from\n"
-         "  --help       show this text and end\n"
+         "  -h, --help   show this text and end\n"
          "  --version    show the version and end\n";
 }
 
-std::string demoVersionText() { return std::string("talvero-demo ") + TALVERO_VERSION + "\n"; }
+std::string demoVersionText() { return versionLine("talvero-demo"); }
 
 }  // namespace talvero::demo

@@ -8,10 +8,11 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/interpreter.h"
-#include "shell/login_session.h"
-#include "shell/posix_host.h"
-#include "shell/shell_options.h"
+#include "shell/commands/interpreter.h"
+#include "shell/commands/prompt.h"
+#include "shell/host/posix_host.h"
+#include "shell/login/login_session.h"
+#include "shell/login/shell_options.h"
 
 namespace {
 
@@ -68,10 +69,10 @@ int main(int argc, char** argv) {
       std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), loginName);
   switch (options.action) {
     case ShellOptions::showHelp: std::cout << shellHelpText(); return 0;
-    case ShellOptions::showVersion: std::cout << "talvero-shell " << kShellVersion << "\n"; return 0;
+    case ShellOptions::showVersion: std::cout << talvero::versionLine("talvero-shell"); return 0;
     case ShellOptions::usageError:
-      std::cerr << "talvero-shell: " << options.error << "\n" << "Try 'talvero-shell --help'.\n";
-      return 2;
+      std::cerr << "talvero-shell: " << options.error << "\n" << shellUsageLine();
+      return talvero::kUsageStatus;
     case ShellOptions::interact:
     case ShellOptions::runLine: break;
   }

@@ -35,7 +35,8 @@ const char* VtermGuard::refusal(const ControlSequence& sequence) {
 
 // The states follow the library's parser: inside an escape it acts on a control at once, ignores
 // NUL, DEL and bytes from 0x80, and stays in the escape; Esc [ starts a sequence only without an
-// intermediate byte between; a sequence that meets a byte from 0x80 is given up.
+// intermediate byte between; a sequence that meets a byte from 0x80 is given up; the text of a
+// string (OSC, DCS, SOS, PM, APC) is never printed, and an Esc in it starts what follows.
 void VtermGuard::filter(std::string_view in, std::string& out) {
   for (const char ch : in) {
     const auto c = static_cast<unsigned char>(ch);
@@ -66,7 +67,7 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
       afterCharacter_ = false;
       continue;
     }
-    if (control) {  // acts at once, and what was going on goes on
+    if (control && !(state_ == State::string && c == 0x07)) {  // acts at once, and what was going on goes on
       out += ch;
       afterCharacter_ = false;
       continue;
@@ -87,7 +88,19 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
         out += ch;
         held_.clear();
         afterCharacter_ = false;
-        state_ = c < 0x30 ? State::escapeIntermediate : State::ground;
+        if (c < 0x30) {
+          state_ = State::escapeIntermediate;
+        } else if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
+          state_ = State::string;  // what follows is its text, never printed
+        } else {
+          state_ = State::ground;
+        }
+        break;
+      case State::string:
+        // BEL ends it; so does an Esc, which the library takes as the start of what follows
+        // (ESC \ ends it plainly, ESC [ starts a sequence).
+        out += ch;
+        if (c == 0x07) state_ = State::ground;
         break;
       case State::escapeIntermediate:
         if (ignored) break;

@@ -34,6 +34,8 @@ struct NoWindow : std::runtime_error {
 };
 
 struct WindowOptions {
+  // The window's size in whole steps of the picture's, from 1 to kLargestScale.
+  static constexpr int kLargestScale = 8;
   bool fullscreen = false;
   int scale = 1;
   std::vector<std::string> command;  // empty: talvero-shell
@@ -46,6 +48,9 @@ class WindowApp {
   WindowApp(const WindowApp&) = delete;
   WindowApp& operator=(const WindowApp&) = delete;
 
+  // Starts the command in its terminal, before SDL is set up, so that the first picture of the
+  // window finds the child's first screen drawn (run() starts it when this was not called).
+  void startChild();
   // Runs until the child ends or the window is closed; the child's exit status.
   int run();
 
@@ -92,6 +97,7 @@ class WindowApp {
   SDL_Window* window_ = nullptr;
   Uint32 childEvent_ = 0;
   std::atomic<bool> wakePending_{false};
+  std::atomic<bool> eventsReady_{false};  // the loop's event type is registered
   bool quit_ = false;
   std::int64_t quitAtMs_ = 0;
   bool fullscreen_ = false;

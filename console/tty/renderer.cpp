@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
+#include "base/terminal_modes.h"
 #include "console/tty/palette_probe.h"
 #include "console/tty/short_screen.h"
 
@@ -221,6 +222,9 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
   const bool eraseReachesLineEnd = columnOffset_ + kColumns == columns_;
   for (int r = 0; r < shownRows_; ++r) {
     const int base = r * kColumns;
+    // A row the terminal shows as it is, byte for byte, is passed over at once: most rows of a
+    // frame after a key are such rows.
+    if (!all && std::memcmp(&front_[base], &image.cells[base], kColumns * sizeof(Cell)) == 0) continue;
     int c = 0;
     while (c < kColumns) {
       const Cell& back = image.cells[base + c];
@@ -491,7 +495,7 @@ std::string Renderer::endBytes() const {
   std::string s;
   if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
   if (caps_.synchronizedOutput) s += "\x1b[?2026l";
-  s += "\x1b[0m\x1b[?7h";
+  s += kTextModesReset;
   // Off first, for a terminal that has the modes but cannot put saved values back.
   if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
   // Without a number the console takes its default pitch and duration again.
@@ -500,12 +504,12 @@ std::string Renderer::endBytes() const {
   s += paletteRestore_;
   s += caps_.keypadOff;
   if (caps_.cursorShape) s += caps_.cursorShapeEnd;
-  s += "\x1b[?25h";
+  s += kCursorShown;
   return s;
 }
 
 std::string Renderer::emergencyBytes() const {
-  std::string s = "\x18";  // CAN: ends an escape sequence that a crash cut in half
+  std::string s(kCancelSequence);
   s += endBytes();
   s += belowScreenBytes();
   return s;

@@ -98,6 +98,8 @@ TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
     EXPECT_EQ(menu.row(23), question("Please Enter Time:  ", "10:00 am"));
     menu.terminal.type("0315pm\r");
   });
+  std::string timeAfterEntry;
+  menu.terminal.whenIdle([&] { timeAfterEntry = menu.console.timeText(); });
   EXPECT_FALSE(menu.run());
   ASSERT_EQ(menu.terminal.pauses.size(), 3u);
   const std::vector<std::string> refused = {"13/45/85", " 1/02/80", "07:00 Pm"};
@@ -108,7 +110,7 @@ TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
     EXPECT_EQ(rowText(pause.screen, 23, 57, 5), "Error") << i;
   }
   EXPECT_EQ(menu.console.dateText(), "01-02-1980");
-  EXPECT_EQ(menu.console.timeText().substr(0, 5), "15:15");
+  EXPECT_EQ(timeAfterEntry.substr(0, 5), "15:15");
   EXPECT_EQ(menu.row(1).substr(71, 8), "03:15 pm");
   EXPECT_EQ(menu.readFile("TALVERO.dte"), "01-02-1980\r\n\x1a");
 }
@@ -168,7 +170,39 @@ TEST(DateTimeKeys, F1AndF2ReadAsBlanksDuringTheDateEntry) {
   EXPECT_FALSE(menu.readFile("TALVERO.dte"));
 }
 
-TEST(DateTimeKeys, F2WithEnterKeepsHoursAndMinutesAndF2IsOffMeanwhile) {
+// The date or time accepted as shown sets nothing: the clock runs on with its seconds. Another
+// text sets the clock, the time at the start of its minute.
+TEST(DateTimeKeys, AnUnchangedTextSetsNothing) {
+  struct Case {
+    int key;
+    const char* typed;
+    const char* dateAfter;
+    const char* timeAfter;
+  };
+  const Case cases[] = {
+      {2, "\r", "07-04-1986", "10:00:42"},
+      {1, "\r", "07-04-1986", "10:00:42"},
+      {2, "1005\r", "07-04-1986", "10:05:00"},
+      {1, "0705\r", "07-05-1986", "10:00:42"},
+  };
+  for (const Case& c : cases) {
+    MenuRun menu;
+    menu.terminal.setClock(1986, 7, 4, 10, 0, 42);
+    menu.writeFile("talvero.dat", kSampleDataFile);
+    menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(c.key)); });
+    menu.terminal.whenIdle([&] {
+      menu.terminal.type(c.typed);
+      menu.terminal.whenIdle([&] {
+        EXPECT_EQ(menu.console.dateText(), c.dateAfter) << "F" << c.key << " " << c.typed;
+        EXPECT_EQ(menu.console.timeText(), c.timeAfter) << "F" << c.key << " " << c.typed;
+      });
+    });
+    EXPECT_FALSE(menu.run());
+    EXPECT_TRUE(menu.terminal.pauses.empty());
+  }
+}
+
+TEST(DateTimeKeys, F2IsOffDuringTheTimeEntryAndTheTextRetypedAsShownSetsNothing) {
   MenuRun menu;
   menu.terminal.setClock(1986, 7, 4, 10, 0, 42);
   menu.writeFile("talvero.dat", kSampleDataFile);
@@ -182,7 +216,7 @@ TEST(DateTimeKeys, F2WithEnterKeepsHoursAndMinutesAndF2IsOffMeanwhile) {
     menu.terminal.press(keys::left()).type("1\r");
   });
   menu.terminal.whenIdle([&] {
-    EXPECT_EQ(menu.console.timeText(), "10:00:00");
+    EXPECT_EQ(menu.console.timeText(), "10:00:42");
     EXPECT_EQ(menu.program.state.idleCount, -1);
     EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Please enter your selection: "));
   });

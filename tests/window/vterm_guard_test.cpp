@@ -36,6 +36,8 @@ TEST(VtermGuard, DropsWhatTheLibraryMishandlesAndPassesTheRest) {
       {"a repeat with bytes from 0x80 inside its escape", "\x1b\x95\xc1\x9b[0bA", "A"},
       {"a sequence given up at a byte from 0x80", "\x1b[1\xc3\xa9mA", "\xa9mA"},
       {"an escape with an intermediate is no sequence", "\x1b([bA", "\x1b([bA"},
+      {"a repeat after a string's text", "\x1b]k\x1b[b\ab", "\x1b]k\ab"},
+      {"a repeat after a string ended", "\x1bPk\x1b\\\x1b[2bx", "\x1bPk\x1b\\x"},
       {"a private b passes", "\x1b[?1b", "\x1b[?1b"},
       {"controls inside act at once", "\x1b[1\r;2H", "\r\x1b[1;2H"},
       {"cancelled", "\x1b[" + params(20) + "\x18" "A", "\x18" "A"},

@@ -1,0 +1,449 @@
+#include "shell/commands/interpreter.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "shell/commands/commands.h"
+#include "shell/commands/file_io.h"
+#include "shell/commands/prompt.h"
+#include "shell/drive/batch_file.h"
+#include "shell/host/host_lookup.h"
+#include "shell/language/expand.h"
+
+namespace talvero::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The command of a parsed name: a table entry, by the whole name or a name DOS needs no blank
+// after; `rest` gets what follows the command's name.
+const CommandEntry* lookupCommand(const CommandLine& command, std::string& rest) {
+  rest = command.rest;
+  if (const CommandEntry* entry = findCommand(commandKey(command.name))) {
+    if (command.name.size() <= kNameLetters) return entry;
+  }
+  if (const std::size_t length = commandPrefix(command.name)) {
+    rest = command.name.substr(length) + command.rest;
+    return findCommand(upperAscii(command.name.substr(0, length)));
+  }
+  return nullptr;
+}
+
+// The length of the text without a UTF-8 character that is cut off at its end.
+std::size_t wholeUtf8(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
+// COMMAND, COMMAND.COM or COMSPEC's C:\COMMAND.COM: the name of this shell.
+bool isThisShell(std::string_view name) {
+  std::string key = upperAscii(name);
+  if (key.starts_with("C:")) key.erase(0, 2);
+  if (key.starts_with("\\")) key.erase(0, 1);
+  return key == "COMMAND" || key == "COMMAND.COM";
+}
+
+bool isDriveName(std::string_view name) {
+  return name.size() == 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+}  // namespace
+
+Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path programFolder)
+    : host_(host),
+      drive_(root),
+      programFolder_(std::move(programFolder)),
+      terminal_(host, host.terminalUtf8()),
+      keyboard_(host, host.terminalUtf8()),
+      utf8_(host.terminalUtf8()) {
+  drive_.setUtf8(utf8_);
+  environment_.set("COMSPEC", kComspec);
+}
+
+void Interpreter::message(std::string_view text) {
+  terminal_.write(text);
+  terminal_.finish();
+}
+
+void Interpreter::setVariable(std::string_view name, std::string_view value) {
+  if (environment_.set(name, value)) return;
+  message("Out of environment space\r\n");
+  fail();
+}
+
+std::string Interpreter::promptText() {
+  const auto spec = environment_.get("PROMPT");
+  if (!spec) return "C>";
+  return expandPrompt(*spec, drive_.displayPath(), host_.clockMs());
+}
+
+void Interpreter::writePromptLine(std::string_view line) {
+  if (blankPending_) host_.write("\n");
+  blankPending_ = false;
+  message(promptText() + std::string(line) + "\r\n");
+}
+
+bool Interpreter::boot() {
+  const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", EntryKind::file);
+  if (!name) return true;
+  startBatch(drive_.root() / *name, {"AUTOEXEC"});
+  return runFrames(0) != Flow::exit;
+}
+
+bool Interpreter::runTypedLine(std::string_view line) {
+  const Flow flow = runLine(hostToCp437(line, utf8_));
+  if (flow == Flow::exit) return false;
+  if (!frames_.empty()) return runFrames(0) != Flow::exit;
+  return true;
+}
+
+void Interpreter::interact() {
+  for (;;) {
+    if (echo_) {
+      if (blankPending_) host_.write("\n");
+      blankPending_ = false;
+      message(promptText());
+    }
+    const auto line = keyboard_.readLine();
+    if (!line) {
+      host_.write("\n");
+      if (keyboard_.interrupted()) continue;
+      return;
+    }
+    // An empty line follows each command when the next prompt shows, as on DOS.
+    if (!runsNothing(*line)) blankPending_ = true;
+    const Flow flow = runLine(*line);
+    if (flow == Flow::exit) return;
+    if (!frames_.empty() && runFrames(0) == Flow::exit) return;
+  }
+}
+
+Flow Interpreter::runFrames(std::size_t depth) {
+  while (frames_.size() > depth) {
+    // Ctrl+C while the shell ran its own commands is answered before the next line.
+    if (host_.takeInterrupt() && askTerminateBatch()) {
+      frames_.clear();
+      break;
+    }
+    BatchFrame& frame = frames_.back();
+    const BatchRead read = readBatchLine(frame.file, frame.position);
+    if (read.kind == BatchRead::missing) {
+      message("Batch file missing\r\n");
+      frames_.pop_back();
+      continue;
+    }
+    if (read.kind == BatchRead::end) {
+      frames_.pop_back();
+      continue;
+    }
+    frame.position = read.next;
+    if (labelOf(read.text)) continue;
+    const std::string line = expandBatchLine(read.text, frame.parameters, environment_);
+    bool quiet = false;
+    withoutQuietMark(line, quiet);
+    const bool echoed = echo_ && !quiet;
+    if (echoed) writePromptLine(line);
+    Flow flow = Flow::next;
+    if (!runsNothing(line)) flow = runLine(line);
+    if (echoed || !runsNothing(line)) blankPending_ = true;
+    if (flow == Flow::exit) {
+      frames_.clear();
+      return Flow::exit;
+    }
+    if (flow == Flow::interrupted && askTerminateBatch()) {
+      frames_.clear();
+      break;
+    }
+  }
+  // ECHO OFF in a batch file lasts until its end; the prompt comes back as it was.
+  if (frames_.empty()) echo_ = echoBefore_;
+  return Flow::next;
+}
+
+bool Interpreter::askTerminateBatch() {
+  message("Terminate batch job (Y/N)? ");
+  for (;;) {
+    const KeyPress key = host_.readKey();
+    if (key.kind == KeyPress::endOfInput) {
+      host_.write("\n");
+      return true;
+    }
+    if (key.kind == KeyPress::interrupted) continue;
+    const char c = key.c;
+    if (c == 'Y' || c == 'y' || c == 'N' || c == 'n') {
+      host_.write(std::string(1, c) + "\n");
+      return c == 'Y' || c == 'y';
+    }
+  }
+}
+
+Flow Interpreter::runLine(std::string_view line) {
+  bool quiet = false;
+  const std::string_view text = withoutQuietMark(line, quiet);
+  if (trimBlanks(text).empty()) return Flow::next;
+  // No failure of one line ends the shell (in a login session that would end the session): what
+  // it left half done is undone as its files and pipes are given up.
+  try {
+    // A host command may have removed the current folder; the drive's root is always there.
+    drive_.recover();
+    return runPipeline(parsePipeline(text), text);
+  } catch (const std::bad_alloc&) {
+    message("Insufficient memory\r\n");
+  } catch (const std::exception&) {
+    message("General failure error reading drive C\r\n");
+  }
+  fail();
+  return Flow::next;
+}
+
+Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view line) {
+  // A line of host commands alone goes to /bin/sh whole, with its own pipes and redirections.
+  bool allHost = true;
+  for (const Stage& stage : stages) allHost = allHost && isHostLine(stage.text);
+  if (allHost) return runHost(line, -1, -1);
+
+  UniqueFd carried;  // what the command before gave
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const Stage& stage = stages[i];
+    const bool last = i + 1 == stages.size();
+    if (stage.badRedirection) {
+      message("File creation error\r\n");  // a redirection names no file
+      fail();
+      return Flow::next;
+    }
+    std::unique_ptr<Input> input;
+    if (!stage.input.empty()) {
+      auto source = drive_.openForReading(stage.input);
+      switch (source.kind) {
+        case DosDrive::ReadSource::file: input = std::make_unique<FileInput>(std::move(source.fd)); break;
+        case DosDrive::ReadSource::nul: input = std::make_unique<StringInput>(""); break;
+        case DosDrive::ReadSource::console: break;
+        case DosDrive::ReadSource::device:
+          message(deviceErrorText(source.deviceName, false));
+          fail();
+          return Flow::next;
+        case DosDrive::ReadSource::notFound:
+          message("File not found\r\n");
+          fail();
+          return Flow::next;
+      }
+    } else if (i > 0) {
+      input = std::make_unique<FileInput>(std::move(carried));
+    }
+    std::unique_ptr<Output> output;
+    PipeOutput* toNext = nullptr;
+    if (!stage.output.empty()) {
+      auto target = drive_.openForWriting(stage.output, stage.append);
+      switch (target.kind) {
+        case DosDrive::WriteTarget::file: output = std::make_unique<FileOutput>(std::move(target.writer)); break;
+        case DosDrive::WriteTarget::nul: output = std::make_unique<NulOutput>(); break;
+        case DosDrive::WriteTarget::console: break;
+        case DosDrive::WriteTarget::device:
+          message(deviceErrorText(target.deviceName, true));
+          fail();
+          return Flow::next;
+        case DosDrive::WriteTarget::refused:
+          message(writeProblemText(target.problem));
+          fail();
+          return Flow::next;
+      }
+    } else if (!last) {
+      UniqueFd pipe = drive_.pipeFile();
+      if (!pipe) {
+        message(kPipeError);
+        fail();
+        return Flow::next;
+      }
+      auto next = std::make_unique<PipeOutput>(std::move(pipe));
+      toNext = next.get();
+      output = std::move(next);
+    }
+    Output& out = output ? *output : terminal_;
+    Input& in = input ? *input : keyboard_;
+    const Flow flow = runCommand(stage.text, {out, in});
+    if (const std::string_view failure = out.end(); !failure.empty()) {
+      message(failure);
+      fail();
+      return flow;
+    }
+    if (toNext) carried = toNext->take();
+    if (flow != Flow::next) return flow;
+  }
+  return Flow::next;
+}
+
+bool Interpreter::isHostLine(std::string_view text) {
+  const CommandLine command = splitCommandLine(text);
+  std::string rest;
+  if (lookupCommand(command, rest) || isDriveName(command.name)) return false;
+  if (matchProgram(command.name) != Program::none) return false;
+  if (isDosProgram(commandKey(command.name))) return false;
+  if (!command.name.empty() && findBatch(command.name)) return false;
+  return isHostCommand(hostWord(text), host_.searchPath(), drive_.hostFolder());
+}
+
+Flow Interpreter::runHost(std::string_view text, int input, int output) {
+  const std::string line = cp437ToHost(text, utf8_);
+  const bool finished = input >= 0 || output >= 0
+                            ? host_.runHostCommandPiped(line, drive_.hostFolder(), input, output)
+                            : host_.runHostCommand(line, drive_.hostFolder());
+  status_ = errorLevel_ = host_.exitStatus();
+  return finished ? Flow::next : Flow::interrupted;
+}
+
+Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
+  // What the host command reads and writes goes through files of no name, streamed.
+  UniqueFd input;
+  if (!io.in.isTerminal()) {
+    input = drive_.pipeFile();
+    PipeOutput toHost(std::move(input));
+    while (auto line = io.in.readLine()) toHost.write(*line + "\n");
+    input = toHost.take();
+    if (!toHost.end().empty() || !input) {
+      message(kPipeError);
+      fail();
+      return Flow::next;
+    }
+  }
+  if (io.out.isTerminal()) return runHost(text, input ? input.get() : -1, -1);
+  UniqueFd output = drive_.pipeFile();
+  if (!output) {
+    message(kPipeError);
+    fail();
+    return Flow::next;
+  }
+  const Flow flow = runHost(text, input ? input.get() : -1, output.get());
+  ::lseek(output.get(), 0, SEEK_SET);
+  std::string held;  // a character cut between two pieces
+  readPieces(output, [&](std::string_view piece) {
+    held += piece;
+    const std::size_t whole = utf8_ ? wholeUtf8(held) : held.size();
+    io.out.write(hostToCp437(std::string_view(held).substr(0, whole), utf8_));
+    held.erase(0, whole);
+    return true;
+  });
+  if (!held.empty()) io.out.write(hostToCp437(held, utf8_));
+  return flow;
+}
+
+Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
+  const CommandLine command = splitCommandLine(text);
+  if (command.name.empty() && trimBlanks(command.rest).empty()) return Flow::next;
+  status_ = 0;
+  std::string rest;
+  if (const CommandEntry* entry = lookupCommand(command, rest)) {
+    return entry->run(*this, {command.name, rest, io});
+  }
+  if (isThisShell(command.name)) {
+    // COMMAND /C line runs the line here, as a second command interpreter would.
+    std::string_view line = trimBlanks(command.rest);
+    if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
+      return runCommand(line.substr(2), io);
+    }
+  }
+  if (isDriveName(command.name) && trimBlanks(command.rest).empty()) {
+    return runDrive(*this, {command.name, command.rest, io});
+  }
+
+  const Program program = matchProgram(command.name);
+  if (program != Program::none) {
+    const fs::path binary = programFolder_ / (program == Program::menu ? "talvero" : "talveros");
+    if (!isExecutableFile(binary)) {
+      message(kBadCommand);
+      fail();
+      return Flow::next;
+    }
+    const bool finished = host_.runProgram(binary, drive_.hostFolder());
+    status_ = errorLevel_ = host_.exitStatus();
+    return finished ? Flow::next : Flow::interrupted;
+  }
+
+  if (!command.name.empty() && !isDosProgram(commandKey(command.name))) {
+    if (const auto file = findBatch(command.name)) {
+      std::vector<std::string> parameters{command.name};
+      for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
+      return startBatch(*file, std::move(parameters));
+    }
+    if (isHostLine(text)) return runPipedHost(text, io);
+  }
+  message(kBadCommand);
+  fail();
+  return Flow::next;
+}
+
+Flow Interpreter::startBatch(const fs::path& file, std::vector<std::string> parameters) {
+  if (frames_.empty()) {
+    echoBefore_ = echo_;
+    frames_.push_back({file, 0, std::move(parameters)});
+  } else {
+    frames_.back() = {file, 0, std::move(parameters)};
+  }
+  return Flow::chained;
+}
+
+Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> parameters) {
+  if (frames_.size() >= kDeepestCall) {
+    message("Insufficient memory\r\n");
+    fail();
+    return Flow::next;
+  }
+  if (frames_.empty()) echoBefore_ = echo_;
+  const std::size_t depth = frames_.size();
+  frames_.push_back({file, 0, std::move(parameters)});
+  // ECHO ON or OFF belongs to a batch level: the caller's comes back after the CALL.
+  const bool echo = echo_;
+  // A FOR of the called batch file is its own, not one nested in the caller's.
+  const bool inFor = inFor_;
+  inFor_ = false;
+  const Flow flow = runFrames(depth);
+  inFor_ = inFor;
+  if (flow == Flow::exit) return Flow::exit;
+  if (!frames_.empty()) echo_ = echo;
+  // A Y to "Terminate batch job" ends the callers too.
+  return frames_.size() < depth ? Flow::jumped : Flow::next;
+}
+
+std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
+  if (name.find_first_of("\\:") != std::string_view::npos) {
+    const auto where = drive_.place(name);
+    if (!where) return std::nullopt;
+    const auto file = batchFileName(where->name);
+    if (!file) return std::nullopt;
+    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), EntryKind::file);
+    if (!found) return std::nullopt;
+    return where->folder / *found;
+  }
+  const auto file = batchFileName(name);
+  if (!file) return std::nullopt;
+  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), EntryKind::file)) {
+    return drive_.hostFolder() / *found;
+  }
+  const auto path = environment_.get("PATH");
+  if (!path) return std::nullopt;
+  std::string_view folders = *path;
+  while (!folders.empty()) {
+    const auto cut = folders.find(';');
+    const std::string_view folder = trimBlanks(folders.substr(0, cut));
+    folders = cut == std::string_view::npos ? std::string_view() : folders.substr(cut + 1);
+    if (folder.empty()) continue;
+    const auto host = drive_.folderOf(folder);
+    if (!host) continue;
+    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), EntryKind::file)) {
+      return *host / *found;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace talvero::shell

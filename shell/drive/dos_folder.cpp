@@ -1,0 +1,329 @@
+#include "shell/drive/dos_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "shell/language/command_line.h"
+#include "shell/language/terminal_text.h"
+
+namespace talvero::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder name of a DOS path: no separator of the host, no control character, no wildcard.
+bool plainFolderName(std::string_view name) {
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The names of a folder held open, read through a descriptor of its own.
+std::vector<std::string> namesIn(const HeldFolder& folder) {
+  std::vector<std::string> out;
+  const int fd = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return out;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return out;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") out.emplace_back(name);
+  }
+  ::closedir(dir);
+  return out;
+}
+
+}  // namespace
+
+DosDrive::DosDrive(const fs::path& root)
+    : root_([&] {
+        std::error_code error;
+        fs::path canonical = fs::canonical(fs::absolute(root), error);
+        return error ? fs::absolute(root).lexically_normal() : canonical;
+      }()),
+      beneath_(root_) {}
+
+fs::path DosDrive::hostOf(const std::vector<std::string>& folders) const {
+  fs::path path = root_;
+  for (const auto& name : folders) path /= name;
+  return path;
+}
+
+fs::path DosDrive::hostFolder() const { return hostOf(folders_); }
+
+std::string DosDrive::displayPath() const {
+  std::string out = "C:\\";
+  for (std::size_t i = 0; i < folders_.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += upperAscii(dosText(folders_[i]));
+  }
+  return out;
+}
+
+std::optional<std::string> DosDrive::find(const HeldFolder& folder, std::string_view name,
+                                          bool wantFolder, bool anyKind) const {
+  if (name.empty()) return std::nullopt;
+  const auto fits = [&](const std::string& candidate) {
+    if (anyKind) {
+      struct stat info {};
+      return ::fstatat(folder.get(), candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    const auto entry = beneath_.entry(folder, candidate, true);
+    if (!entry || !entry->exists) return false;
+    return wantFolder ? S_ISDIR(entry->info.st_mode) : S_ISREG(entry->info.st_mode);
+  };
+  return pickWithoutCase(name, namesIn(folder), fits);
+}
+
+std::optional<std::pair<std::vector<std::string>, HeldFolder>> DosDrive::walk(
+    std::string_view argument) const {
+  if (argument.size() >= 2 && argument[1] == ':') {
+    if (argument[0] != 'C' && argument[0] != 'c') return std::nullopt;
+    argument.remove_prefix(2);
+  }
+  std::vector<std::string> folders = folders_;
+  if (!argument.empty() && argument.front() == '\\') {
+    folders.clear();
+    argument.remove_prefix(1);
+  }
+  auto held = beneath_.folder(folders);
+  if (!held) return std::nullopt;
+  while (!argument.empty()) {
+    const auto cut = argument.find('\\');
+    const std::string_view name = argument.substr(0, cut);
+    argument = cut == std::string_view::npos ? std::string_view() : argument.substr(cut + 1);
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (folders.empty()) return std::nullopt;
+      folders.pop_back();
+    } else {
+      if (!plainFolderName(name)) return std::nullopt;
+      const auto found = find(*held, hostText(name), true);
+      if (!found) return std::nullopt;
+      folders.push_back(*found);
+    }
+    // Each step again from the root: what was walked before may have changed meanwhile.
+    held = beneath_.folder(folders);
+    if (!held) return std::nullopt;
+  }
+  return std::pair{std::move(folders), std::move(*held)};
+}
+
+DosDrive::Change DosDrive::changeFolder(std::string_view argument) {
+  argument = trimBlanks(argument);
+  if (argument.size() >= 2 && argument[1] == ':') {
+    if (argument[0] != 'C' && argument[0] != 'c') return Change::invalidDrive;
+    if (argument.size() == 2) return Change::showFolder;
+  }
+  if (argument.empty()) return Change::showFolder;
+  auto walked = walk(argument);
+  if (!walked) return Change::invalidDirectory;
+  folders_ = std::move(walked->first);
+  return Change::done;
+}
+
+bool DosDrive::recover() {
+  if (folders_.empty() || beneath_.folder(folders_)) return false;
+  folders_.clear();
+  return true;
+}
+
+std::optional<fs::path> DosDrive::folderOf(std::string_view dosPath) const {
+  const auto walked = walk(dosPath);
+  if (!walked) return std::nullopt;
+  return hostOf(walked->first);
+}
+
+std::optional<DosDrive::Place> DosDrive::place(std::string_view dosPath, bool folderWhole) const {
+  if (folderWhole) {
+    if (auto walked = walk(dosPath)) {
+      return Place{std::move(walked->second), hostOf(walked->first), walked->first, {}};
+    }
+  }
+  std::size_t cut = dosPath.rfind('\\');
+  std::string_view folderPart;
+  std::string_view name = dosPath;
+  if (cut != std::string_view::npos) {
+    folderPart = dosPath.substr(0, cut + 1);
+    name = dosPath.substr(cut + 1);
+  } else if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    folderPart = dosPath.substr(0, 2);
+    name = dosPath.substr(2);
+  }
+  if (name == "." || name == "..") return std::nullopt;
+  auto walked = walk(folderPart);
+  if (!walked) return std::nullopt;
+  return Place{std::move(walked->second), hostOf(walked->first), walked->first, std::string(name)};
+}
+
+std::vector<DosDrive::Entry> DosDrive::entries(const Place& place, std::string_view pattern) const {
+  std::vector<Entry> out;
+  for (const std::string& hostName : namesIn(place.held)) {
+    const std::string name = dosText(hostName);
+    if (!isDosName(name) || !matchesPattern(name, pattern)) continue;
+    const auto entry = beneath_.entry(place.held, hostName, true);
+    if (!entry || !entry->exists) continue;
+    Entry shown;
+    shown.name = upperAscii(name);
+    shown.hostName = hostName;
+    shown.folder = S_ISDIR(entry->info.st_mode);
+    if (!shown.folder && !S_ISREG(entry->info.st_mode)) continue;
+    shown.size = shown.folder ? 0 : static_cast<std::uintmax_t>(entry->info.st_size);
+    shown.modified = entry->info.st_mtime;
+    out.push_back(std::move(shown));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    return a.name != b.name ? a.name < b.name : a.hostName < b.hostName;
+  });
+  // Two host names of one DOS name (a and A): the drive shows the first.
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const Entry& a, const Entry& b) { return a.name == b.name; }),
+            out.end());
+  return out;
+}
+
+std::optional<std::string> DosDrive::hostName(const Place& place, std::string_view name) const {
+  const auto dos = cutDosName(name);
+  if (!dos) return std::nullopt;
+  const std::string host = hostText(*dos);
+  if (const auto found = find(place.held, host, false, true)) return *found;
+  return host;
+}
+
+DosDrive::ReadSource DosDrive::openForReading(const Place& place, const std::string& hostName) const {
+  const auto entry = beneath_.entry(place.held, hostName, true);
+  if (!entry || !entry->exists || !S_ISREG(entry->info.st_mode)) return {};
+  // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the shell.
+  UniqueFd fd(::openat(entry->folder.get(), entry->name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ReadSource out;
+  out.kind = ReadSource::file;
+  out.fd = std::move(fd);
+  return out;
+}
+
+DosDrive::ReadSource DosDrive::openForReading(std::string_view dosPath) const {
+  const auto where = place(dosPath);
+  if (!where || where->name.empty()) return {};
+  ReadSource out;
+  switch (deviceOf(where->name)) {
+    case Device::console: out.kind = ReadSource::console; return out;
+    case Device::nul: out.kind = ReadSource::nul; return out;
+    case Device::hardware:
+      out.kind = ReadSource::device;
+      out.deviceName = upperAscii(where->name.substr(0, where->name.find('.')));
+      return out;
+    case Device::none: break;
+  }
+  const auto dos = cutDosName(where->name);
+  if (!dos) return {};
+  const auto found = find(where->held, hostText(*dos), false);
+  if (!found) return {};
+  return openForReading(*where, *found);
+}
+
+DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_view name,
+                                               bool append) const {
+  WriteTarget out;
+  switch (deviceOf(name)) {
+    case Device::console: out.kind = WriteTarget::console; return out;
+    case Device::nul: out.kind = WriteTarget::nul; return out;
+    case Device::hardware:
+      out.kind = WriteTarget::device;
+      out.deviceName = upperAscii(name.substr(0, name.find('.')));
+      return out;
+    case Device::none: break;
+  }
+  const auto host = hostName(where, name);
+  if (!host) return out;
+  // A link is followed only to a place on the drive, also when its target is not there yet.
+  const auto entry = beneath_.entry(where.held, *host, true);
+  if (!entry) {
+    out.problem = WriteProblem::accessDenied;
+    return out;
+  }
+  FileWrite file = append ? FileWrite::appending(*entry, out.problem)
+                          : FileWrite::replacing(*entry, out.problem);
+  if (out.problem != WriteProblem::none) return out;
+  out.kind = WriteTarget::file;
+  out.writer = std::make_unique<FileWrite>(std::move(file));
+  return out;
+}
+
+DosDrive::WriteTarget DosDrive::openForWriting(std::string_view dosPath, bool append) const {
+  const auto where = place(dosPath);
+  if (!where || where->name.empty()) return {};
+  return openForWriting(*where, where->name, append);
+}
+
+bool DosDrive::sameFile(const UniqueFd& source, const Place& place,
+                        const std::string& hostName) const {
+  struct stat from {};
+  const auto entry = beneath_.entry(place.held, hostName, true);
+  return entry && entry->exists && ::fstat(source.get(), &from) == 0 &&
+         from.st_dev == entry->info.st_dev && from.st_ino == entry->info.st_ino;
+}
+
+UniqueFd DosDrive::pipeFile() const {
+  UniqueFd fd(::openat(beneath_.root().get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!fd) fd = UniqueFd(::memfd_create("talvero-pipe", MFD_CLOEXEC));
+  return fd;
+}
+
+int DosDrive::removeFile(const Place& place, const std::string& hostName) const {
+  struct stat info {};
+  if (::fstatat(place.held.get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  return ::unlinkat(place.held.get(), hostName.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int DosDrive::renameEntry(const Place& place, const std::string& from, const std::string& to) const {
+  // Never over an entry that is there (renameat2's RENAME_NOREPLACE where the file system has it).
+  struct stat info {};
+  if (::fstatat(place.held.get(), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(place.held.get(), from.c_str(), place.held.get(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int DosDrive::makeFolder(const Place& place, const std::string& hostName) const {
+  return ::mkdirat(place.held.get(), hostName.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int DosDrive::removeFolder(const Place& place, const std::string& hostName) const {
+  struct stat info {};
+  if (::fstatat(place.held.get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  // Not the current folder nor one it lies in.
+  if (const auto current = beneath_.folder(folders_)) {
+    for (const auto& fd : current->chain) {
+      struct stat up {};
+      if (::fstat(fd->get(), &up) == 0 && up.st_dev == info.st_dev && up.st_ino == info.st_ino) {
+        return EBUSY;
+      }
+    }
+  }
+  return ::unlinkat(place.held.get(), hostName.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+std::string DosDrive::hostText(std::string_view dosName) const { return cp437ToHost(dosName, utf8_); }
+
+std::string DosDrive::dosText(std::string_view hostName) const { return hostToCp437(hostName, utf8_); }
+
+}  // namespace talvero::shell

@@ -1,0 +1,150 @@
+#include "shell/language/terminal_text.h"
+
+#include "base/cp437.h"
+
+namespace talvero::shell {
+
+namespace {
+
+constexpr unsigned char kEscape = 27;
+constexpr std::size_t kLongestSequence = 24;
+
+bool allowedFinal(char c) {
+  switch (c) {
+    case 'm': case 'H': case 'f': case 'J': case 'K': case 'A': case 'B': case 'C': case 'D':
+    case 's': case 'u':
+      return true;
+    default:
+      return false;
+  }
+}
+
+enum class Sequence { partial, allowed, refused };
+
+Sequence classify(std::string_view held) {
+  if (held.size() < 2) return Sequence::partial;
+  if (held[1] != '[') return Sequence::refused;
+  for (std::size_t i = 2; i < held.size(); ++i) {
+    const char c = held[i];
+    if ((c >= '0' && c <= '9') || c == ';') continue;
+    if (i + 1 == held.size() && allowedFinal(c)) return Sequence::allowed;
+    return Sequence::refused;
+  }
+  return held.size() >= kLongestSequence ? Sequence::refused : Sequence::partial;
+}
+
+}  // namespace
+
+void TerminalText::glyph(std::string& out, unsigned char code) const {
+  if (utf8_) {
+    talvero::appendUtf8(out, talvero::cp437ToUnicode(code));
+  } else {
+    out += talvero::asciiLookAlike(code);
+  }
+}
+
+void TerminalText::character(std::string& out, unsigned char code) {
+  if (heldCr_) {
+    heldCr_ = false;
+    if (code == '\n') {
+      out += '\n';
+      return;
+    }
+    out += '\r';
+  }
+  if (code == '\r') {
+    heldCr_ = true;
+    return;
+  }
+  if (code == '\n' || code == '\t' || (code >= 32 && code < 127)) {
+    out += static_cast<char>(code);
+    return;
+  }
+  glyph(out, code);
+}
+
+std::string TerminalText::feed(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    if (held_.empty() && code != kEscape) {
+      character(out, code);
+      continue;
+    }
+    if (held_.empty() && heldCr_) {
+      heldCr_ = false;
+      out += '\r';
+    }
+    held_ += c;
+    switch (classify(held_)) {
+      case Sequence::partial: break;
+      case Sequence::allowed:
+        out += held_;
+        held_.clear();
+        break;
+      case Sequence::refused: {
+        // The escape shows as its glyph; what followed it is text again (maybe a new escape).
+        const std::string rest = held_.substr(1);
+        held_.clear();
+        glyph(out, kEscape);
+        out += feed(rest);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string TerminalText::flush() {
+  std::string out;
+  if (!held_.empty()) {
+    const std::string rest = held_.substr(1);
+    held_.clear();
+    glyph(out, kEscape);
+    out += feed(rest);
+  }
+  if (heldCr_) {
+    heldCr_ = false;
+    out += '\r';
+  }
+  return out;
+}
+
+std::string cp437ToHost(std::string_view cp437, bool utf8) {
+  if (!utf8) return std::string(cp437);
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 128) {
+      out += c;
+    } else {
+      talvero::appendUtf8(out, talvero::cp437ToUnicode(code));
+    }
+  }
+  return out;
+}
+
+std::string hostToCp437(std::string_view text, bool utf8) {
+  if (!utf8) return std::string(text);
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    const Utf8Step step = decodeUtf8(text.substr(i));
+    if (step.kind != Utf8Step::character) {
+      out += '?';
+      i += step.length;
+      continue;
+    }
+    i += step.length;
+    const auto code = unicodeToCp437(step.c);
+    out += code ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
+}  // namespace talvero::shell
