@@ -76,7 +76,7 @@ look() {
   for c in 0 1 2 3 4 5 6 7; do printf '\\033[10%dm  ' "\$c"; done
   printf '\\033[0m\\r\\nready> '
   touch "\$W.\$1.look"
-  sleep 2.5
+  for _ in \$(seq 200); do [ -e "\$W.\$1.looked" ] && break; sleep 0.1; done
 }
 state before; keys before; look before
 cd "$MENU" && "$BIN/talvero"; echo \$? >"\$W.menu-status"
@@ -150,6 +150,7 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
   wait_file "$WORK/$NAME.before.look"
   sleep 0.5
   looks >"$WORK/$NAME.look-before"
+  touch "$WORK/$NAME.before.looked"
 
   # The menu: its first frame, then the PC's colours once the terminal has answered.
   for _ in $(seq 1 40); do
@@ -195,6 +196,7 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
   wait_file "$WORK/$NAME.after.look"
   sleep 0.5
   looks >"$WORK/$NAME.look-after"
+  touch "$WORK/$NAME.after.looked"
   wait_file "$WORK/$NAME.done"
   cmp -s "$WORK/$NAME.before.state" "$WORK/$NAME.after.state" ||
     fail "the terminal's answers changed: before $(tr -s ' \n' ' ' <"$WORK/$NAME.before.state") after $(tr -s ' \n' ' ' <"$WORK/$NAME.after.state")"
