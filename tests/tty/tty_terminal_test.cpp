@@ -130,14 +130,31 @@ TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
 
 // The modes a program sets for its run (Esc for Meta in xterm, the Linux console's bell of
 // 800 Hz for 0.22 s) are put back on every way out: its end, a signal, a crash.
+enum Way { normal, terminated, crashed };
+
+// Ends the program the way given: its end, a crash, or waiting for keys until SIGTERM comes.
+int endBy(TtyTerminal& t, Way way) {
+  if (way == crashed) std::abort();
+  if (way == terminated) {
+    while (true) {
+      std::vector<Keystroke> keys;
+      t.pollKeys(keys);
+      t.waitForInput(1000);
+    }
+  }
+  t.programEnded(textScreen("DONE"));
+  return 0;
+}
+
 TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
-  enum Way { normal, terminated, crashed };
   const struct {
     const char* term;
     const char* set;
     const char* putBack;
   } terminals[] = {
       {"xterm-256color", "\x1b[?1036;1039s\x1b[?1036;1039h", "\x1b[?1036;1039l\x1b[?1036;1039r"},
+      // Keypad-transmit mode, and the entry's own cursor shape at the end.
+      {"xterm-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>\x1b[2 q\x1b[?25h"},
       {"linux", "\x1b[10;800]\x1b[11;220]", "\x1b[10]\x1b[11]"},
   };
   for (const auto& terminal : terminals) {
@@ -148,16 +165,7 @@ TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
         ::setenv("TERM", term.c_str(), 1);
         TtyTerminal t;
         t.present(textScreen("RUNNING"));
-        if (way == crashed) std::abort();
-        if (way == terminated) {
-          while (true) {
-            std::vector<Keystroke> keys;
-            t.pollKeys(keys);
-            t.waitForInput(1000);
-          }
-        }
-        t.programEnded(textScreen("DONE"));
-        return 0;
+        return endBy(t, way);
       });
       ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
       if (way == terminated) ::kill(child.pid(), SIGTERM);
@@ -175,7 +183,6 @@ TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
 // colours gets the PC's, and its own back on every way out; one that tells nothing, or a setting
 // that keeps the terminal's palette, changes nothing.
 TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColours) {
-  enum Way { normal, terminated, crashed };
   const std::string questions = tty::PaletteProbe::questions();
   std::string answers;
   std::string asFound;
@@ -212,16 +219,7 @@ TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColours) {
         t.waitForInput(10);
       }
       t.present(textScreen("SHOWN"));
-      if (c.way == crashed) std::abort();
-      if (c.way == terminated) {
-        while (true) {
-          std::vector<Keystroke> keys;
-          t.pollKeys(keys);
-          t.waitForInput(1000);
-        }
-      }
-      t.programEnded(textScreen("DONE"));
-      return 0;
+      return endBy(t, c.way);
     });
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
     const bool asks = !*c.paletteSetting;
