@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     case DemoArguments::showVersion: std::cout << demoVersionText(); return 0;
     case DemoArguments::usageError:
       std::cerr << "talvero-demo: " << arguments.error << "\n"
-                << "Usage: talvero-demo [--sample] FOLDER (see talvero-demo --help)\n";
+                << "Usage: talvero-demo [--sample | --login | --locked] FOLDER (see talvero-demo --help)\n";
       return 2;
     case DemoArguments::writeFolder: break;
   }
-  return writeMenuFolder(arguments.folder, arguments.kind, hostHasCommand, std::cout, std::cerr);
+  return writeMenuFolder(arguments.folder, arguments.kind, hostHasCommand, std::cout, std::cerr,
+                         arguments.form);
 }
