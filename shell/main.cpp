@@ -8,10 +8,11 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/interpreter.h"
-#include "shell/login_session.h"
-#include "shell/posix_host.h"
-#include "shell/shell_options.h"
+#include "shell/commands/interpreter.h"
+#include "shell/commands/prompt.h"
+#include "shell/host/posix_host.h"
+#include "shell/login/login_session.h"
+#include "shell/login/shell_options.h"
 
 namespace {
 

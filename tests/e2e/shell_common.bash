@@ -39,6 +39,50 @@ wait_for_process() {
   done
 }
 
+# A host command of this run only, known by its process id: sleeper NAME [ignore-hup] writes the
+# script $WORK/NAME and prints its path. Run, it writes its process id to $WORK/NAME.pid, adds a
+# line to $WORK/NAME.cont each time it is continued after a stop, and waits until it is ended.
+sleeper() {
+  local path="$WORK/$1"
+  {
+    echo '#!/bin/sh'
+    [ "${2:-}" != ignore-hup ] || echo "trap '' HUP"
+    echo 'trap '"'"'echo continued >>"$0.cont"'"'"' CONT'
+    echo 'echo $$ >"$0.pid"'
+    echo 'while :; do sleep 0.1; done'
+  } >"$path"
+  chmod 755 "$path"
+  echo "$path"
+}
+# Waits until the sleeper NAME runs and prints its process id.
+sleeper_pid() {
+  local waited=0
+  until [ -s "$WORK/$1.pid" ] && kill -0 "$(cat "$WORK/$1.pid")" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || fail "the sleeper $1 did not start"
+  done
+  cat "$WORK/$1.pid"
+}
+# Waits until the process PID has ended (an unreaped one counts as ended), at most 5 seconds.
+wait_ended() {  # wait_ended PID WHAT
+  local waited=0 state
+  while state=$(ps -o stat= -p "$1") && [ "${state:0:1}" != Z ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "$2"
+  done
+}
+# Waits until the sleeper NAME has been continued COUNT times (default 1).
+wait_continued() {
+  local waited=0
+  until [ "$(cat "$WORK/$1.cont" 2>/dev/null | wc -l)" -ge "${2:-1}" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "the sleeper $1 was not continued"
+  done
+}
+
 # Counts the screen's lines that are exactly the text.
 count_lines() { screen | grep -cxF -- "$1" || true; }
 

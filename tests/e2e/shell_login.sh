@@ -7,7 +7,7 @@ source "$(dirname "$0")/shell_common.bash"
 
 skip() {
   echo "SKIP: $*"
-  exit 0
+  exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "only root can make the throwaway user this test logs in as"
 for tool in useradd userdel su; do
@@ -17,9 +17,13 @@ done
 
 USER_NAME="tlvlogin$$"
 HOME_DIR="$WORK/home"
+# The user's processes, by the user's id.
+user_pids() { pgrep -U "$USER_ID" || true; }
 remove_user() {
-  if id "$USER_NAME" >/dev/null 2>&1; then
-    pkill -KILL -u "$USER_NAME" 2>/dev/null || true
+  if [ -n "${USER_ID:-}" ] && id "$USER_NAME" >/dev/null 2>&1; then
+    local pids
+    pids=$(user_pids)
+    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
     sleep 0.2
     userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
   fi
@@ -34,6 +38,7 @@ cmake --install "$BIN/.." --prefix "$prefix" >/dev/null || fail "cmake --install
 chmod -R a+rX "$prefix"
 useradd -m -d "$HOME_DIR" -s "$prefix/bin/talvero-shell" "$USER_NAME" >/dev/null 2>&1 ||
   skip "useradd cannot make users here"
+USER_ID=$(id -u "$USER_NAME")
 
 SESSION=login
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
@@ -44,7 +49,7 @@ log_in() {
   t send-keys -t login -l "clear; su - $USER_NAME; echo \"SESSION ENDED \$?\""
   t send-keys -t login Enter
 }
-user_processes() { pgrep -u "$USER_NAME" -l || true; }
+user_processes() { pgrep -U "$USER_ID" -l || true; }
 drive="$HOME_DIR/TALVERO"
 
 # The first login makes the drive with the demo menu and runs its AUTOEXEC.BAT.
@@ -59,13 +64,20 @@ title=$(sed -n '1s/^[^"]*"\([^"]*\)".*/\1/p' "$data" | sed 's/^ *//; s/ *$//')
 [ -n "$title" ] || fail "the demo menu has no title"
 wait_for "$title" 15
 [ "$(stat -c %U "$drive")" = "$USER_NAME" ] || fail "the drive is not the user's"
-menu=$(pgrep -u "$USER_NAME" -x talvero) || fail "no menu program of the user runs"
+menu=$(pgrep -U "$USER_ID" -x talvero) || fail "no menu program of the user runs"
 press_key() { t send-keys -t login "$@"; }
 press_key C-z
-sleep 0.5
+# The menu still reads keys after Ctrl+Z: the help box it shows or hides says it has read them.
+if screen | grep -qF 'Press F1 to Set Date'; then
+  press_key Space
+  wait_gone 'Press F1 to Set Date'
+else
+  press_key Space
+  wait_for 'Press F1 to Set Date'
+fi
 screen | grep -q 'Stopped' && fail "Ctrl+Z stopped the session"
 screen | grep -q '^READY>' && fail "Ctrl+Z brought back the shell su was typed in"
-for pid in $(pgrep -u "$USER_NAME"); do
+for pid in $(user_pids); do
   [ "$(ps -o stat= -p "$pid" | cut -c1)" != T ] || fail "Ctrl+Z left process $pid stopped"
 done
 wait_for "$title"

@@ -8,9 +8,10 @@
 source "$(dirname "$0")/shell_common.bash"
 
 HOME_DIR="$WORK/home"
-# Commands of this run only, so that nothing another run left can be taken for them.
-LONG="sleep 9$(($$ % 1000))7"
-LEFT="sleep 9$(($$ % 1000))6"
+# Commands of this run only, found by the process ids they note: one that ignores hang-ups, one
+# left running in the background.
+LONG=$(sleeper long ignore-hup)
+LEFT=$(sleeper left)
 
 start_login() {  # start_login CONFIG
   printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
@@ -29,8 +30,14 @@ start_login() {  # start_login CONFIG
   [ -z "$old" ] || t kill-session -t old
 }
 
-# The state letter of the process running exactly the command line.
-state_of() { ps -o stat= -p "$(pgrep -f -x -- "$1" | head -n 1)" | cut -c1; }
+# The state letter of the process.
+state_of() { ps -o stat= -p "$1" | cut -c1; }
+# Starts the sleeper NAME by the menu key and prints its process id.
+choose_sleeper() {  # choose_sleeper KEY NAME
+  rm -f "$WORK/$2.pid" "$WORK/$2.cont"
+  type_text "$1"
+  sleeper_pid "$2"
+}
 
 # Answers "Terminate batch job (Y/N)?" with one key (and Enter where the answer takes a line).
 answer() {
@@ -39,13 +46,15 @@ answer() {
   if screen | grep -v '^ *$' | tail -n 1 | grep -qF "(Y/N)? $1"; then press Enter; fi
 }
 
-gone() {  # gone COMMAND-LINE WHAT: waits until no process runs the command line
-  local waited=0
-  while pgrep -f -x -- "$1" >/dev/null; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 40 ] || fail "$2: '$1' is still running"
-  done
+# Shows or hides the menu's help box and waits until it has: the menu has read every key before.
+toggle_help() {
+  if screen | grep -qF 'Press F1 to Set Date'; then
+    press Space
+    wait_gone 'Press F1 to Set Date'
+  else
+    press Space
+    wait_for 'Press F1 to Set Date'
+  fi
 }
 
 # The first login: the demo menu in a folder that did not exist, nor its parent.
@@ -65,7 +74,7 @@ ls -a "$HOME_DIR" | grep -q '\.new-' && fail "the first login left a half-made d
 menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the login shell"
 press C-z
 press 'C-\'
-sleep 0.5
+toggle_help
 [ "$(ps -o stat= -p "$menu" | cut -c1)" != T ] || fail "Ctrl+Z left the menu program stopped"
 [ "$(ps -o stat= -p "$(shell_pid)" | cut -c1)" != T ] || fail "Ctrl+Z stopped the login shell"
 wait_for "$title"
@@ -94,7 +103,7 @@ wait_for 'SHELL ENDED 0'
 ADMIN="$WORK/admin"
 mkdir -p "$ADMIN/LOTUS"
 DRIVE="$ADMIN" write_menu_data 'KIOSK MENU' \
-  ' 5 "S - Sleep"' " 0 \"trap '' HUP; $LONG\"" ' 0 "MENU"' \
+  ' 5 "S - Sleep"' " 0 \"$LONG\"" ' 0 "MENU"' \
   ' 7 "B - Background"' " 0 \"$LEFT &\"" ' 0 "MENU"' \
   ' 9 "X - Exit"' ' 0 "EXIT"'
 printf 'TALVERO\r\nPROCESSI\r\n' >"$ADMIN/MENU.BAT"
@@ -113,31 +122,28 @@ diff -r --no-dereference -x PROCESSI.BAT "$ADMIN" "$HOME_DIR/KIOSK" >/dev/null |
 [ -w "$HOME_DIR/KIOSK/MENU.BAT" ] || fail "the copy of a read-only file cannot be changed by its user"
 
 # Ctrl+Z while a program runs: it goes on at once. Ctrl+\ stops it; N goes on with the batch file.
-type_text 'S'
-wait_for_process "$LONG"
+long=$(choose_sleeper S long)
 press C-z
-sleep 0.5
-[ "$(state_of "$LONG")" != T ] || fail "Ctrl+Z left the program stopped"
+wait_continued long
+[ "$(state_of "$long")" != T ] || fail "Ctrl+Z left the program stopped"
 [ "$(ps -o stat= -p "$(shell_pid)" | cut -c1)" != T ] || fail "Ctrl+Z stopped the login shell"
 press 'C-\'
 wait_for 'Terminate batch job (Y/N)?'
 answer n
 wait_for 'KIOSK MENU'
-gone "$LONG" "Ctrl+\\"
+wait_ended "$long" "Ctrl+\\ left the program running"
 
 # A program started in the background is hung up when the session ends.
-type_text 'B'
-wait_for_process "$LEFT"
+left=$(choose_sleeper B left)
 wait_for 'KIOSK MENU'
 type_text 'X'
 wait_for 'SHELL ENDED 0'
-gone "$LEFT" "EXIT"
+wait_ended "$left" "EXIT left the background program running"
 
 # With prompt = no, ending the batch job ends the session instead of showing the prompt.
 start_login "$WORK/kiosk.conf"
 wait_for 'KIOSK MENU'
-type_text 'S'
-wait_for_process "$LONG"
+long=$(choose_sleeper S long)
 press C-c
 wait_for 'Terminate batch job (Y/N)?'
 answer y
@@ -146,13 +152,12 @@ wait_for 'SHELL ENDED 0'
 # A hang-up ends the session, its program (which ignores hang-ups) and what it left running.
 start_login "$WORK/kiosk.conf"
 wait_for 'KIOSK MENU'
-type_text 'B'
-wait_for_process "$LEFT"
+left=$(choose_sleeper B left)
 wait_for 'KIOSK MENU'
-type_text 'S'
-wait_for_process "$LONG"
+long=$(choose_sleeper S long)
+shell=$(shell_pid)
 t kill-session -t main
-gone "$LONG" "the hang-up"
-gone "$LEFT" "the hang-up"
-pgrep -f -- "--config $WORK/kiosk.conf" >/dev/null && fail "the login shell outlived the hang-up"
+wait_ended "$long" "the hang-up left the program running"
+wait_ended "$left" "the hang-up left the background program running"
+wait_exited "$shell" "the login shell outlived the hang-up"
 echo "ok"

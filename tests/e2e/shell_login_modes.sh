@@ -20,9 +20,9 @@ expect_flags() {  # expect_flags FLAGS WHAT
 # Every mode a prompt must not have, in red.
 SPOIL="printf '\\033[?25l\\033[?7l\\033=\\033[?1h\\033[?1000h\\033[?1006h\\033[4h\\033[?2004h\\033[31m'"
 SPOILT_FLAGS='0 0 1 1 1 1 1'
-# The spoiling commands' waits, of this run only: another run's are never taken or killed for them.
-WAIT_1="sleep 6$(($$ % 1000))1"
-WAIT_2="sleep 6$(($$ % 1000))2"
+# The spoiling commands' waits, of this run only, found and ended by the process ids they note.
+WAIT_1=$(sleeper wait1)
+WAIT_2=$(sleeper wait2)
 
 write_menu_data 'MODES MENU' ' 5 "W - Wait"' ' 0 "MENU"'
 printf 'TALVERO\r\nPROCESSI\r\n' >"$DRIVE/MENU.BAT"
@@ -43,9 +43,9 @@ expect_flags "$PROMPT_FLAGS" "the prompt after the menu program was killed"
 # A host command that sets every mode and kills itself.
 type_line 'CLS'
 type_line "$SPOIL; $WAIT_1"
-wait_for_process "$WAIT_1"
+wait1=$(sleeper_pid wait1)
 expect_flags "$SPOILT_FLAGS" "the spoiling command"  # the test sees the modes it checks
-pkill -KILL -f -x "$WAIT_1"
+kill -KILL "$wait1"
 type_line "$SPOIL; kill -KILL \$\$"
 wait_for_prompt  # a line typed earlier would be echoed while the command still runs
 type_line 'ECHO plain text'
@@ -91,15 +91,10 @@ wait_exited "$menu" "the killed menu program is still there"
 sleep 0.3
 t send-keys -t parent -l "$SPOIL; $WAIT_2"
 t send-keys -t parent Enter
-wait_for_process "$WAIT_2"
+wait2=$(sleeper_pid wait2)
 expect_flags "$SPOILT_FLAGS" "the spoiling command under the interactive parent"
 kill -TERM "$shell"
 wait_for 'Terminated'
 expect_flags "$PROMPT_FLAGS" "the parent's prompt after the shell was ended"
-waited=0
-while pgrep -f -x "$WAIT_2" >/dev/null; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 30 ] || fail "the shell's program outlived it"
-done
+wait_ended "$wait2" "the shell's program outlived it"
 echo "ok"

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root (./start would ask sudo)"; exit 0; }
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root (./start would ask sudo)"; exit 77; }
 
 repo="$WORK/repo"
 tools="$WORK/tools"

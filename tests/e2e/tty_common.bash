@@ -5,8 +5,8 @@ export LC_ALL=C.UTF-8 LANG=C.UTF-8
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.bash" "$1" tty
 PROBE="$BIN/talvero-ttyprobe"
 if [ ! -x "$PROBE" ]; then
-  echo "skipped: $PROBE is not built"
-  exit 0
+  echo "SKIP: $PROBE is not built"
+  exit 77
 fi
 
 # start NAME COLUMNS ROWS TERM [VAR=VALUE...]: runs the probe in a new session NAME of that size,

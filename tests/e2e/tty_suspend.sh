@@ -18,21 +18,21 @@ wait_for "  ab  "  # the field holds them
 press C-z
 wait_for "Stopped"
 [ "$(ps -o stat= -p "$(cat "$WORK/shell.pid")" | cut -c1)" = T ] || fail "the probe is not stopped"
-type_text "stty -g >'$WORK/stopped'"
+# Each settings file appears whole, once stty has written it.
+type_text "stty -g >'$WORK/stopped.new' && mv '$WORK/stopped.new' '$WORK/stopped'"
 press Enter
-sleep 0.3
+wait_file "$WORK/stopped"
 [ "$(cat "$WORK/before")" = "$(cat "$WORK/stopped")" ] || fail "settings while stopped differ"
 press C-l
 type_text "fg"
 press Enter
 wait_for "T T Y   P R O B E"
 type_text "cd"
-sleep 0.5
-screen | grep -qF "abcd" || fail "typed characters after fg do not reach the field"
+wait_for "abcd"  # typed characters after fg reach the field
 press F10
 wait_for "READY>"
-type_text "stty -g >'$WORK/after'"
+type_text "stty -g >'$WORK/after.new' && mv '$WORK/after.new' '$WORK/after'"
 press Enter
-sleep 0.3
+wait_file "$WORK/after"
 [ "$(cat "$WORK/before")" = "$(cat "$WORK/after")" ] || fail "settings after the end differ"
 echo "tty suspend: ok"

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/command_line.h"
-#include "shell/expand.h"
-#include "shell/terminal_text.h"
+#include "shell/language/command_line.h"
+#include "shell/language/expand.h"
+#include "shell/language/terminal_text.h"
 
 using namespace talvero::shell;
 

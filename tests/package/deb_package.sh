@@ -13,7 +13,7 @@ build_dir=${2:?the package build folder}
 version=${3:?the project version}
 
 for tool in dpkg-deb dpkg-shlibdeps lintian cpack; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (./test installs it)"; exit 0; }
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (./test installs it)"; exit 77; }
 done
 
 flags=()
@@ -61,6 +61,8 @@ for program in talvero talveros talvero-shell talvero-demo; do
 done
 for program in $programs; do has "./usr/share/man/man1/$program.1.gz"; done
 has ./usr/share/doc/talvero/README.md
+has ./usr/share/doc/talvero/docs/administrators.md
+has ./usr/share/doc/talvero/docs/developers.md
 has ./usr/share/doc/talvero/copyright
 has ./usr/share/doc/talvero/changelog.gz
 for file in TALVERO.DAT MENU.BAT AUTOEXEC.BAT GUIDE.TXT; do

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_host.h"
+#include "shell/host/shell_host.h"
 
 namespace talvero::shell::testing {
 

@@ -1,8 +1,0 @@
-// EXIT: ends the shell, also from a batch file.
-#include "shell/commands.h"
-
-namespace talvero::shell {
-
-Flow runExit(Interpreter&, const Invocation&) { return Flow::exit; }
-
-}  // namespace talvero::shell

@@ -1,8 +1,0 @@
-// REM [text]: does nothing.
-#include "shell/commands.h"
-
-namespace talvero::shell {
-
-Flow runRem(Interpreter&, const Invocation&) { return Flow::next; }
-
-}  // namespace talvero::shell

@@ -1,0 +1,52 @@
+// REN and RENAME name newname: renames files of a folder (wildcards allowed, as "*.BAK").
+#include <system_error>
+
+#include "shell/commands/commands.h"
+
+namespace talvero::shell {
+
+Flow runRen(Interpreter& shell, const Invocation& call) {
+  namespace fs = std::filesystem;
+  const Arguments arguments = readArguments(call.rest, "");
+  if (refuseBadSwitch(shell, arguments)) return Flow::next;
+  if (arguments.words.size() != 2) {
+    shell.message(arguments.words.size() < 2 ? "Required parameter missing\r\n"
+                                              : "Too many parameters\r\n");
+    shell.fail();
+    return Flow::next;
+  }
+  const auto where = shell.drive().place(arguments.words[0]);
+  const auto pattern = where ? dosFileName(where->name, true) : std::nullopt;
+  const auto target = dosFileName(arguments.words[1], true);
+  if (arguments.words[1].find_first_of("\\:") != std::string::npos) {
+    shell.message("Invalid parameter\r\n");
+    shell.fail();
+    return Flow::next;
+  }
+  bool any = false;
+  bool clash = !pattern || !target;
+  if (!clash) {
+    for (const auto& entry : shell.drive().entries(where->folder, *pattern)) {
+      const std::string name = applyPattern(entry.name, *target);
+      const auto newName = dosFileName(name);
+      std::error_code error;
+      if (!newName || (*newName != entry.name && shell.drive().entries(where->folder, *newName).size() > 0)) {
+        clash = true;
+        continue;
+      }
+      fs::rename(where->folder / entry.hostName, where->folder / *newName, error);
+      if (error) {
+        clash = true;
+      } else {
+        any = true;
+      }
+    }
+  }
+  if (!any || clash) {
+    shell.message("Duplicate file name or file not found\r\n");
+    shell.fail();
+  }
+  return Flow::next;
+}
+
+}  // namespace talvero::shell

@@ -1,0 +1,347 @@
+#include "shell/host/child_groups.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+
+#include "console/tty/host_write.h"
+#include "console/tty/terminal_session.h"
+
+namespace talvero::shell {
+
+namespace {
+
+constexpr int kMaxGroups = 64;
+constexpr int kTermination[] = {SIGHUP, SIGTERM};
+// What the shell changes for itself and a program must find as the system leaves it.
+constexpr int kReset[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
+
+// Signal handlers reach only static storage, so the groups' state lives here.
+struct GroupState {
+  int inFd = -1;
+  int outFd = -1;
+  bool jobControl = false;  // inFd is a terminal
+  bool modes = false;       // outFd takes the prompt's display modes
+  ChildGroups::StopRule rule = ChildGroups::StopRule::stopWithIt;
+  termios settings{};
+  volatile sig_atomic_t settingsKnown = 0;
+  int inFlags = -1;
+  int outFlags = -1;
+  volatile sig_atomic_t running = 0;          // the program waited for
+  volatile sig_atomic_t runningOwnGroup = 0;  // it leads a group of its own
+  bool noTerminal = false;                    // none of the standard descriptors is a terminal
+  volatile sig_atomic_t gaveTerminal = 0;     // that group holds the terminal
+  // Groups whose first program has ended but which still hold processes.
+  volatile sig_atomic_t left[kMaxGroups] = {};
+  volatile sig_atomic_t leftCount = 0;
+};
+GroupState g;
+bool gHandled[2] = {false, false};
+struct sigaction gOld[2];
+struct sigaction gOldChild;
+
+// SIGCHLD only wakes the wait for a program (a signal ignored by default would not).
+extern "C" void noteChild(int) {}
+
+void nap() {
+  timespec t{0, 10'000'000};
+  ::nanosleep(&t, nullptr);
+}
+
+bool holdsProcesses(pid_t group) { return ::kill(-group, 0) == 0 || errno == EPERM; }
+
+// A group whose first program has been reaped is ours while it holds processes and no process
+// has its number: that number cannot be given to a new process before the group is empty.
+bool leftAlive(pid_t group) {
+  if (::kill(group, 0) == 0 || errno != ESRCH) return false;
+  return holdsProcesses(group);
+}
+
+// Puts the terminal's foreground back to the shell's group, with SIGTTOU held off: the shell asks
+// from the background.
+void takeTerminal() {
+  if (!g.gaveTerminal) return;
+  sigset_t hold;
+  sigset_t before;
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &hold, &before);
+  ::tcsetpgrp(g.inFd, ::getpgrp());
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  g.gaveTerminal = 0;
+}
+
+void giveTerminal(pid_t group) {
+  sigset_t hold;
+  sigset_t before;
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &hold, &before);
+  if (::tcsetpgrp(g.inFd, group) == 0) g.gaveTerminal = 1;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Async-signal-safe: the signal to every group (and to a program that has none of its own),
+// SIGCONT so that a stopped one can take it, half a second for them to end, SIGKILL for the rest.
+void endGroups(int signal) {
+  pid_t groups[kMaxGroups];
+  int count = 0;
+  for (int i = 0; i < g.leftCount && i < kMaxGroups; ++i) {
+    if (leftAlive(g.left[i])) groups[count++] = g.left[i];
+  }
+  pid_t leader = g.running;  // the program waited for, not reaped yet
+  const pid_t group = leader > 0 && g.runningOwnGroup ? leader : 0;
+  pid_t alone = leader > 0 && !g.runningOwnGroup ? leader : 0;
+  const auto send = [&](int s) {
+    if (group > 0) ::kill(-group, s);
+    if (alone > 0) ::kill(alone, s);
+    for (int i = 0; i < count; ++i) ::kill(-groups[i], s);
+  };
+  // The program waited for counts as a member of its group until it is reaped.
+  const auto groupAlive = [&] {
+    return group > 0 && (leader > 0 ? holdsProcesses(group) : leftAlive(group));
+  };
+  const auto anyAlive = [&] {
+    if (leader > 0 && ::waitpid(leader, nullptr, WNOHANG) == leader) leader = alone = 0;
+    bool any = alone > 0 || groupAlive();
+    for (int i = 0; i < count; ++i) any = any || leftAlive(groups[i]);
+    return any;
+  };
+  if (leader == 0 && count == 0) return;
+  send(signal);
+  send(SIGCONT);
+  for (int waited = 0; waited < 50; ++waited) {
+    if (!anyAlive()) return;
+    nap();
+  }
+  if (alone > 0) ::kill(alone, SIGKILL);
+  if (groupAlive()) ::kill(-group, SIGKILL);
+  for (int i = 0; i < count; ++i) {
+    if (leftAlive(groups[i])) ::kill(-groups[i], SIGKILL);
+  }
+}
+
+// Async-signal-safe: the terminal as the shell found it, when the shell holds it.
+void restoreTerminal() {
+  takeTerminal();
+  if (g.jobControl && ::tcgetpgrp(g.inFd) != ::getpgrp()) return;
+  if (g.inFlags >= 0) ::fcntl(g.inFd, F_SETFL, g.inFlags);
+  if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags);
+  if (g.settingsKnown) ::tcsetattr(g.inFd, TCSANOW, &g.settings);
+  if (g.modes) {
+    // Never wait on a terminal whose output is held (Ctrl+S): the shell is ending.
+    if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags | O_NONBLOCK);
+    tty::writeAll(g.outFd, kPromptModes);
+    if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags);
+  }
+}
+
+extern "C" void onTermination(int signal) {
+  endGroups(signal);
+  restoreTerminal();
+  tty::TerminalSession::endBySignal(signal);
+}
+
+// Holds off the termination signals while the groups' records change.
+class HoldTermination {
+ public:
+  HoldTermination() {
+    sigset_t hold;
+    sigemptyset(&hold);
+    for (int s : kTermination) sigaddset(&hold, s);
+    sigaddset(&hold, SIGTTOU);
+    sigaddset(&hold, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &hold, &before_);
+  }
+  ~HoldTermination() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HoldTermination(const HoldTermination&) = delete;
+  HoldTermination& operator=(const HoldTermination&) = delete;
+  const sigset_t& before() const { return before_; }
+
+ private:
+  sigset_t before_{};
+};
+
+// Keeps the record of a group that still holds processes; forgets the empty ones.
+void keepIfLeft(pid_t group) {
+  int kept = 0;
+  for (int i = 0; i < g.leftCount; ++i) {
+    const pid_t p = g.left[i];
+    if (p != group && leftAlive(p)) g.left[kept++] = p;
+  }
+  g.leftCount = kept;
+  if (leftAlive(group) && g.leftCount < kMaxGroups) {
+    g.left[g.leftCount] = group;
+    g.leftCount = g.leftCount + 1;
+  }
+}
+
+bool hungUp(int fd) {
+  pollfd p{fd, 0, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// Waits until a program changes (SIGCHLD) or, where the shell ends by hang-ups, the terminal
+// hangs up, which is then one: a shell that leads no session is never sent SIGHUP for it.
+void waitForChange(const sigset_t& open) {
+  if (!g.jobControl || !gHandled[0]) {
+    ::sigsuspend(&open);
+    return;
+  }
+  pollfd p{g.inFd, 0, 0};
+  if (::ppoll(&p, 1, nullptr, &open) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
+    // As the handler would run: the termination signals held off.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : kTermination) sigaddset(&ending, s);
+    ::sigprocmask(SIG_BLOCK, &ending, nullptr);
+    onTermination(SIGHUP);
+  }
+}
+
+bool understandsModes() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+}  // namespace
+
+ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
+  g.inFd = inFd;
+  g.outFd = outFd;
+  g.rule = rule;
+  g.jobControl = ::isatty(inFd) == 1;
+  g.modes = ::isatty(outFd) == 1 && understandsModes();
+  g.noTerminal =
+      ::isatty(STDIN_FILENO) != 1 && ::isatty(STDOUT_FILENO) != 1 && ::isatty(STDERR_FILENO) != 1;
+  g.settingsKnown = 0;
+  g.inFlags = ::fcntl(inFd, F_GETFL);
+  g.outFlags = ::fcntl(outFd, F_GETFL);
+  g.running = 0;
+  g.gaveTerminal = 0;
+  g.leftCount = 0;
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCHLD})
+      sigaddset(&action.sa_mask, s);
+    action.sa_flags = 0;
+    // A shell started with hang-ups ignored (nohup) keeps them ignored, for its programs too.
+    gHandled[i] = ::sigaction(kTermination[i], nullptr, &gOld[i]) == 0 &&
+                  gOld[i].sa_handler != SIG_IGN &&
+                  ::sigaction(kTermination[i], &action, nullptr) == 0;
+  }
+  struct sigaction child {};
+  child.sa_handler = noteChild;
+  sigemptyset(&child.sa_mask);
+  child.sa_flags = SA_RESTART;
+  ::sigaction(SIGCHLD, &child, &gOldChild);
+}
+
+ChildGroups::~ChildGroups() {
+  for (int i = 0; i < 2; ++i) {
+    if (gHandled[i]) ::sigaction(kTermination[i], &gOld[i], nullptr);
+    gHandled[i] = false;
+  }
+  ::sigaction(SIGCHLD, &gOldChild, nullptr);
+}
+
+void ChildGroups::setPromptSettings(const termios& settings) {
+  HoldTermination hold;
+  g.settings = settings;
+  g.settingsKnown = 1;
+}
+
+bool ChildGroups::writesModes() const { return g.modes; }
+
+bool ChildGroups::terminalGone() const { return g.jobControl && hungUp(g.inFd); }
+
+ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* folder,
+                          const std::function<void()>& onStop) {
+  ChildEnd end;
+  HoldTermination hold;
+  const bool give = g.jobControl && ::tcgetpgrp(g.inFd) == ::getpgrp();
+  // A program that cannot be given the terminal stays in the shell's group, where the terminal
+  // treats it as it treats the shell.
+  const bool own = give || g.noTerminal;
+  const pid_t pid = ::fork();
+  if (pid < 0) return end;
+  if (pid == 0) {
+    if (own) ::setpgid(0, 0);
+    if (give) ::tcsetpgrp(g.inFd, ::getpid());
+    for (int s : kReset) {
+      struct sigaction standard {};
+      struct sigaction now {};
+      ::sigaction(s, nullptr, &now);
+      // What the shell's own parent ignored stays ignored; what the shell changed goes back.
+      if (now.sa_handler == SIG_IGN && s != SIGTSTP) continue;
+      standard.sa_handler = SIG_DFL;
+      sigemptyset(&standard.sa_mask);
+      ::sigaction(s, &standard, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &hold.before(), nullptr);
+    if (::chdir(folder) != 0) ::_exit(127);
+    ::execv(file, argv);
+    static constexpr char kBad[] = "Bad command or file name\n";
+    tty::writeAll(STDOUT_FILENO, std::string_view(kBad, sizeof kBad - 1));
+    ::_exit(127);
+  }
+  if (own) ::setpgid(pid, pid);
+  if (give) giveTerminal(pid);
+  g.running = pid;
+  g.runningOwnGroup = own;
+  const pid_t all = own ? -pid : pid;
+  end.started = true;
+  // The termination signals may come again; SIGCHLD stays held but for the waits.
+  sigset_t waiting = hold.before();
+  sigaddset(&waiting, SIGCHLD);
+  ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
+  for (;;) {
+    const pid_t changed = ::waitpid(pid, &end.status, WUNTRACED | WNOHANG);
+    if (changed < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (changed == 0) {
+      waitForChange(hold.before());
+      continue;
+    }
+    if (!WIFSTOPPED(end.status)) break;
+    const int why = WSTOPSIG(end.status);
+    if (g.rule == StopRule::resumeAtOnce) {
+      // A program stopped for want of the terminal would only stop again: it is hung up.
+      if (why == SIGTTIN || why == SIGTTOU) ::kill(all, SIGHUP);
+      ::kill(all, SIGCONT);
+      continue;
+    }
+    takeTerminal();
+    if (onStop) onStop();
+    if (give) giveTerminal(pid);
+    ::kill(all, SIGCONT);
+  }
+  sigset_t records;
+  sigemptyset(&records);
+  for (int s : kTermination) sigaddset(&records, s);
+  ::sigprocmask(SIG_BLOCK, &records, nullptr);
+  g.running = 0;
+  takeTerminal();
+  if (own) keepIfLeft(pid);
+  return end;
+}
+
+void ChildGroups::hangUpAll() {
+  HoldTermination hold;
+  endGroups(SIGHUP);
+  g.leftCount = 0;
+}
+
+}  // namespace talvero::shell

@@ -1,0 +1,291 @@
+#include "shell/host/posix_host.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/tty/host_clock.h"
+#include "console/tty/host_write.h"
+#include "console/tty/locale_probe.h"
+
+namespace talvero::shell {
+
+namespace {
+
+// Set by SIGINT and SIGQUIT; the shell itself never ends by them.
+volatile sig_atomic_t gInterrupted = 0;
+// Set by SIGTSTP; the shell stops itself at a moment of its own choosing (stopSelf).
+volatile sig_atomic_t gSuspended = 0;
+
+extern "C" void noteInterrupt(int) { gInterrupted = 1; }
+extern "C" void noteSuspend(int) { gSuspended = 1; }
+
+void installHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a read at the prompt ends with EINTR
+  sigaction(signal, &action, nullptr);
+}
+
+// Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
+void stopSelf() {
+  struct sigaction standard {};
+  struct sigaction ours {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  ::raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  gSuspended = 0;
+}
+
+}  // namespace
+
+PosixHost::PosixHost(Session session)
+    : session_(session),
+      groups_(STDIN_FILENO, STDOUT_FILENO,
+              session == Session::login ? ChildGroups::StopRule::resumeAtOnce
+                                        : ChildGroups::StopRule::stopWithIt) {
+  terminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
+  if (terminal_) groups_.setPromptSettings(saved_);
+  installHandler(SIGINT, noteInterrupt);
+  installHandler(SIGQUIT, noteInterrupt);
+  // Nobody can resume a login session that stopped: there Ctrl+Z does nothing.
+  if (session == Session::login) {
+    ::signal(SIGTSTP, SIG_IGN);
+  } else {
+    installHandler(SIGTSTP, noteSuspend);
+  }
+  if (groups_.writesModes()) tty::writeAll(STDOUT_FILENO, kKeepKeyModes);
+}
+
+PosixHost::~PosixHost() {
+  // Like a hang-up, the end of a login session leaves nothing of its programs running.
+  if (session_ == Session::login || groups_.terminalGone()) groups_.hangUpAll();
+  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
+
+TypedLine PosixHost::readLine() {
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+  gInterrupted = 0;
+  TypedLine typed;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (gSuspended) {
+        stopSelf();
+        return {TypedLine::interrupted, {}};
+      }
+      if (gInterrupted) return {TypedLine::interrupted, {}};
+      continue;
+    }
+    if (n <= 0) {
+      if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
+      return typed;
+    }
+    if (c == '\n') break;
+    if (c != '\0') typed.text += c;
+  }
+  if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  return typed;
+}
+
+bool PosixHost::waitForKey() {
+  gInterrupted = 0;
+  termios raw = saved_;
+  if (terminal_) {
+    ::tcgetattr(STDIN_FILENO, &raw);
+    termios single = raw;
+    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    single.c_cc[VMIN] = 1;
+    single.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
+  }
+  bool key = true;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (gInterrupted) {
+        key = false;
+        break;
+      }
+      if (gSuspended) stopSelf();
+      continue;
+    }
+    break;
+  }
+  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  return key;
+}
+
+void PosixHost::clearScreen() { write("\x1b[H\x1b[2J"); }
+
+bool PosixHost::takeInterrupt() {
+  if (gSuspended) stopSelf();
+  if (gInterrupted == 0) return false;
+  gInterrupted = 0;
+  return true;
+}
+
+bool PosixHost::runProgram(const std::filesystem::path& program,
+                           const std::filesystem::path& folder) {
+  const std::string name = program.filename().string();
+  char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  return runChild(program.c_str(), argv, folder);
+}
+
+bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
+  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                        const_cast<char*>(line.c_str()), nullptr};
+  return runChild("/bin/sh", argv, folder);
+}
+
+bool PosixHost::runChild(const char* file, char* const argv[],
+                         const std::filesystem::path& folder) {
+  termios before = saved_;
+  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
+  // A child may leave the terminal non-blocking, and the shell's next read would then end it.
+  const int inFlags = ::fcntl(STDIN_FILENO, F_GETFL);
+  const int outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  const auto putBack = [&] {
+    if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+    if (inFlags >= 0) ::fcntl(STDIN_FILENO, F_SETFL, inFlags);
+    if (outFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, outFlags);
+  };
+  gInterrupted = 0;
+  // The child stopped (Ctrl+Z): the shell stops with it, so that whoever started the shell gets
+  // the terminal back, and lets it go on when the shell is let go on.
+  const ChildEnd end = groups_.run(file, argv, folder.c_str(), [&] {
+    putBack();
+    stopSelf();
+  });
+  if (!end.started) {
+    write("Not enough memory\n");
+    return true;
+  }
+  putBack();
+  if (groups_.writesModes()) write(kPromptModes);
+  const int status = end.status;
+  lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+  const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
+                                             (WTERMSIG(status) == SIGINT ||
+                                              WTERMSIG(status) == SIGQUIT));
+  gInterrupted = 0;
+  return !stopped;
+}
+
+std::string PosixHost::searchPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? std::string(path) : std::string("/usr/local/bin:/usr/bin:/bin");
+}
+
+KeyPress PosixHost::readKey() {
+  gInterrupted = 0;
+  termios before = saved_;
+  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
+  if (haveTerminal) {
+    termios single = before;
+    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    single.c_cc[VMIN] = 1;
+    single.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
+  }
+  KeyPress key;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (gInterrupted) {
+        gInterrupted = 0;
+        key.kind = KeyPress::interrupted;
+        break;
+      }
+      if (gSuspended) stopSelf();
+      continue;
+    }
+    if (n <= 0) {
+      key.kind = KeyPress::endOfInput;
+      break;
+    }
+    key.c = c;
+    break;
+  }
+  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  return key;
+}
+
+namespace {
+
+// A file of no name for what a host command reads or writes in a pipeline.
+int anonymousFile() {
+  char name[] = "/tmp/talvero-pipe-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd >= 0) ::unlink(name);
+  return fd;
+}
+
+}  // namespace
+
+bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
+                                    const std::string* input, std::string* output) {
+  const int savedIn = input ? ::dup(STDIN_FILENO) : -1;
+  const int savedOut = output ? ::dup(STDOUT_FILENO) : -1;
+  int inFile = -1;
+  int outFile = -1;
+  if (input) {
+    inFile = anonymousFile();
+    if (inFile >= 0) {
+      tty::writeAll(inFile, *input);
+      ::lseek(inFile, 0, SEEK_SET);
+      ::dup2(inFile, STDIN_FILENO);
+    }
+  }
+  if (output) {
+    outFile = anonymousFile();
+    if (outFile >= 0) ::dup2(outFile, STDOUT_FILENO);
+  }
+  const bool finished = runHostCommand(line, folder);
+  if (savedIn >= 0) {
+    ::dup2(savedIn, STDIN_FILENO);
+    ::close(savedIn);
+  }
+  if (savedOut >= 0) {
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedOut);
+  }
+  if (inFile >= 0) ::close(inFile);
+  if (outFile >= 0) {
+    output->clear();
+    ::lseek(outFile, 0, SEEK_SET);
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(outFile, buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(n));
+    ::close(outFile);
+  }
+  return finished;
+}
+
+bool PosixHost::terminalUtf8() {
+  static const bool utf8 = tty::probeLocale().utf8;
+  return utf8;
+}
+
+std::int64_t PosixHost::clockMs() {
+  return tty::HostClock(tty::HostClock::defaultOffsetFile()).nowMs();
+}
+
+void PosixHost::setClockMs(std::int64_t ms) {
+  tty::HostClock(tty::HostClock::defaultOffsetFile()).set(ms);
+}
+
+}  // namespace talvero::shell

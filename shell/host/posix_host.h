@@ -1,0 +1,53 @@
+#pragma once
+// The real host: the terminal on standard input and output, processes by fork and exec.
+//
+// The shell reads its own lines in the terminal's ordinary line mode; each program it starts
+// takes the terminal over as it likes in a process group of its own (shell/child_groups.h), and
+// the terminal's settings (and whether reading it waits) and a prompt's display modes are put back
+// when it ends. Ctrl+C while a child runs stops the child, not the shell. In a login session
+// Ctrl+Z never stops the shell, and the session's end hangs up what its programs left running.
+#include <termios.h>
+
+#include "shell/host/child_groups.h"
+#include "shell/host/shell_host.h"
+
+namespace talvero::shell {
+
+class PosixHost : public ShellHost {
+ public:
+  enum class Session { ordinary, login };
+
+  explicit PosixHost(Session session = Session::ordinary);
+  ~PosixHost() override;
+  PosixHost(const PosixHost&) = delete;
+  PosixHost& operator=(const PosixHost&) = delete;
+
+  void write(std::string_view text) override;
+  TypedLine readLine() override;
+  bool waitForKey() override;
+  void clearScreen() override;
+  bool takeInterrupt() override;
+  bool runProgram(const std::filesystem::path& program,
+                  const std::filesystem::path& folder) override;
+  bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
+  std::string searchPath() override;
+  KeyPress readKey() override;
+  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
+                           const std::string* input, std::string* output) override;
+  int exitStatus() override { return lastStatus_; }
+  bool terminalUtf8() override;
+  std::int64_t clockMs() override;
+  void setClockMs(std::int64_t ms) override;
+
+ private:
+  // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
+  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
+
+  bool terminal_ = false;  // standard input is a terminal
+  termios saved_{};        // its settings when the shell started
+  Session session_;
+  ChildGroups groups_;
+  int lastStatus_ = 0;     // of the last child: its exit status, or 128 + the signal that ended it
+};
+
+}  // namespace talvero::shell

@@ -1,0 +1,98 @@
+#pragma once
+// Where a command's output goes and its input comes from: the terminal, a file of the drive, the
+// next command of a pipeline, or nowhere (NUL). Commands write code page 437 with DOS line ends
+// (CR LF); the terminal gets them as characters (TerminalText), a file gets the bytes.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/host/shell_host.h"
+#include "shell/language/terminal_text.h"
+
+namespace talvero::shell {
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void write(std::string_view bytes) = 0;
+  // The end of a command's output: whatever is held back goes out.
+  virtual void finish() {}
+  virtual bool isTerminal() const { return false; }
+};
+
+class TerminalOutput : public Output {
+ public:
+  TerminalOutput(ShellHost& host, bool utf8) : host_(host), text_(utf8) {}
+  void write(std::string_view bytes) override;
+  void finish() override;
+  bool isTerminal() const override { return true; }
+
+ private:
+  ShellHost& host_;
+  TerminalText text_;
+};
+
+class StringOutput : public Output {
+ public:
+  void write(std::string_view bytes) override { text += bytes; }
+  std::string text;
+};
+
+class NulOutput : public Output {
+ public:
+  void write(std::string_view) override {}
+};
+
+// Owns the descriptor it is given.
+class FileOutput : public Output {
+ public:
+  explicit FileOutput(int fd) : fd_(fd) {}
+  ~FileOutput() override;
+  FileOutput(const FileOutput&) = delete;
+  FileOutput& operator=(const FileOutput&) = delete;
+  void write(std::string_view bytes) override;
+
+ private:
+  int fd_;
+};
+
+class Input {
+ public:
+  virtual ~Input() = default;
+  // One line without its line end; nullopt at the end (or on Ctrl+C, see interrupted()).
+  virtual std::optional<std::string> readLine() = 0;
+  // One key; nullopt at the end or on Ctrl+C.
+  virtual std::optional<char> readKey() = 0;
+  virtual bool interrupted() const { return false; }
+  virtual bool isTerminal() const { return false; }
+};
+
+// Typed lines arrive in the terminal's encoding and become code page 437.
+class TerminalInput : public Input {
+ public:
+  TerminalInput(ShellHost& host, bool utf8) : host_(host), utf8_(utf8) {}
+  std::optional<std::string> readLine() override;
+  std::optional<char> readKey() override;
+  bool interrupted() const override { return interrupted_; }
+  bool isTerminal() const override { return true; }
+
+ private:
+  ShellHost& host_;
+  bool utf8_;
+  bool interrupted_ = false;
+};
+
+class StringInput : public Input {
+ public:
+  explicit StringInput(std::string text) : text_(std::move(text)) {}
+  std::optional<std::string> readLine() override;
+  std::optional<char> readKey() override;
+  // Everything not read yet.
+  std::string rest();
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace talvero::shell

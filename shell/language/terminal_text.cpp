@@ -1,0 +1,157 @@
+#include "shell/language/terminal_text.h"
+
+#include "console/tty/cp437.h"
+
+namespace talvero::shell {
+
+namespace {
+
+constexpr unsigned char kEscape = 27;
+constexpr std::size_t kLongestSequence = 24;
+
+bool allowedFinal(char c) {
+  switch (c) {
+    case 'm': case 'H': case 'f': case 'J': case 'K': case 'A': case 'B': case 'C': case 'D':
+    case 's': case 'u':
+      return true;
+    default:
+      return false;
+  }
+}
+
+enum class Sequence { partial, allowed, refused };
+
+Sequence classify(std::string_view held) {
+  if (held.size() < 2) return Sequence::partial;
+  if (held[1] != '[') return Sequence::refused;
+  for (std::size_t i = 2; i < held.size(); ++i) {
+    const char c = held[i];
+    if ((c >= '0' && c <= '9') || c == ';') continue;
+    if (i + 1 == held.size() && allowedFinal(c)) return Sequence::allowed;
+    return Sequence::refused;
+  }
+  return held.size() >= kLongestSequence ? Sequence::refused : Sequence::partial;
+}
+
+}  // namespace
+
+void TerminalText::glyph(std::string& out, unsigned char code) const {
+  if (utf8_) {
+    tty::appendUtf8(out, tty::cp437ToUnicode(code));
+  } else {
+    out += tty::asciiLookAlike(code);
+  }
+}
+
+void TerminalText::character(std::string& out, unsigned char code) {
+  if (heldCr_) {
+    heldCr_ = false;
+    if (code == '\n') {
+      out += '\n';
+      return;
+    }
+    out += '\r';
+  }
+  if (code == '\r') {
+    heldCr_ = true;
+    return;
+  }
+  if (code == '\n' || code == '\t' || (code >= 32 && code < 127)) {
+    out += static_cast<char>(code);
+    return;
+  }
+  glyph(out, code);
+}
+
+std::string TerminalText::feed(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    if (held_.empty() && code != kEscape) {
+      character(out, code);
+      continue;
+    }
+    if (held_.empty() && heldCr_) {
+      heldCr_ = false;
+      out += '\r';
+    }
+    held_ += c;
+    switch (classify(held_)) {
+      case Sequence::partial: break;
+      case Sequence::allowed:
+        out += held_;
+        held_.clear();
+        break;
+      case Sequence::refused: {
+        // The escape shows as its glyph; what followed it is text again (maybe a new escape).
+        const std::string rest = held_.substr(1);
+        held_.clear();
+        glyph(out, kEscape);
+        out += feed(rest);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string TerminalText::flush() {
+  std::string out;
+  if (!held_.empty()) {
+    const std::string rest = held_.substr(1);
+    held_.clear();
+    glyph(out, kEscape);
+    out += feed(rest);
+  }
+  if (heldCr_) {
+    heldCr_ = false;
+    out += '\r';
+  }
+  return out;
+}
+
+std::string cp437ToHost(std::string_view cp437, bool utf8) {
+  if (!utf8) return std::string(cp437);
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 128) {
+      out += c;
+    } else {
+      tty::appendUtf8(out, tty::cp437ToUnicode(code));
+    }
+  }
+  return out;
+}
+
+std::string hostToCp437(std::string_view text, bool utf8) {
+  if (!utf8) return std::string(text);
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t c = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+    bool whole = length > 1 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    if (!whole) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += length;
+    const auto code = tty::unicodeToCp437(c);
+    out += code ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
+}  // namespace talvero::shell

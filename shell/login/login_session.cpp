@@ -1,0 +1,294 @@
+#include "shell/login/login_session.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+extern char** environ;
+
+namespace talvero::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+// A text from a file or the system as it may reach the terminal: printable ASCII, "?" for the rest.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
+  return out;
+}
+std::string shown(const fs::path& path) { return shown(std::string_view(path.native())); }
+
+std::optional<fs::path> settingPath(std::string_view value, const fs::path& home) {
+  fs::path path;
+  if (value == "~") {
+    path = home;
+  } else if (value.substr(0, 2) == "~/") {
+    path = home / fs::path(std::string(value.substr(2)));
+  } else if (value.front() == '/') {
+    path = fs::path(std::string(value));
+  } else {
+    return std::nullopt;
+  }
+  path = path.lexically_normal();
+  if (!path.has_filename() && path.has_parent_path() && path != path.root_path()) {
+    path = path.parent_path();
+  }
+  return path;
+}
+
+std::string lineError(int line, const std::string& what) {
+  return "line " + std::to_string(line) + ": " + what;
+}
+
+std::string systemError(int error) { return std::strerror(error); }
+
+bool copyInto(const fs::path& from, const fs::path& to, const StopRequested& stop,
+              std::string& problem) {
+  std::error_code error;
+  fs::directory_iterator entries(from, error);
+  if (error) {
+    problem = shown(from) + " cannot be read: " + error.message();
+    return false;
+  }
+  for (const fs::directory_entry& entry : entries) {
+    if (stop()) {
+      problem = "the session ended";
+      return false;
+    }
+    const fs::path target = to / entry.path().filename();
+    const fs::file_type type = entry.symlink_status(error).type();
+    if (type == fs::file_type::symlink) {
+      fs::copy_symlink(entry.path(), target, error);
+    } else if (type == fs::file_type::directory) {
+      if (fs::create_directory(target, error); !error) {
+        if (!copyInto(entry.path(), target, stop, problem)) return false;
+      }
+    } else if (type == fs::file_type::regular) {
+      // The copy is the user's to change, whatever the template's file allows.
+      if (fs::copy_file(entry.path(), target, error); !error) {
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, error);
+      }
+    }
+    // Anything else (a pipe, a device) is no part of a menu: left out.
+    if (error) {
+      problem = shown(entry.path()) + " cannot be copied: " + error.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string copyTemplate(const fs::path& templateFolder, const fs::path& to,
+                         const StopRequested& stop) {
+  std::error_code error;
+  if (!fs::is_directory(templateFolder, error)) {
+    return "the template " + shown(templateFolder) + " is not a folder";
+  }
+  std::string problem;
+  copyInto(templateFolder, to, stop, problem);
+  return problem;
+}
+
+std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::path& drive) {
+  if (::access(demoTool.c_str(), X_OK) != 0) return shown(demoTool) + " is missing";
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  sigset_t none;
+  sigset_t standard;
+  sigemptyset(&none);
+  sigemptyset(&standard);
+  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&standard, s);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &standard);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const std::string name = "talvero-demo";
+  const std::string folder = to.string();
+  char* const argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>(folder.c_str()),
+                        nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, demoTool.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return shown(demoTool) + " cannot be started: " + systemError(spawned);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return shown(demoTool) + " was lost";
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "the demo menu could not be written into " + shown(drive);
+  }
+  return {};
+}
+
+}  // namespace
+
+LoginSettings defaultLoginSettings(const fs::path& home) {
+  LoginSettings settings;
+  settings.drive = (home / "TALVERO").lexically_normal();
+  return settings;
+}
+
+LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home) {
+  LoginSettings settings = defaultLoginSettings(home);
+  enum Setting { drive, templateFolder, prompt, count };
+  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt"};
+  std::array<bool, count> given{};
+  int number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view raw = text.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    for (const char c : raw) {
+      const auto u = static_cast<unsigned char>(c);
+      if ((u < 32 && c != '\t') || u == 127) return {{}, lineError(number, "a control character")};
+    }
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      return {{}, lineError(number, "not a setting (name = value)")};
+    }
+    const std::string_view name = trim(line.substr(0, equals));
+    const std::string_view value = trim(line.substr(equals + 1));
+    int which = 0;
+    while (which < count && kNames[which] != name) ++which;
+    if (which == count) return {{}, lineError(number, "unknown setting '" + shown(name) + "'")};
+    if (given[which]) return {{}, lineError(number, "'" + shown(name) + "' given twice")};
+    given[which] = true;
+    if (value.empty()) return {{}, lineError(number, "no value for '" + shown(name) + "'")};
+    if (which == prompt) {
+      if (value != "yes" && value != "no") {
+        return {{}, lineError(number, "prompt is yes or no, not '" + shown(value) + "'")};
+      }
+      settings.prompt = value == "yes";
+      continue;
+    }
+    const auto path = settingPath(value, home);
+    if (!path) {
+      return {{},
+              lineError(number, "'" + shown(value) +
+                                    "' is neither an absolute path nor one beginning with ~/")};
+    }
+    if (which == drive) {
+      settings.drive = *path;
+    } else {
+      settings.template_ = *path;
+    }
+  }
+  return {settings, {}};
+}
+
+LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home) {
+  // Not blocking at the open, so that a pipe in its place cannot hold the login up.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return {defaultLoginSettings(home), {}};
+    return {{}, shown(file) + " cannot be read: " + systemError(errno)};
+  }
+  struct stat info {};
+  std::string text;
+  std::string error;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "not a file";
+  } else {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = systemError(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+      if (text.size() > kLoginConfigLimit) {
+        error = "larger than " + std::to_string(kLoginConfigLimit / 1024) + " KiB";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (error.empty()) {
+    LoginSettingsRead read = parseLoginSettings(text, home);
+    if (read.settings) return read;
+    error = read.error;
+  }
+  return {{}, shown(file) + ", " + error};
+}
+
+fs::path userHome() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return fs::path(home);
+  if (const passwd* entry = ::getpwuid(::getuid());
+      entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
+    return fs::path(entry->pw_dir);
+  }
+  return fs::path("/");
+}
+
+std::string prepareDrive(const LoginSettings& settings, const fs::path& demoTool,
+                         const StopRequested& stop) {
+  const fs::path& drive = settings.drive;
+  std::error_code error;
+  const fs::file_status status = fs::status(drive, error);
+  if (fs::is_directory(status)) return {};
+  if (fs::exists(status)) return shown(drive) + " is not a folder";
+  if (fs::is_symlink(fs::symlink_status(drive, error))) {
+    return shown(drive) + " is a link that leads nowhere";
+  }
+  if (error && error != std::errc::no_such_file_or_directory) {
+    return shown(drive) + " cannot be reached: " + error.message();
+  }
+  const fs::path parent = drive.parent_path();
+  fs::create_directories(parent, error);
+  if (error) return shown(parent) + " cannot be made: " + error.message();
+  const fs::path made =
+      parent / ("." + drive.filename().string() + ".new-" + std::to_string(::getpid()));
+  fs::remove_all(made, error);
+  if (!fs::create_directory(made, error)) {
+    return shown(made) + " cannot be made: " + error.message();
+  }
+  std::string problem = settings.template_ ? copyTemplate(*settings.template_, made, stop)
+                                           : writeDemo(demoTool, made, drive);
+  if (problem.empty() && stop()) problem = "the session ended";
+  if (problem.empty()) {
+    fs::rename(made, drive, error);
+    // Another login of the same user may have made it in the meantime: that one stays.
+    if (error && !fs::is_directory(drive)) {
+      problem = shown(drive) + " cannot be made: " + error.message();
+    }
+  }
+  if (problem.empty() && !error) return {};
+  fs::remove_all(made, error);
+  return problem;
+}
+
+}  // namespace talvero::shell

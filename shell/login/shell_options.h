@@ -1,0 +1,24 @@
+#pragma once
+// The command line of talvero-shell: --help, --version, -c LINE to run one line and end, and -l
+// (or a name beginning with "-", as login programs start a login shell) for a login session,
+// optionally with --config FILE in place of the system-wide login configuration.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvero::shell {
+
+struct ShellOptions {
+  enum Action { interact, runLine, showHelp, showVersion, usageError } action = interact;
+  std::string line;   // for runLine
+  std::string error;  // for usageError
+  bool login = false;
+  std::string config;  // for a login session: the configuration file named by --config
+};
+
+// `loginName`: the shell was started under a name beginning with "-".
+ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool loginName = false);
+
+std::string shellHelpText();
+
+}  // namespace talvero::shell

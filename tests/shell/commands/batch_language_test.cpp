@@ -1,0 +1,251 @@
+// The batch language and the file commands in the interpreter, with a fake terminal and a real
+// folder as the drive.
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "shell/commands/interpreter.h"
+#include "support/temp_folder.h"
+#include "tests/shell/fake_host.h"
+
+namespace talvero::shell {
+namespace {
+
+using testing::FakeHost;
+using talvero::testing::TempFolder;
+
+class BatchLanguageTest : public ::testing::Test {
+ protected:
+  BatchLanguageTest() {
+    for (const char* name : {"talvero", "talveros", "ls", "dir", "type", "set"}) {
+      std::ofstream(bin / name) << "#!/bin/sh\n";
+      std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    }
+    host.path = bin.path().string();
+  }
+  std::string read(std::string_view name) const {
+    std::ifstream file(drive / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  TempFolder drive;
+  TempFolder outside;
+  TempFolder bin;
+  FakeHost host;
+  Interpreter shell{host, drive.path(), bin.path()};
+};
+
+TEST_F(BatchLanguageTest, WritesThroughALinkOnlyToThePlacesOfTheDrive) {
+  outside.put("victim", "kept\r\n");
+  std::filesystem::create_symlink(outside / "victim", drive / "VICTIM.TXT");
+  std::filesystem::create_symlink(outside / "new", drive / "DANGLING.TXT");
+  drive.put("INSIDE.TXT", "old\r\n");
+  std::filesystem::create_symlink(drive / "INSIDE.TXT", drive / "LINK.TXT");
+  for (const char* line : {"ECHO x > VICTIM.TXT", "ECHO x >> victim.txt", "ECHO x > DANGLING.TXT",
+                           "TYPE INSIDE.TXT > VICTIM.TXT", "COPY INSIDE.TXT VICTIM.TXT"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_NE(host.screen.find("Access denied\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(std::ifstream(outside / "victim").rdbuf() != nullptr, true);
+  std::ifstream victim(outside / "victim", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "kept\r\n");
+  EXPECT_FALSE(std::filesystem::exists(outside / "new"));
+  ASSERT_TRUE(shell.runTypedLine("ECHO through > LINK.TXT"));
+  EXPECT_EQ(read("INSIDE.TXT"), "through\r\n");  // a link within the drive is followed
+  // CON is the screen and NUL nothing; no file of those names is made.
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("ECHO to the screen > con"));
+  ASSERT_TRUE(shell.runTypedLine("ECHO to nothing > NUL"));
+  EXPECT_EQ(host.screen, "to the screen\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "CON"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "NUL"));
+}
+
+TEST_F(BatchLanguageTest, CopyToAFolderThatIsNoFolderOfTheDriveCreatesNothing) {
+  drive.put("SRC.TXT", "src\r\n");
+  std::filesystem::create_directory(drive / "SUB");
+  for (const char* line : {"COPY SRC.TXT NOSUCH\\NEW.TXT", "COPY SRC.TXT ..\\NEW.TXT",
+                           "COPY SRC.TXT ..\\SUB\\NEW.TXT", "COPY SRC.TXT D:NEW.TXT",
+                           "COPY SRC.TXT+SRC.TXT NOSUCH\\NEW.TXT", "COPY *.TXT NOSUCH\\"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "File creation error\n") << line;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(drive / "SUB"));
+  EXPECT_FALSE(std::filesystem::exists(drive.path().parent_path() / "NEW.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("COPY SRC.TXT SUB\\NEW.TXT"));
+  EXPECT_EQ(read("SUB/NEW.TXT"), "src\r\n");
+}
+
+TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage437) {
+  drive.put("SHOW.BAT", "REM \x1b]2;PWNED\x07\r\nECHO \x1b[1;33mcaf\x82\x1b[0m \x1b[6n\r\n");
+  ASSERT_TRUE(shell.runTypedLine("SHOW"));
+  EXPECT_EQ(host.screen,
+            "C>REM ←]2;PWNED•\n"
+            "\nC>ECHO \x1b[1;33mcafé\x1b[0m ←[6n\n"
+            "\x1b[1;33mcafé\x1b[0m ←[6n\n");
+  // A typed UTF-8 line is code page 437 in a file; a host command gets it back in UTF-8.
+  ASSERT_TRUE(shell.runTypedLine("ECHO café > CAFE.TXT"));
+  EXPECT_EQ(read("CAFE.TXT"), "caf\x82\r\n");
+  ASSERT_TRUE(shell.runTypedLine("ls CAFÉ"));
+  EXPECT_EQ(host.ran.back(), "sh: ls CAFÉ @ " + drive.path().string());
+  host.utf8 = false;
+  Interpreter plain(host, drive.path(), bin.path());
+  host.screen.clear();
+  ASSERT_TRUE(plain.runTypedLine("TYPE CAFE.TXT"));
+  EXPECT_EQ(host.screen, "cafe\n");
+}
+
+TEST_F(BatchLanguageTest, DosNamesInCodePage437ReachHostNamesInUtf8) {
+  drive.makeFolder("CAFÉ");
+  drive.put("CAFÉ/MENÜ.TXT", "x\r\n");
+  drive.put("日本.TXT", "no DOS name");
+  // A batch line holds the name as the setup program's screen typed it, in code page 437.
+  drive.put("GO.BAT", "@ECHO OFF\r\nCD CAF\x90\r\nCD\r\nDIR /B\r\n");
+  ASSERT_TRUE(shell.runTypedLine("ECHO é > CAFÉ\\NEU.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("GO"));
+  EXPECT_EQ(host.screen, "C:\\CAFÉ\nMENÜ.TXT\nNEU.TXT\n");
+  EXPECT_EQ(read("CAFÉ/NEU.TXT"), "\x82\r\n");
+}
+
+TEST_F(BatchLanguageTest, DosWordsNeverGoToTheHostInAnyCase) {
+  drive.put("README.TXT", "hello\r\n");
+  for (const char* line : {"type readme.txt", "dir /w", "set TEMP=C:\\TEMP", "if exist x echo y",
+                           "xcopy a b", "find \"x\" readme.txt"}) {
+    ASSERT_TRUE(shell.runTypedLine(line));
+  }
+  EXPECT_TRUE(host.ran.empty());
+  EXPECT_NE(host.screen.find("hello\n"), std::string::npos);
+  ASSERT_TRUE(shell.runTypedLine("ls -l"));
+  EXPECT_EQ(host.ran.size(), 1u);
+}
+
+TEST_F(BatchLanguageTest, StatusAndErrorlevel) {
+  host.statuses["talvero"] = 3;
+  drive.put("LEVEL.BAT",
+              "@ECHO OFF\r\nTALVERO\r\nIF ERRORLEVEL 4 ECHO four\r\nIF ERRORLEVEL 3 ECHO three\r\n"
+              "IF NOT ERRORLEVEL 3 ECHO below\r\nnothing-here\r\nECHO goes on\r\n");
+  ASSERT_TRUE(shell.runTypedLine("LEVEL"));
+  EXPECT_EQ(host.screen, "three\nBad command or file name\ngoes on\n");
+  ASSERT_TRUE(shell.runTypedLine("nothing-here"));
+  EXPECT_EQ(shell.status(), 1);
+  ASSERT_TRUE(shell.runTypedLine("ECHO fine"));
+  EXPECT_EQ(shell.status(), 0);
+  ASSERT_TRUE(shell.runTypedLine("TALVERO"));
+  EXPECT_EQ(shell.status(), 3);
+}
+
+TEST_F(BatchLanguageTest, DateAndTimeSetTheClock) {
+  host.clock = 1766188800000 + 8 * 3600000;  // Saturday 12-20-2025, 08:00
+  host.type("13-45-99");
+  host.type("01-02-03");
+  ASSERT_TRUE(shell.runTypedLine("DATE"));
+  EXPECT_EQ(host.screen,
+            "Current date is Sat 12-20-2025\n"
+            "Enter new date (mm-dd-yy): 13-45-99\nInvalid date\n"
+            "Enter new date (mm-dd-yy): 01-02-03\n");
+  ASSERT_TRUE(shell.runTypedLine("TIME 1:30p"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DATE"));
+  ASSERT_TRUE(shell.runTypedLine("TIME"));
+  EXPECT_EQ(host.screen,
+            "Current date is Thu 01-02-2003\nEnter new date (mm-dd-yy): \n"
+            "Current time is 13:30:00.00\nEnter new time: \n");
+  ASSERT_TRUE(shell.runTypedLine("PROMPT $D $T$_$P$G"));
+  host.screen.clear();
+  host.type("EXIT");
+  shell.interact();
+  EXPECT_EQ(host.screen, "Thu 01-02-2003 13:30:00.00\nC:\\>EXIT\n");
+}
+
+TEST_F(BatchLanguageTest, DelOfAllFilesAsksFirst) {
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
+  host.type("x");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("DEL *.*"));
+  EXPECT_TRUE(std::filesystem::exists(drive / "A.TXT"));
+  host.type("Y");
+  ASSERT_TRUE(shell.runTypedLine("ERASE ."));
+  EXPECT_FALSE(std::filesystem::exists(drive / "A.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "B.TXT"));
+  EXPECT_EQ(host.screen,
+            "All files in directory will be deleted!\nAre you sure (Y/N)?x\n"
+            "All files in directory will be deleted!\nAre you sure (Y/N)?n\n"
+            "All files in directory will be deleted!\nAre you sure (Y/N)?Y\n");
+}
+
+TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
+  drive.put("readme.txt", "hello\r\n");
+  drive.put("B", std::string(1234, 'x'));
+  drive.put("a long host name.text", "not a DOS name");
+  drive.makeFolder("Lotus");
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 20;
+  when.tm_hour = 14;
+  when.tm_min = 5;
+  when.tm_isdst = -1;
+  const utimbuf times{std::mktime(&when), std::mktime(&when)};
+  for (const char* name : {"readme.txt", "B", "Lotus"}) ::utime((drive / name).c_str(), &times);
+  ASSERT_TRUE(shell.runTypedLine("DIR"));
+  const std::string listing =
+      "\n"
+      " Volume in drive C has no label\n"
+      " Directory of C:\\\n"
+      "\n"
+      "B                    1,234 12-20-26   2:05p\n"
+      "LOTUS        <DIR>         12-20-26   2:05p\n"
+      "README   TXT             7 12-20-26   2:05p\n"
+      "        2 file(s)          1,241 bytes\n";
+  EXPECT_EQ(host.screen.substr(0, listing.size()), listing);
+  EXPECT_TRUE(host.screen.ends_with(" bytes free\n"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("dir /w"));
+  EXPECT_NE(host.screen.find("\nB               [LOTUS]         README.TXT      \n"), std::string::npos);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DIR LOTUS /B"));
+  ASSERT_TRUE(shell.runTypedLine("DIR *.BAT"));
+  EXPECT_TRUE(host.screen.ends_with("File not found\n"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DIR /X"));
+  EXPECT_EQ(host.screen, "Invalid switch - /X\n");
+}
+
+TEST_F(BatchLanguageTest, ForCallsABatchFileForEachItemAndGotoLeavesTheLoop) {
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
+  drive.put("LOOP.BAT",
+              "@ECHO OFF\r\nFOR %%F IN (*.TXT) DO CALL SHOW %%F\r\nFOR %%F IN (1 2 3) DO GOTO out\r\n"
+              "ECHO skipped\r\n:out\r\nFOR %%F IN (x) DO FOR %%G IN (y) DO ECHO nested\r\n");
+  drive.put("SHOW.BAT", "@ECHO shown %1\r\n@FOR %%G IN (inner) DO ECHO %%G of %1\r\n");
+  ASSERT_TRUE(shell.runTypedLine("LOOP"));
+  EXPECT_EQ(host.screen,
+            "shown A.TXT\ninner of A.TXT\nshown B.TXT\ninner of B.TXT\nFOR cannot be nested\n");
+}
+
+TEST_F(BatchLanguageTest, CallThatNeverEndsStopsAtItsDepth) {
+  drive.put("SELF.BAT", "@CALL SELF\r\n");
+  ASSERT_TRUE(shell.runTypedLine("SELF"));
+  EXPECT_NE(host.screen.find("Insufficient memory\n"), std::string::npos);
+}
+
+// A variable that keeps doubling meets the end of the environment's space, as in DOS, instead of
+// taking all the machine's memory; SET, PATH and PROMPT then leave the environment as it was.
+TEST_F(BatchLanguageTest, EnvironmentHasLimitedSpace) {
+  std::string grow = "@ECHO OFF\r\nSET A=xxxxxxxxxxxxxxxx\r\n";
+  for (int i = 0; i < 11; ++i) grow += "SET A=%A%%A%\r\n";
+  grow += "SET B=%A%\r\nPATH C:\\%A%\r\nPROMPT %A%\r\nSET C=c\r\nSET > SET.TXT\r\n";
+  drive.put("GROW.BAT", grow);
+  ASSERT_TRUE(shell.runTypedLine("GROW"));
+  EXPECT_EQ(host.screen, "Out of environment space\nOut of environment space\n"
+                         "Out of environment space\nOut of environment space\n");
+  EXPECT_EQ(read("SET.TXT"), "A=" + std::string(16384, 'x') + "\r\nC=c\r\n");
+}
+
+}  // namespace
+}  // namespace talvero::shell
