@@ -156,8 +156,9 @@ LoginSettings defaultLoginSettings(const fs::path& home) {
 
 LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home) {
   LoginSettings settings = defaultLoginSettings(home);
-  enum Setting { drive, templateFolder, prompt, count };
-  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt"};
+  enum Setting { drive, templateFolder, prompt, setup, fresh, count };
+  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt",
+                                                                  "setup", "fresh"};
   std::array<bool, count> given{};
   int number = 0;
   std::size_t at = 0;
@@ -184,11 +185,16 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
     if (given[which]) return {{}, lineError(number, "'" + shown(name) + "' given twice")};
     given[which] = true;
     if (value.empty()) return {{}, lineError(number, "no value for '" + shown(name) + "'")};
-    if (which == prompt) {
+    if (value.find('#') != std::string_view::npos) {
+      return {{}, lineError(number, "a comment in the value of '" + shown(name) +
+                                        "' (a comment goes on a line of its own)")};
+    }
+    if (which == prompt || which == setup || which == fresh) {
       if (value != "yes" && value != "no") {
-        return {{}, lineError(number, "prompt is yes or no, not '" + shown(value) + "'")};
+        return {{}, lineError(number, shown(name) + " is yes or no, not '" + shown(value) + "'")};
       }
-      settings.prompt = value == "yes";
+      bool& flag = which == prompt ? settings.prompt : which == setup ? settings.setup : settings.fresh;
+      flag = value == "yes";
       continue;
     }
     const auto path = settingPath(value, home);

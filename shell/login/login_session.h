@@ -21,6 +21,8 @@ struct LoginSettings {
   std::filesystem::path drive;                     // the folder used as drive C:
   std::optional<std::filesystem::path> template_;  // copied into a new drive folder
   bool prompt = true;  // false: the session ends where the C> prompt would come
+  bool setup = true;   // false: the setup program does not run in the session
+  bool fresh = false;  // true: each login runs in a private copy of the template
 };
 
 // Either settings or the reason they could not be read ("line 3: unknown setting 'x'").
@@ -36,7 +38,11 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 //   drive = PATH       the folder used as drive C: (default ~/TALVERO)
 //   template = PATH    the folder copied into a new user's drive at the first login
 //   prompt = yes|no    whether the C> prompt comes when the menu cycle ends (default yes)
-// A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special.
+//   setup = yes|no     whether the setup program runs in the session (default yes)
+//   fresh = yes|no     whether each login runs in a private copy of the template (default no)
+// A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special. A
+// comment has a line of its own: a value holding "#" is refused, so that a comment written after
+// a value never becomes part of it.
 LoginSettingsRead parseLoginSettings(std::string_view text, const std::filesystem::path& home);
 
 // Reads the configuration file; a file that is not there gives the defaults.

@@ -26,6 +26,8 @@ struct Case {
   std::string template_;  // "-" for none
   bool prompt = true;
   std::string error;  // the error expected
+  bool setup = true;
+  bool fresh = false;
 };
 
 TEST(LoginSettingsTest, ParsesSettingsStrictly) {
@@ -53,6 +55,18 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
       {"drive = /a\r\n", "", "", true, "line 1: a control character"},
       {std::string("drive = /a\0b\n", 13), "", "", true, "line 1: a control character"},
       {"# fine\ndrive = /\x1b]2;x\x07\n", "", "", true, "line 2: a control character"},
+      {"setup = no\nfresh = yes\n", "/home/ann/TALVERO", "-", true, "", false, true},
+      {"fresh = no\nsetup = yes\n", "/home/ann/TALVERO", "-", true, "", true, false},
+      {"setup = off\n", "", "", true, "line 1: setup is yes or no, not 'off'"},
+      {"fresh = 1\n", "", "", true, "line 1: fresh is yes or no, not '1'"},
+      // A comment after a value, as an example copied carelessly would have it.
+      {"prompt = no  # end the session\n", "", "", true,
+       "line 1: a comment in the value of 'prompt' (a comment goes on a line of its own)"},
+      {"drive = ~/TALVERO # absolute\n", "", "", true,
+       "line 1: a comment in the value of 'drive' (a comment goes on a line of its own)"},
+      {"template = /srv/#menu\n", "", "", true,
+       "line 1: a comment in the value of 'template' (a comment goes on a line of its own)"},
+      {"  # indented comment\nprompt = no\n", "/home/ann/TALVERO", "-", false, ""},
       {"\xc3\xa9 = 1\n", "", "", true,
        "line 1: unknown setting '?"
        "?'"},
@@ -69,7 +83,41 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
     EXPECT_EQ(read.settings->drive, fs::path(c.drive));
     EXPECT_EQ(read.settings->template_ ? read.settings->template_->string() : "-", c.template_);
     EXPECT_EQ(read.settings->prompt, c.prompt);
+    EXPECT_EQ(read.settings->setup, c.setup);
+    EXPECT_EQ(read.settings->fresh, c.fresh);
   }
+}
+
+// The example the package ships is the one the administrators' guide and the manual page quote,
+// and it loads as written.
+TEST(LoginSettingsTest, TheShippedExampleIsQuotedWholeAndLoads) {
+  const fs::path source = TALVERO_SOURCE_DIR;
+  auto text = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string example = text(source / "docs/examples/login.conf");
+  ASSERT_FALSE(example.empty());
+  const LoginSettingsRead read = readLoginSettings(source / "docs/examples/login.conf", kHome);
+  ASSERT_TRUE(read.settings) << read.error;
+  EXPECT_EQ(read.settings->drive, fs::path("/home/ann/TALVERO"));
+  EXPECT_EQ(read.settings->template_, fs::path("/srv/talvero/menu"));
+  EXPECT_FALSE(read.settings->prompt);
+  EXPECT_FALSE(read.settings->setup);
+  EXPECT_TRUE(read.settings->fresh);
+  // The guide indents it by four blanks as a block of code; the manual page sets it as it is.
+  std::string indented;
+  for (std::size_t at = 0; at < example.size();) {
+    const std::size_t end = example.find('\n', at);
+    const std::string line = example.substr(at, end - at);
+    indented += (line.empty() ? "" : "    ") + line + "\n";
+    at = end + 1;
+  }
+  EXPECT_NE(text(source / "docs/administrators.md").find(indented), std::string::npos)
+      << "docs/administrators.md does not quote docs/examples/login.conf";
+  EXPECT_NE(text(source / "docs/man/talvero-shell.1").find(".nf\n" + example + ".fi\n"),
+            std::string::npos)
+      << "the manual page does not quote docs/examples/login.conf";
 }
 
 TEST(LoginSettingsTest, ReadsOnlyARegularFileOfAReasonableSize) {
