@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "shell/login/shell_options.h"
@@ -159,6 +160,15 @@ std::string bytesOf(const fs::path& file) {
 
 const auto kGoOn = [] { return false; };
 
+std::optional<fs::path> inAnyCaseForTest(const fs::path& folder, std::string name) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string n = entry.path().filename().string();
+    for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (n == name) return entry.path();
+  }
+  return std::nullopt;
+}
+
 class PrepareDriveTest : public ::testing::Test {
  protected:
   PrepareDriveTest() {
@@ -211,13 +221,96 @@ TEST_F(PrepareDriveTest, TheDemoMenuIsWrittenByTheDemoTool) {
   EXPECT_EQ(batchFiles, 2);
 }
 
-TEST_F(PrepareDriveTest, AnExistingDriveIsUsedAsItIs) {
+// A drive that is there gets back what is missing from it, in any letter case; what the user
+// changed or added stays.
+TEST_F(PrepareDriveTest, AnExistingDriveGetsBackWhatIsMissing) {
   const fs::path drive = home.path() / "TALVERO";
   fs::create_directory(drive);
+  fs::create_directory(drive / "lotus");
   home.put("TALVERO/MINE.BAT", "mine");
+  home.put("TALVERO/talvero.dat", "changed");
   EXPECT_EQ(prepareDrive(settingsFor(drive, true), "/nowhere/talvero-demo", kGoOn), "");
   EXPECT_EQ(home.get("TALVERO/MINE.BAT"), "mine");
-  EXPECT_FALSE(fs::exists(drive / "MENU.BAT"));
+  EXPECT_EQ(home.get("TALVERO/talvero.dat"), "changed");
+  EXPECT_FALSE(fs::exists(drive / "TALVERO.DAT"));
+  EXPECT_EQ(bytesOf(drive / "MENU.BAT"), "TALVERO\r\nPROCESSI\r\n");
+  EXPECT_EQ(bytesOf(drive / "lotus" / "SHEET.WK1"), "sheet");
+  EXPECT_EQ(fs::read_symlink(drive / "SHARED.TXT"), fs::path("/nowhere/SHARED.TXT"));
+  EXPECT_EQ(fs::status(drive / "MENU.BAT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "the copy is private to its user, whatever the template allows";
+
+  // The demo drive the same, through the demo tool, which writes only what is missing.
+  const fs::path demo = home.path() / "DEMO";
+  const fs::path tool = fs::path(TALVERO_BIN_DIR) / "talvero-demo";
+  ASSERT_EQ(prepareDrive(settingsFor(demo, false), tool, kGoOn), "");
+  const fs::path autoexec = *inAnyCaseForTest(demo, "AUTOEXEC.BAT");
+  const std::string bytes = bytesOf(autoexec);
+  home.put("DEMO/GUIDE.TXT", "my own guide");
+  fs::remove(autoexec);
+  ASSERT_EQ(prepareDrive(settingsFor(demo, false), tool, kGoOn), "");
+  EXPECT_EQ(bytesOf(*inAnyCaseForTest(demo, "AUTOEXEC.BAT")), bytes);
+  EXPECT_EQ(home.get("DEMO/GUIDE.TXT"), "my own guide");
+  EXPECT_EQ(fs::status(demo).permissions(), fs::perms::owner_all);
+}
+
+// The first menu of a login: the demo tool's login form, locked where the session has no prompt
+// or no setup program.
+TEST(LoginSessionTest, TheDemoFormFollowsTheSettings) {
+  LoginSettings settings;
+  EXPECT_STREQ(demoForm(settings), "--login");
+  settings.prompt = false;
+  EXPECT_STREQ(demoForm(settings), "--locked");
+  settings.prompt = true;
+  settings.setup = false;
+  EXPECT_STREQ(demoForm(settings), "--locked");
+}
+
+// The environment of a locked session and what a shell started inside it may do.
+TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
+  LoginSettings settings;
+  settings.setup = false;
+  lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
+  const std::string shell = std::getenv("SHELL");
+  EXPECT_TRUE(shell == "/usr/sbin/nologin" || shell == "/sbin/nologin" ||
+              shell == "/usr/bin/talvero-shell")
+      << shell;
+  EXPECT_STREQ(std::getenv("LESSSECURE"), "1");
+  HostLimits limits = lockedLimits();
+  EXPECT_FALSE(limits.hostCommands);
+  EXPECT_FALSE(limits.setupProgram);
+  settings.setup = true;
+  lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
+  limits = lockedLimits();
+  EXPECT_FALSE(limits.hostCommands);
+  EXPECT_TRUE(limits.setupProgram);
+  ::unsetenv(kLockedVariable);
+  EXPECT_TRUE(lockedLimits().hostCommands);
+}
+
+// One session a drive: a second claim finds it in use until the first is let go.
+TEST(LoginSessionTest, ADriveIsClaimedByOneSession) {
+  TempFolder folder;
+  fs::permissions(folder.path(), fs::perms(0755));
+  const DriveClaim first = claimDrive(folder.path());
+  EXPECT_EQ(first.use, ::getuid() == 0 || ::access(folder.path().c_str(), W_OK) == 0
+                           ? DriveClaim::own
+                           : DriveClaim::readOnly);
+  EXPECT_EQ(fs::status(folder.path()).permissions(), fs::perms::owner_all)
+      << "a drive open to others is made private";
+  const DriveClaim second = claimDrive(folder.path());
+  EXPECT_EQ(second.use, DriveClaim::inUse);
+  ::close(first.fd);
+  const DriveClaim third = claimDrive(folder.path());
+  EXPECT_EQ(third.use, DriveClaim::own);
+  ::close(third.fd);
+  EXPECT_EQ(claimDrive(folder.path() / "none").use, DriveClaim::missing);
+
+  std::string problem;
+  const auto session = makeSessionFolder(problem);
+  ASSERT_TRUE(session) << problem;
+  EXPECT_EQ(fs::status(*session).permissions(), fs::perms::owner_all);
+  fs::remove_all(*session);
 }
 
 TEST_F(PrepareDriveTest, FailuresLeaveNothingHalfMade) {
