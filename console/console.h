@@ -103,6 +103,9 @@ class Console {
   void clearFailureHandler();
   [[noreturn]] void resumeAt(int step);
   void resumeNext();
+  // Ends the program from wherever it is (a failure handler, the unhandled-failure report) by
+  // unwinding to runProgram. A program's ordinary end returns from its run instead: the first
+  // exception of a statically linked program sorts the unwind tables of the whole binary.
   [[noreturn]] void endProgram();
   bool handlerRunning() const { return handlerRunning_; }
   // True once the unhandled-failure report has ended the program.
@@ -182,7 +185,8 @@ class Console {
 };
 
 // Runs a whole program against the console: returns its exit status, 0 when it ends by
-// endProgram or by reaching its last step, 1 when the unhandled-failure report ended it.
+// returning or by endProgram, 1 when the unhandled-failure report ended it. The steps of the
+// program end run either way.
 int runProgram(Console& console, const std::function<void()>& program);
 
 }  // namespace talvero

@@ -44,6 +44,8 @@ void MenuProgram::enterDate() {
     console_.writeText(field);
     console_.setCursor(kFieldRow, kFieldColumn, 1);
     const std::string entered = editFieldText(console_, field, FieldLayout::dateTime, FieldKeys::printable);
+    // The text accepted as shown sets nothing: the clock keeps running as it was.
+    if (entered == field) break;
     // A refused date runs the error mark, which sets entry failed.
     console_.setDate(entered);
   } while (state.entryFailed);
@@ -64,6 +66,8 @@ void MenuProgram::enterTime() {
     console_.writeLine(field);
     console_.setCursor(kFieldRow, kFieldColumn, 1);
     const std::string entered = editFieldText(console_, field, FieldLayout::dateTime, FieldKeys::printable);
+    // The time accepted as shown (its minute, without seconds) would put the clock back.
+    if (entered == field) break;
     console_.setTime(toTwentyFourHour(entered));
   } while (state.entryFailed);
   clearMessageLine(43);

@@ -19,19 +19,26 @@ void MenuProgram::notFoundPath() {
   files_.closeAllFiles();
   console_.writeLine("TALVERO.dat was not found");
   console_.writeLine("Run TALVEROS to create TALVERO.dat");
-  console_.endProgram();
 }
 
-void MenuProgram::loadMenuData() {
+bool MenuProgram::loadMenuData() {
   MenuDataReader reader(files_);
-  console_.setFailureHandler([this] { notFoundPath(); });
+  bool opened = true;
+  console_.setFailureHandler([this, &opened] {
+    opened = false;
+    console_.resumeNext();
+  });
   reader.open();
   // From here until the error mark is switched on, a damaged or short file ends the program with
   // the unhandled-failure report (PROCESSI.BAT was emptied at the start).
   console_.clearFailureHandler();
+  if (!opened) {
+    notFoundPath();
+    return false;
+  }
 
   const std::optional<MenuDataRecord> title = reader.next();
-  if (!title) return;
+  if (!title) return true;
   takeTitleRecord(*title, config);
 
   console_.setColors(config.colors.foreground, config.colors.background, config.colors.border);
@@ -47,7 +54,7 @@ void MenuProgram::loadMenuData() {
   MenuLine* current = nullptr;
   for (;;) {
     const std::optional<MenuDataRecord> record = reader.next();
-    if (!record) return;
+    if (!record) return true;
     switch (record->kind) {
       case MenuRecordKind::title:
         break;
@@ -71,7 +78,7 @@ void MenuProgram::loadMenuData() {
         files_.closeAllFiles();
         commandTable.appendEndEntry();
         drawMenuLines();
-        return;
+        return true;
     }
   }
 }

@@ -19,12 +19,15 @@ constexpr const char* kAbout =
 }  // namespace
 
 int main(int argc, char** argv) {
-  const talvero::ArgumentsAnswer answer = talvero::answerArguments(argc, argv, "talvero", kAbout);
-  if (answer == talvero::ArgumentsAnswer::answered) return 0;
+  // A command line that does not start the program leaves PROCESSI.BAT as it is.
+  switch (talvero::answerArguments(argc, argv, "talvero", kAbout)) {
+    case talvero::ArgumentsAnswer::answered: return 0;
+    case talvero::ArgumentsAnswer::refused: return talvero::kUsageStatus;
+    case talvero::ArgumentsAnswer::start: break;
+  }
   // However the program ends from here, even when it cannot start, MENU.BAT's next line finds no
   // old selection to run again.
   talvero::emptySelectionBatch(".");
-  if (answer == talvero::ArgumentsAnswer::refused) return talvero::kUsageStatus;
   try {
     talvero::TtyTerminal tty;
     talvero::Console console(tty);

@@ -9,7 +9,7 @@ void MenuProgram::run() {
   // selection of this run or no command, however the run ends, so that MENU.BAT never runs an
   // old selection again (without its password, and round and round when it ends with MENU).
   files_.emptyQuietly(kSelectionBatch);
-  loadMenuData();
+  if (!loadMenuData()) return;
   // DOS reports 01-01-1980 on a computer started without a running clock.
   if (console_.dateText() == "01-01-1980") checkStartupDate();
   bindFunctionKeys();

@@ -16,7 +16,8 @@ namespace talvero {
 inline constexpr std::string_view kSelectionBatch = "PROCESSI.BAT";
 
 // Empties PROCESSI.BAT before the program has a terminal, so that one that cannot start leaves no
-// command behind either; the program's run empties it again first thing.
+// command behind either; the program's run makes sure of it again first thing, which finds it
+// empty and writes nothing.
 bool emptySelectionBatch(const std::filesystem::path& folder);
 
 // The upper-casing rule on a key: a first character above 96 becomes the single character 32
@@ -30,12 +31,14 @@ class MenuProgram {
   MenuProgram(const MenuProgram&) = delete;
   MenuProgram& operator=(const MenuProgram&) = delete;
 
-  // The whole program: start-up, then the main loop, which ends only by ending the program.
+  // The whole program: start-up, then the main loop; returns when the program ends.
   void run();
 
   // --- Start-up and main loop ---
-  void loadMenuData();
-  [[noreturn]] void waitForSelection();
+  // False when the menu data file was not found and the program ends.
+  bool loadMenuData();
+  // Returns once a selection has been written to PROCESSI.BAT.
+  void waitForSelection();
   void showErrorMark();
   void countingPause(int n);
 
@@ -55,10 +58,11 @@ class MenuProgram {
   void clearMessageLine(int n);
 
   // --- Selection ---
-  void handleSelectionKey(std::string key);
+  // True when the key chose a selection, which PROCESSI.BAT now holds: the program ends.
+  bool handleSelectionKey(std::string key);
   enum class PasswordAnswer { accepted, refused };
   PasswordAnswer askPassword(const MenuLine& line);
-  // False when PROCESSI.BAT could be neither written nor emptied.
+  // False when the selection's commands could not all be written; PROCESSI.BAT then holds none.
   bool writeSelectionBatch(std::string_view key);
 
   // --- Clock, blanking and function keys ---
@@ -82,7 +86,7 @@ class MenuProgram {
   CommandTable commandTable;
 
  private:
-  [[noreturn]] void notFoundPath();
+  void notFoundPath();
   std::string currentMinute();
   const MenuLine* lineFound(std::string_view key) const;
 

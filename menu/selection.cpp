@@ -21,30 +21,30 @@ const MenuLine* MenuProgram::lineFound(std::string_view key) const {
   return nullptr;
 }
 
-void MenuProgram::handleSelectionKey(std::string key) {
+bool MenuProgram::handleSelectionKey(std::string key) {
   key = upperCaseKey(key);
   // The blank never selects, even a line whose text begins with one.
   if (key == " ") {
     toggleHelpBox();
-    return;
+    return false;
   }
   const MenuLine* line = lineFound(key);
   if (line == nullptr) {
     toggleHelpBox();
-    return;
+    return false;
   }
   console_.writeText(key);
-  if (!line->password.empty() && askPassword(*line) == PasswordAnswer::refused) return;
+  if (!line->password.empty() && askPassword(*line) == PasswordAnswer::refused) return false;
   if (commandTable.firstWithKey(key) == commandTable.entries.size()) {
     toggleHelpBox();
-    return;
+    return false;
   }
-  // A file that could be neither written nor emptied may still hold an older selection, which
-  // MENU.BAT would run next: the program stays in the menu, with the error marks shown.
-  if (!writeSelectionBatch(key)) return;
+  // Without the selection's commands in the file the user would come back to DOS with nothing
+  // done: the program stays in the menu, with the error marks shown.
+  if (!writeSelectionBatch(key)) return false;
   console_.setColors(config.colors.foreground);
   console_.clearScreen();
-  console_.endProgram();
+  return true;
 }
 
 }  // namespace talvero

@@ -15,7 +15,10 @@ bool MenuProgram::writeSelectionBatch(std::string_view key) {
     files_.writeFileLine(1, command);
   }
   files_.closeAllFiles();
-  return files_.failureCount() == failuresBefore || files_.emptyQuietly(kSelectionBatch);
+  if (files_.failureCount() == failuresBefore) return true;
+  // Emptied again in case the failure came where the file could not be emptied either.
+  files_.emptyQuietly(kSelectionBatch);
+  return false;
 }
 
 }  // namespace talvero

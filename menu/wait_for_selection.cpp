@@ -14,7 +14,7 @@ void MenuProgram::waitForSelection() {
     for (;;) {
       std::string key = console_.readKey();
       if (!key.empty()) {
-        handleSelectionKey(std::move(key));
+        if (handleSelectionKey(std::move(key))) return;
         break;
       }
       // A negative number of minutes never blanks, as 0 does.

@@ -18,7 +18,7 @@ constexpr PlacedText kFinalInstructions[] = {
 
 // Choice 9. With unsaved changes the user is asked first; only "n" or "N" goes on to the end,
 // any other key returns to the main menu with nothing saved and the flags as they were.
-void SetupProgram::endSetup() {
+bool SetupProgram::endSetup() {
   const ColorScheme& c = config.colors;
   if (flags.any()) {
     textColor(c.help);
@@ -31,10 +31,10 @@ void SetupProgram::endSetup() {
     console_.setCursor(23, 25, 1);
     console_.writeText("Do you need to save your changes (y/n)?");
     const std::string key = waitForKey(console_);
-    if (key != "n" && key != "N") return;
+    if (key != "n" && key != "N") return false;
   }
   showFinalInstructions();
-  console_.endProgram();
+  return true;
 }
 
 // The frame is closed at row 24 and row 25 is cleared, so that the cursor at row 25, column 1

@@ -24,13 +24,13 @@ void SetupProgram::mainMenu() {
   for (;;) {
     drawFrame();
     writeTexts(kMainMenu);
-    runMainMenuChoice(askChoice(9));
+    if (runMainMenuChoice(askChoice(9))) return;
   }
 }
 
 // Choices 2 to 5 mark the data file changed as soon as they are chosen, whether or not anything
 // is then changed; choices 6 and 7 mark a file only when one of its lists is opened for change.
-void SetupProgram::runMainMenuChoice(int choice) {
+bool SetupProgram::runMainMenuChoice(int choice) {
   switch (choice) {
     case 1: displayMenu(); break;
     case 2: changeMenu(); break;
@@ -40,9 +40,10 @@ void SetupProgram::runMainMenuChoice(int choice) {
     case 6: changeSelectionCommands(); break;
     case 7: changeBatchCommands(); break;
     case 8: saveChanges(); break;
-    case 9: endSetup(); break;
+    case 9: return endSetup();
     default: break;
   }
+  return false;
 }
 
 }  // namespace talvero

@@ -48,8 +48,9 @@ void SetupProgram::displayMenu() {
 }
 
 // Choice 2: the title, the 19 rows and the prompt are overtyped in place, one Enter each, top to
-// bottom. A non-blank row is a menu line. Passwords and commands belong to a line's index, not to
-// its text: after the edit line k carries what line k carried before.
+// bottom. A non-blank row is a menu line. A line is its row: typing over its text keeps its password
+// and commands; a row typed into that was blank is a new line, with neither; a row blanked drops
+// its line's, so that no later line inherits them.
 void SetupProgram::changeMenu() {
   flags.dataChanged = true;
   drawMenuPreview();
@@ -70,16 +71,25 @@ void SetupProgram::changeMenu() {
 
   config.titleText = trimTrailingBlanks(title);
   config.promptText = trimTrailingBlanks(prompt) + " ";
-  int n = -1;
+  // The line each row showed: where a hand-made file put two on one row, the one drawn last.
+  std::array<const MenuLine*, kEditRows> before{};
+  for (int i = 0; i < config.lineCount; ++i) {
+    const int k = config.lines[i].row - kFirstRow;
+    if (k >= 0 && k < kEditRows) before[k] = &config.lines[i];
+  }
+  std::array<MenuLine, kMaxMenuLines> lines{};
+  int n = 0;
   for (int k = 0; k < kEditRows; ++k) {
     std::string& text = rowTexts[k];
     if (text.find_first_not_of(' ') == std::string::npos) continue;
     text[0] = upperCased(text[0]);
+    if (before[k] != nullptr) lines[n] = *before[k];
+    lines[n].row = static_cast<std::int16_t>(k + kFirstRow);
+    lines[n].text = text;
     ++n;
-    config.lines[n].row = static_cast<std::int16_t>(k + kFirstRow);
-    config.lines[n].text = text;
   }
-  config.lineCount = n + 1;
+  config.lines = lines;
+  config.lineCount = n;
 }
 
 }  // namespace talvero

@@ -26,16 +26,16 @@ class SetupProgram {
   SetupProgram(const SetupProgram&) = delete;
   SetupProgram& operator=(const SetupProgram&) = delete;
 
-  // The whole program: start-up, notice screen, main menu. Ends through Console::endProgram.
+  // The whole program: start-up, notice screen, main menu; returns when the program ends.
   void run();
 
   // --- Start-up, main menu and end (setup_program.cpp, load_files.cpp, notice_screen.cpp,
   //     main_menu.cpp, end_setup.cpp) ---
   void loadFiles();
   void showNoticeScreen();
-  void mainMenu();  // never returns: choice 9 ends the program
-  void runMainMenuChoice(int choice);
-  void endSetup();  // returns to the main menu, or ends the program
+  void mainMenu();  // returns when choice 9 ends the program
+  bool runMainMenuChoice(int choice);  // true when the program ends
+  bool endSetup();  // false back to the main menu, true when the program ends
   void showFinalInstructions();
 
   // --- What every screen shares (draw_frame.cpp, instruction_box.cpp) ---

@@ -37,8 +37,8 @@ struct MenuLine {
 struct MenuConfig {
   ColorScheme colors;
   std::string titleText;
-  // lines[0 .. lineCount-1] are the menu. Passwords and commands belong to the index: the slots
-  // beyond lineCount keep theirs for when the menu grows again.
+  // lines[0 .. lineCount-1] are the menu, each with its own password and commands; the slots
+  // beyond lineCount are empty.
   std::array<MenuLine, kMaxMenuLines> lines{};
   int lineCount = 0;
   std::int16_t blankMinutes = 0;

@@ -94,6 +94,15 @@ void removeAbandonedTemporaries(const std::string& folder) {
   }
 }
 
+bool holdsOnlyEndByte(HostFiles& host, const std::string& path) {
+  const int fd = host.open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  char bytes[2];
+  const bool only = host.read(fd, bytes, sizeof bytes) == 1 && bytes[0] == kEndOfFile;
+  ::close(fd);
+  return only;
+}
+
 // Makes the file hold no line: see TextFiles::emptyQuietly.
 bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::string_view name) {
   const std::optional<DosName> dos = parseDosName(name);
@@ -112,6 +121,9 @@ bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::stri
   }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // A file that holds only its end byte already is left as it is: emptying it again would only
+  // make the disk write the same byte.
+  if (info.st_size == 1 && holdsOnlyEndByte(host, path)) return true;
   const int fd = host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return host.unlink(path) == 0;
   if (!host.writeAll(fd, &kEndOfFile, 1)) {

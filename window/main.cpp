@@ -80,25 +80,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talvero-window: the font has no glyph for %d of the 256 codes\n", font->missing);
   }
 
-  // The window draws into its own surface and sends the display only the cells that changed;
-  // no OpenGL probe, and none of the threads of a software renderer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "talvero-window: %s\n", SDL_GetError());
-    return 1;
-  }
-  // Without a display SDL would run the window where nobody sees it.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  // Without a display SDL would run the window where nobody sees it; nothing is started then.
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (!chosen || !*chosen) &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    std::fprintf(stderr, "talvero-window: no display to open the window on (is DISPLAY set?)\n");
-    SDL_Quit();
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  constexpr const char* kNoDisplay = "no display to open the window on (is DISPLAY set?)";
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "talvero-window: %s\n", kNoDisplay);
     return 1;
   }
   int status = 1;
   try {
     talvero::window::WindowApp app(std::move(options), std::move(*font));
+    // The child draws its first screen while SDL sets up the window, so that the window's first
+    // picture shows it complete.
+    app.startChild();
+    // The window draws into its own surface and sends the display only the cells that changed;
+    // no OpenGL probe, and none of the threads of a software renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "talvero-window: %s\n", SDL_GetError());
+      return 1;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!chosen || !*chosen) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      std::fprintf(stderr, "talvero-window: %s\n", kNoDisplay);
+      SDL_Quit();
+      return 1;
+    }
     status = app.run();
   } catch (const talvero::window::NoWindow& e) {
     std::fprintf(stderr, "talvero-window: %s\n", e.what());

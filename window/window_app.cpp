@@ -67,10 +67,33 @@ std::int64_t WindowApp::nowMs() const {
   return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_);
 }
 
+void WindowApp::startChild() {
+  if (child_) return;
+  if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+  std::vector<std::pair<std::string, std::string>> environment = {
+      {"TALVERO_WINDOW", "1"}, {"TERM", "xterm-256color"}};
+  if (!localeIsUtf8()) environment.emplace_back("LC_ALL", "C.UTF-8");
+  view_.onReply([this](std::string_view bytes) {
+    if (child_) child_->write(bytes);
+  });
+  child_ = std::make_unique<ChildProcess>(options_.command, environment, [this] {
+    if (!wakePending_.exchange(true)) {
+      const char b = 0;
+      [[maybe_unused]] auto n = ::write(wakePipe_[1], &b, 1);
+      // Before the event loop exists the first picture takes what came meanwhile.
+      if (displayFd_ < 0 && eventsReady_) {
+        SDL_Event e{};
+        e.type = childEvent_;
+        SDL_PushEvent(&e);
+      }
+    }
+  });
+}
+
 int WindowApp::run() {
+  startChild();
   startTicks_ = SDL_GetTicks64();
   childEvent_ = SDL_RegisterEvents(1);
-  if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
   const int scale = std::clamp(options_.scale, 1, 16);
   window_ = SDL_CreateWindow("TALVERO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              (kPictureWidth + 2 * kWindowMargin) * scale,
@@ -93,24 +116,8 @@ int WindowApp::run() {
     }
   }
 
-  std::vector<std::pair<std::string, std::string>> environment = {
-      {"TALVERO_WINDOW", "1"}, {"TERM", "xterm-256color"}};
-  if (!localeIsUtf8()) environment.emplace_back("LC_ALL", "C.UTF-8");
-  view_.onReply([this](std::string_view bytes) {
-    if (child_) child_->write(bytes);
-  });
-  child_ = std::make_unique<ChildProcess>(options_.command, environment, [this] {
-    if (!wakePending_.exchange(true)) {
-      const char b = 0;
-      [[maybe_unused]] auto n = ::write(wakePipe_[1], &b, 1);
-      if (displayFd_ < 0) {
-        SDL_Event e{};
-        e.type = childEvent_;
-        SDL_PushEvent(&e);
-      }
-    }
-  });
-
+  eventsReady_ = true;
+  takeChildOutput();
   present(nowMs());
   bool busy = false;  // events were handled: their effects are drawn before the next sleep
   std::int64_t pumpedAtMs = 0;

@@ -46,6 +46,9 @@ class WindowApp {
   WindowApp(const WindowApp&) = delete;
   WindowApp& operator=(const WindowApp&) = delete;
 
+  // Starts the command in its terminal, before SDL is set up, so that the first picture of the
+  // window finds the child's first screen drawn (run() starts it when this was not called).
+  void startChild();
   // Runs until the child ends or the window is closed; the child's exit status.
   int run();
 
@@ -88,6 +91,7 @@ class WindowApp {
   SDL_Window* window_ = nullptr;
   Uint32 childEvent_ = 0;
   std::atomic<bool> wakePending_{false};
+  std::atomic<bool> eventsReady_{false};  // the loop's event type is registered
   bool quit_ = false;
   std::int64_t quitAtMs_ = 0;
   bool fullscreen_ = false;

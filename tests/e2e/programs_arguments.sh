@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The menu and setup programs take no arguments: --help and --version are answered and the program
 # does not start (no terminal needed, no file touched); anything else gets one usage line on
-# standard error and exit status 2.
+# standard error and exit status 2, and leaves the files as they are too: PROCESSI.BAT keeps its
+# commands, since only a run that starts the menu empties it.
 source "$(dirname "$0")/tmux_common.bash" "$1" programs-arguments
 cd "$WORK"
 printf 'OLD\r\n\032' >PROCESSI.BAT
@@ -12,7 +13,7 @@ for program in talvero talveros; do
   [ "$(printf '%s\n' "$out" | head -n 1)" = "usage: $program [--help | --version]" ] ||
     fail "$program --help begins: $(printf '%s\n' "$out" | head -n 1)"
   printf '%s\n' "$out" | grep -qF -- '--version  show the version and end' || fail "$program --help"
-  for args in '-x' 'FOLDER' '--help --version' '--'; do
+  for args in '-h' '-x' 'FOLDER' '--help --version' '--'; do
     status=0
     # shellcheck disable=SC2086
     "$BIN/$program" $args </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
@@ -25,4 +26,5 @@ done
 [ "$(ls -A "$WORK" | sort | tr '\n' ' ')" = "PROCESSI.BAT err out state " ] ||
   [ "$(ls -A "$WORK" | sort | tr '\n' ' ')" = "PROCESSI.BAT err out " ] ||
   fail "files were made: $(ls -A "$WORK")"
+printf 'OLD\r\n\032' | cmp -s - PROCESSI.BAT || fail "PROCESSI.BAT changed: $(od -c PROCESSI.BAT)"
 echo "ok"

@@ -35,7 +35,7 @@ type_text " "
 wait_for "9 - End"
 expect_text 1 35 "TALVEROS"
 
-# Change the menu: a new title, one line on row 4, the sample lines blanked, a new prompt.
+# Change the menu: a new title, one new line on row 4, the sample lines blanked, a new prompt.
 type_text "2"
 wait_for "between selections."
 type_text "MY MENU$(blanks 24)"; enter
@@ -51,10 +51,11 @@ wait_for "9 - End"
 type_text "6"
 wait_for "Press C to make changes"
 expect_text 1 33 "A - Alpha games"
-expect_text 7 10 "basica PC-TALK"
+expect_text 7 10 "MENU    "  # a new line has no commands of its own yet
 type_text "C"
 wait_for "perform selection A"
-type_text "ECHO ALPHA    "; enter 3
+type_text "ECHO ALPHA"; enter
+type_text "MENU"; enter 2
 wait_for "9 - End"
 
 # The other editors: shown and left as they are.

@@ -168,7 +168,39 @@ TEST(DateTimeKeys, F1AndF2ReadAsBlanksDuringTheDateEntry) {
   EXPECT_FALSE(menu.readFile("TALVERO.dte"));
 }
 
-TEST(DateTimeKeys, F2WithEnterKeepsHoursAndMinutesAndF2IsOffMeanwhile) {
+// The date or time accepted as shown sets nothing: the clock runs on with its seconds. Another
+// text sets the clock, the time at the start of its minute.
+TEST(DateTimeKeys, AnUnchangedTextSetsNothing) {
+  struct Case {
+    int key;
+    const char* typed;
+    const char* dateAfter;
+    const char* timeAfter;
+  };
+  const Case cases[] = {
+      {2, "\r", "07-04-1986", "10:00:42"},
+      {1, "\r", "07-04-1986", "10:00:42"},
+      {2, "1005\r", "07-04-1986", "10:05:00"},
+      {1, "0705\r", "07-05-1986", "10:00:42"},
+  };
+  for (const Case& c : cases) {
+    MenuRun menu;
+    menu.terminal.setClock(1986, 7, 4, 10, 0, 42);
+    menu.writeFile("talvero.dat", kSampleDataFile);
+    menu.terminal.whenIdle([&] { menu.terminal.press(keys::f(c.key)); });
+    menu.terminal.whenIdle([&] {
+      menu.terminal.type(c.typed);
+      menu.terminal.whenIdle([&] {
+        EXPECT_EQ(menu.console.dateText(), c.dateAfter) << "F" << c.key << " " << c.typed;
+        EXPECT_EQ(menu.console.timeText(), c.timeAfter) << "F" << c.key << " " << c.typed;
+      });
+    });
+    EXPECT_FALSE(menu.run());
+    EXPECT_TRUE(menu.terminal.pauses.empty());
+  }
+}
+
+TEST(DateTimeKeys, F2IsOffDuringTheTimeEntryAndTheTextRetypedAsShownSetsNothing) {
   MenuRun menu;
   menu.terminal.setClock(1986, 7, 4, 10, 0, 42);
   menu.writeFile("talvero.dat", kSampleDataFile);
@@ -182,7 +214,7 @@ TEST(DateTimeKeys, F2WithEnterKeepsHoursAndMinutesAndF2IsOffMeanwhile) {
     menu.terminal.press(keys::left()).type("1\r");
   });
   menu.terminal.whenIdle([&] {
-    EXPECT_EQ(menu.console.timeText(), "10:00:00");
+    EXPECT_EQ(menu.console.timeText(), "10:00:42");
     EXPECT_EQ(menu.program.state.idleCount, -1);
     EXPECT_EQ(menu.row(23), overlay(frameRow(23), 25, "Please enter your selection: "));
   });

@@ -231,27 +231,39 @@ TEST(Selection, HelpBoxIsDrawnAndErasedInPlace) {
   }
 }
 
-// Each failing step of the writing shows the error mark; the program still ends, and
-// PROCESSI.BAT holds no command at all. The host steps from the second on are those of creating,
+// Each failing step of the writing, on a full disk as on a read-only one, shows the error mark
+// and keeps the menu, with no command in PROCESSI.BAT; the same key once the disk takes the
+// file writes the selection and ends. The host steps from the second on are those of creating,
 // writing, flushing and putting the new file in place.
-TEST(Selection, FailingProcessiWriteShowsTheErrorMarkAndEnds) {
-  for (int operation = 2; operation <= 5; ++operation) {
-    MenuRun menu;
-    menu.writeFile("talvero.dat", kSampleDataFile);
-    menu.writeFile("PROCESSI.BAT", "older\r\n\x1a");
-    menu.terminal.whenIdle([&] {
-      menu.files.injectFault(operation, ENOSPC);
-      menu.terminal.type("2");
-    });
-    EXPECT_TRUE(menu.run()) << operation;
-    ASSERT_GE(menu.terminal.pauses.size(), 1u) << operation;
-    for (const auto& pause : menu.terminal.pauses) {
-      EXPECT_EQ(pause.ms, 400);
-      EXPECT_EQ(rowText(pause.screen, 23, 57, 5), "Error") << operation;
+TEST(Selection, FailingProcessiWriteShowsTheErrorMarkAndStaysInTheMenu) {
+  const std::string spreadsheet = "CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\x1a";
+  for (const int error : {ENOSPC, EROFS}) {
+    for (int operation = 2; operation <= 5; ++operation) {
+      SCOPED_TRACE(::testing::Message() << "errno " << error << ", operation " << operation);
+      MenuRun menu;
+      menu.writeFile("talvero.dat", kSampleDataFile);
+      menu.writeFile("PROCESSI.BAT", "older\r\n\x1a");
+      menu.terminal.whenIdle([&] {
+        menu.files.injectFault(operation, error);
+        menu.terminal.type("2");
+      });
+      menu.terminal.whenIdle([&] {
+        ASSERT_GE(menu.terminal.pauses.size(), 1u);
+        for (const auto& pause : menu.terminal.pauses) {
+          EXPECT_EQ(pause.ms, 400);
+          EXPECT_EQ(rowText(pause.screen, 23, 57, 5), "Error");
+        }
+        EXPECT_EQ(menu.row(2), frameRow(2));
+        EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
+        const auto processi = menu.readFile("PROCESSI.BAT");
+        EXPECT_TRUE(!processi || *processi == kNoCommand);
+        menu.terminal.type("2");
+      });
+      EXPECT_TRUE(menu.run());
+      EXPECT_EQ(menu.status, 0);
+      EXPECT_EQ(menu.readFile("PROCESSI.BAT"), spreadsheet);
+      EXPECT_EQ(menu.row(1), padded(""));
     }
-    const auto processi = menu.readFile("PROCESSI.BAT");
-    EXPECT_TRUE(!processi || *processi == "\x1a") << operation;
-    EXPECT_EQ(menu.row(1), padded("")) << operation;
   }
 }
 

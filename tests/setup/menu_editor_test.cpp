@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "shared/menu_data.h"
 #include "tests/setup/setup_session.h"
@@ -110,46 +112,102 @@ TEST(SetupMenuEditor, ALowerCaseFirstLetterBecomesTheSelectionKey) {
   EXPECT_EQ(c.lines[4].text, padded("[ - brace", 45));
 }
 
-TEST(SetupMenuEditor, BlankingALineMovesTheLinesBelowToTheCommandsAndPasswordsAbove) {
+// A line keeps its password and commands however the rows around it change: each case edits the
+// sample menu (one run of choice 2 per entry of `edits`), saves, and is read back from the saved
+// data file, the password screen (choice 5) and the command screens (choice 6). A line without
+// commands is saved with its first, empty, command record.
+struct KeptLine {
+  int row;
+  std::string text;
+  std::string password;
+  std::vector<std::string> commands;
+};
+struct LineKeepingCase {
+  std::string name;
+  std::vector<std::map<int, std::string>> edits;
+  std::vector<KeptLine> lines;
+  std::string dataFile;
+};
+
+const KeptLine kTele{5, "1 - Telecommunications", "", {"basica PC-TALK", "MENU"}};
+const KeptLine kSheet{7, "2 - Spreadsheet", "", {"CD \\LOTUS", "123", "CD \\", "MENU"}};
+const KeptLine kBasic{10, "B - Basic", "KELP", {"basica", "MENU"}};
+const KeptLine kReturn{12, "R - Return to DOS", "", {".   (Enter MENU to return to Main Menu)"}};
+const std::string kTeleRecords = " 5 \"1 - Telecommunications\"\r\n 0 \"basica PC-TALK\"\r\n 0 \"MENU\"\r\n";
+const std::string kSheetRecords =
+    " 7 \"2 - Spreadsheet\"\r\n 0 \"CD \\LOTUS\"\r\n 0 \"123\"\r\n 0 \"CD \\\"\r\n 0 \"MENU\"\r\n";
+const std::string kBasicRecords = " 10 \"B - Basic\"\r\n 0 \"basica\"\r\n 0 \"MENU\"\r\n 1 \"KELP\"\r\n";
+const std::string kReturnRecords =
+    " 12 \"R - Return to DOS\"\r\n 0 \".   (Enter MENU to return to Main Menu)\"\r\n";
+const std::string kTitleRecord = " 11 0 0 10 \"                      MAIN MENU\"\r\n";
+const std::string kEndRecord = " 99  10 2 14 \"Please enter your selection: \"\r\n\x1a";
+
+const std::string kBlank(45, ' ');
+const LineKeepingCase kLineKeepingCases[] = {
+    {"InsertBetweenTwoLines",
+     {{{rowField(8), "3 - Games"}}},
+     {kTele, kSheet, {8, "3 - Games", "", {}}, kBasic, kReturn},
+     kTitleRecord + kTeleRecords + kSheetRecords + " 8 \"3 - Games\"\r\n 0 \"\"\r\n" + kBasicRecords +
+         kReturnRecords + kEndRecord},
+    {"InsertAboveTheFirst",
+     {{{rowField(4), "0 - Zero"}}},
+     {{4, "0 - Zero", "", {}}, kTele, kSheet, kBasic, kReturn},
+     kTitleRecord + " 4 \"0 - Zero\"\r\n 0 \"\"\r\n" + kTeleRecords + kSheetRecords + kBasicRecords +
+         kReturnRecords + kEndRecord},
+    {"BlankALine",
+     {{{rowField(7), kBlank}}},
+     {kTele, kBasic, kReturn},
+     kTitleRecord + kTeleRecords + kBasicRecords + kReturnRecords + kEndRecord},
+    {"BlankAndRetypeInTheSameRun",
+     {{{rowField(10), kBlank}}, {{rowField(10), "B - Basic"}, {rowField(14), "N - New"}}},
+     {kTele, kSheet, {10, "B - Basic", "", {}}, kReturn, {14, "N - New", "", {}}},
+     kTitleRecord + kTeleRecords + kSheetRecords + " 10 \"B - Basic\"\r\n 0 \"\"\r\n" + kReturnRecords +
+         " 14 \"N - New\"\r\n 0 \"\"\r\n" + kEndRecord},
+};
+
+void PrintTo(const LineKeepingCase& c, std::ostream* os) { *os << c.name; }
+
+class SetupMenuEditorKeepsLines : public ::testing::TestWithParam<LineKeepingCase> {};
+
+TEST_P(SetupMenuEditorKeepsLines, PasswordsAndCommandsFollowTheirLines) {
+  const LineKeepingCase& c = GetParam();
   SetupSession s;
-  editMenu(s, {{rowField(7), std::string(15, ' ')}});
+  s.putSampleFiles();
+  for (const auto& typed : c.edits) editMenu(s, typed);
   s.term.type("81");
+  s.term.whenIdle([&] {
+    EXPECT_EQ(s.bytes("talvero.dat"), c.dataFile);
+    s.term.type("5");
+  });
+  s.term.whenIdle([&] {  // each password beside its line; the instructions start at row 20
+    for (int row = 4; row < 20; ++row) {
+      std::string shown(55, ' ');
+      for (const KeptLine& line : c.lines) {
+        if (line.row == row) shown = padded(padded(line.password, 10) + line.text, 55);
+      }
+      EXPECT_EQ(s.text(row, 20, 55), shown) << "row " << row;
+    }
+    s.term.type(std::string(c.lines.size(), '\r'));
+    s.term.type("6");
+  });
+  for (const KeptLine& line : c.lines) {
+    s.term.whenIdle([&] {  // a line without commands is shown with MENU, its usual last one
+      EXPECT_EQ(s.text(1, 33, 46), padded(line.text, 46));
+      const std::vector<std::string> shown =
+          line.commands.empty() ? std::vector<std::string>{"MENU"} : line.commands;
+      for (int j = 0; j < 10; ++j) {
+        const std::string command = j < static_cast<int>(shown.size()) ? shown[j] : "";
+        EXPECT_EQ(s.text(j + 7, 10, 61), padded(command, 61)) << line.text << ", row " << j + 7;
+      }
+      s.term.type("x");
+    });
+  }
+  s.term.whenIdle([&] { EXPECT_EQ(s.text(1, 35, 8), "TALVEROS"); });
   EXPECT_FALSE(s.run());
-  const MenuConfig& c = s.program.config;
-  ASSERT_EQ(c.lineCount, 3);
-  EXPECT_EQ(c.lines[1].row, 10);
-  EXPECT_EQ(c.lines[1].text, padded("B - Basic", 45));
-  EXPECT_EQ(c.lines[1].password, "");
-  EXPECT_EQ(c.lines[1].commands.entries[0], "CD \\LOTUS");
-  EXPECT_EQ(c.lines[2].row, 12);
-  EXPECT_EQ(c.lines[2].password, "KELP");
-  // The former last index keeps its commands in memory; they are no longer written.
-  EXPECT_EQ(c.lines[3].commands.entries[0], ".   (Enter MENU to return to Main Menu)");
-  EXPECT_EQ(s.bytes("talvero.dat"),
-            " 11 0 0 10 \"                      MAIN MENU\"\r\n"
-            " 5 \"1 - Telecommunications\"\r\n 0 \"basica PC-TALK\"\r\n 0 \"MENU\"\r\n"
-            " 10 \"B - Basic\"\r\n 0 \"CD \\LOTUS\"\r\n 0 \"123\"\r\n 0 \"CD \\\"\r\n 0 \"MENU\"\r\n"
-            " 12 \"R - Return to DOS\"\r\n 0 \"basica\"\r\n 0 \"MENU\"\r\n 1 \"KELP\"\r\n"
-            " 99  10 2 14 \"Please enter your selection: \"\r\n\x1a");
 }
 
-TEST(SetupMenuEditor, ALineTypedOnAnEmptyRowIsInsertedInOrder) {
-  SetupSession s;
-  editMenu(s, {{rowField(6), "3 - Games"}});
-  EXPECT_FALSE(s.run());
-  const MenuConfig& c = s.program.config;
-  ASSERT_EQ(c.lineCount, 5);
-  const int rows[] = {5, 6, 7, 10, 12};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(c.lines[i].row, rows[i]) << i;
-  EXPECT_EQ(c.lines[1].text, padded("3 - Games", 45));
-  EXPECT_EQ(c.lines[1].commands.entries[0], "CD \\LOTUS");
-  EXPECT_EQ(c.lines[2].text, padded("2 - Spreadsheet", 45));
-  EXPECT_EQ(c.lines[2].password, "KELP");
-  EXPECT_EQ(c.lines[3].commands.entries[0], ".   (Enter MENU to return to Main Menu)");
-  EXPECT_EQ(c.lines[4].text, padded("R - Return to DOS", 45));
-  EXPECT_EQ(c.lines[4].commands, CommandList{});
-  EXPECT_EQ(c.lines[4].password, "");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SetupMenuEditorKeepsLines, ::testing::ValuesIn(kLineKeepingCases),
+                         [](const auto& param) { return param.param.name; });
 
 TEST(SetupMenuEditor, AllRowsBlankLeaveAMenuWithoutLines) {
   SetupSession s;

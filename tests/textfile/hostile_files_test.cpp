@@ -2,6 +2,7 @@
 // they are read, files of commands to be emptied, and the temporary files of saves that a killed
 // writer left behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,23 @@ TEST(HostileFiles, EmptyingLeavesOnlyTheEndByte) {
     EXPECT_EQ(folder.get(c.after), "\x1a");
     EXPECT_EQ(folder.names(), (Names{c.after}));
   }
+}
+
+// A file that holds only its end byte is not written again: emptying it twice at a program's
+// start costs the disk nothing the second time.
+TEST(HostileFiles, EmptyingAFileThatHoldsOnlyTheEndByteWritesNothing) {
+  TempFolder folder;
+  folder.put("PROCESSI.BAT", "\x1a");
+  const std::string path = (folder.path() / "PROCESSI.BAT").string();
+  const timespec old[2] = {{1000, 0}, {1000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+  FileSession session(folder.path());
+  EXPECT_TRUE(session.files.emptyQuietly("PROCESSI.BAT"));
+  EXPECT_TRUE(emptyTextFile(folder.path(), "PROCESSI.BAT"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, 1000);
+  EXPECT_EQ(folder.get("PROCESSI.BAT"), "\x1a");
 }
 
 // A link is emptied through, and stays a link; a device is never written.
