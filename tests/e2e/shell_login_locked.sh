@@ -9,41 +9,8 @@
 # ids; the user is removed at the end. Needs root.
 source "$(dirname "$0")/shell_common.bash"
 
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "only root can make the throwaway user this test logs in as"
-for tool in useradd userdel su less setsid; do
-  command -v "$tool" >/dev/null || skip "$tool is missing"
-done
-
 USER_NAME="tlvlock$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')"
-HOME_DIR="$WORK/home"
-user_pids() { pgrep -U "$USER_ID" || true; }
-end_user_processes() {
-  local pids
-  pids=$(user_pids)
-  [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
-}
-remove_user() {
-  if [ -n "${USER_ID:-}" ] && id "$USER_NAME" >/dev/null 2>&1; then
-    end_user_processes
-    sleep 0.2
-    find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*' -exec rm -rf {} + 2>/dev/null || true
-    userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
-  fi
-  cleanup
-}
-trap remove_user EXIT
-
-chmod 755 "$WORK"
-prefix="$WORK/prefix"
-cmake --install "$BIN/.." --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-chmod -R a+rX "$prefix"
-useradd -m -d "$HOME_DIR" -s "$prefix/bin/talvero-shell" "$USER_NAME" >/dev/null 2>&1 ||
-  skip "useradd cannot make users here"
-USER_ID=$(id -u "$USER_NAME")
+make_login_user less setsid
 shared="$WORK/shared"  # where the user's scripts leave what they saw
 mkdir -p "$shared" && chmod 777 "$shared"
 tmux_socket="tlvx$USER_ID"
