@@ -9,6 +9,7 @@
 # every session answering within 10 ms.
 # Usage: bench/measure_sessions.sh [BIN-FOLDER] [SESSIONS] [IDLE-SECONDS]
 #        (defaults: build/bin, 1000, 20). dialog is installed with apt-get when missing.
+#        PTYS_LEFT (default 300) ptys are left free for the machine's other users.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(cd "${1:-build/bin}" && pwd)
@@ -17,6 +18,13 @@ idle=${3:-20}
 for program in talvero talvero-shell talvero-demo; do
   [ -x "$bin/$program" ] || { echo "no $bin/$program: build first" >&2; exit 1; }
 done
+# Every session holds a pty of the machine's (kernel.pty.max, 4,096 by default): a run that took
+# them all would stop everyone else's terminals, so some are always left to the others.
+pty_free=$(( $(cat /proc/sys/kernel/pty/max) - $(cat /proc/sys/kernel/pty/nr) - ${PTYS_LEFT:-300} ))
+if [ "$sessions" -gt "$pty_free" ]; then
+  echo "only $pty_free ptys are free beside ${PTYS_LEFT:-300} left to other users: $pty_free sessions" >&2
+  sessions=$pty_free
+fi
 if ! command -v dialog >/dev/null; then
   apt-get install -y dialog >/dev/null || { echo "dialog cannot be installed" >&2; exit 1; }
 fi
@@ -59,7 +67,7 @@ KINDS = {
                                     folder=talvero_folder, ready=b"selection:",
                                     keys=(b" ", b" ")),
     "bash + dialog": dict(argv=["/bin/bash", DIALOG_SCRIPT], folder=lambda i: work,
-                          ready=b"Return to DOS", keys=(b"\x1b[B", b"\x1b[A")),
+                          ready=b"Return to DOS", keys=(b"\x1bOB", b"\x1bOA")),
 }
 
 
@@ -185,7 +193,11 @@ for name, kind in KINDS.items():
     group = []
     started = time.monotonic()
     for i in range(sessions):
-        s = Session(kind, i)
+        try:
+            s = Session(kind, i)
+        except OSError as e:  # out of ptys: the machine's limit, shared with other users
+            print(f"{name}: only {i} sessions could be started: {e}", file=sys.stderr)
+            break
         group.append(s)
         selector.register(s.fd, selectors.EVENT_READ, s)
         if i % 50 == 49:
@@ -241,6 +253,6 @@ a, b = results[names[0]], results[names[1]]
 for label, show, value in rows:
     ratio = f"{value(a) / value(b):.2f}" if value(b) else "-"
     print(f"| {label} | {show(a)} | {show(b)} | {ratio} |")
-ok = a["ready"] == sessions and a["unanswered"] == 0 and a["max"] <= 0.010
+ok = a["ready"] == sessions and b["ready"] == sessions and a["unanswered"] == 0 and a["max"] <= 0.010
 sys.exit(0 if ok else 1)
 PY

@@ -3,6 +3,7 @@
 // terminal (console/tty) and the scripted terminal of the tests.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace talvero {
@@ -25,8 +26,14 @@ struct ScreenImage {
   int border = 0;  // 0-15
   const Cell& at(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  bool operator==(const ScreenImage&) const = default;
+  // Compared as bytes: a program's wait for a key compares the whole screen each time.
+  bool operator==(const ScreenImage& other) const {
+    return cursorRow == other.cursorRow && cursorColumn == other.cursorColumn &&
+           cursorVisible == other.cursorVisible && border == other.border &&
+           std::memcmp(cells.data(), other.cells.data(), sizeof cells) == 0;
+  }
 };
+static_assert(sizeof(Cell) == 2, "a cell is its two bytes, which ScreenImage compares as bytes");
 
 // A keystroke as the PC keyboard delivers it: a character code 1-255, or code 0 and a scan code.
 // Ctrl+Break is a keystroke of its own.

@@ -10,7 +10,7 @@ DemoArguments parseDemoArguments(const std::vector<std::string>& arguments) {
   for (const std::string& a : arguments) {
     if (options && a == "--") {
       options = false;
-    } else if (options && (a == "--help" || a == "-h")) {
+    } else if (options && isHelpOption(a)) {
       return {DemoArguments::showHelp, MenuKind::demo, DemoForm::own, {}, {}};
     } else if (options && a == "--version") {
       return {DemoArguments::showVersion, MenuKind::demo, DemoForm::own, {}, {}};
@@ -22,7 +22,7 @@ DemoArguments parseDemoArguments(const std::vector<std::string>& arguments) {
       ++menus;
     } else if (options && a.size() > 1 && a[0] == '-') {
       return {DemoArguments::usageError, MenuKind::demo, DemoForm::own, {},
-              "unknown option '" + a + "'"};
+              "unknown option '" + shownArgument(a) + "'"};
     } else {
       folders.push_back(a);
     }
@@ -40,8 +40,10 @@ DemoArguments parseDemoArguments(const std::vector<std::string>& arguments) {
   return result;
 }
 
+std::string demoUsageLine() { return usageLine("talvero-demo", "[--sample | --login | --locked] FOLDER"); }
+
 std::string demoHelpText() {
-  return "Usage: talvero-demo [--sample | --login | --locked] FOLDER\n"
+  return demoUsageLine() +
          "Puts a TALVERO menu into FOLDER (made if missing): the menu data file TALVERO.DAT,\n"
          "MENU.BAT and AUTOEXEC.BAT, written as the setup program writes them. A file that is\n"
          "there already, in any letter case, is kept as it is.\n"
@@ -52,10 +54,10 @@ std::string demoHelpText() {
          "               TYPE, never in a pager that can start a shell\n"
          "  --locked     as --login, without the selection that starts the setup program\n"
          "  --sample     the sample menu that the setup program starts from\n"
-         "  --help       show this text and end\n"
+         "  -h, --help   show this text and end\n"
          "  --version    show the version and end\n";
 }
 
-std::string demoVersionText() { return std::string("talvero-demo ") + TALVERO_VERSION + "\n"; }
+std::string demoVersionText() { return versionLine("talvero-demo"); }
 
 }  // namespace talvero::demo

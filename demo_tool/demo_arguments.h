@@ -1,7 +1,10 @@
 #pragma once
-// The command line of talvero-demo: [--sample | --login | --locked] FOLDER, --help, --version.
+// The command line of talvero-demo: [--sample | --login | --locked] FOLDER, -h or --help,
+// --version.
 #include <string>
 #include <vector>
+
+#include "console/program_usage.h"
 
 #include "demo_tool/demo_folder.h"
 
@@ -19,6 +22,7 @@ struct DemoArguments {
 // "--" ends the options, so a folder may be called "--version".
 DemoArguments parseDemoArguments(const std::vector<std::string>& arguments);
 
+std::string demoUsageLine();  // "Usage: talvero-demo [--sample] FOLDER" and a line end
 std::string demoHelpText();
 std::string demoVersionText();  // "talvero-demo 1.0.0" and a line end
 

@@ -14,9 +14,8 @@ int main(int argc, char** argv) {
     case DemoArguments::showHelp: std::cout << demoHelpText(); return 0;
     case DemoArguments::showVersion: std::cout << demoVersionText(); return 0;
     case DemoArguments::usageError:
-      std::cerr << "talvero-demo: " << arguments.error << "\n"
-                << "Usage: talvero-demo [--sample | --login | --locked] FOLDER (see talvero-demo --help)\n";
-      return 2;
+      std::cerr << "talvero-demo: " << arguments.error << "\n" << demoUsageLine();
+      return talvero::kUsageStatus;
     case DemoArguments::writeFolder: break;
   }
   return writeMenuFolder(arguments.folder, arguments.kind, hostHasCommand, std::cout, std::cerr,

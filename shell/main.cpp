@@ -110,10 +110,10 @@ int main(int argc, char** argv) {
       std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), loginName);
   switch (options.action) {
     case ShellOptions::showHelp: std::cout << shellHelpText(); return 0;
-    case ShellOptions::showVersion: std::cout << "talvero-shell " << kShellVersion << "\n"; return 0;
+    case ShellOptions::showVersion: std::cout << talvero::versionLine("talvero-shell"); return 0;
     case ShellOptions::usageError:
-      std::cerr << "talvero-shell: " << options.error << "\n" << "Try 'talvero-shell --help'.\n";
-      return 2;
+      std::cerr << "talvero-shell: " << options.error << "\n" << shellUsageLine();
+      return talvero::kUsageStatus;
     case ShellOptions::interact:
     case ShellOptions::runLine: break;
   }

@@ -8,21 +8,29 @@
 #include <exception>
 #include <string>
 
+#include "console/program_usage.h"
 #include "window/pc_font.h"
 #include "window/window_app.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: talvero-window [--fullscreen] [--scale N] [--font FILE] [-- COMMAND...]\n"
+const std::string kUsage =
+    talvero::usageLine("talvero-window", "[--fullscreen] [--scale N] [--font FILE] [-- COMMAND...]");
+constexpr const char* kAbout =
     "Runs COMMAND (default: talvero-shell in the current folder) in an 80 x 25 terminal shown\n"
     "as the PC's colour text display. The font is a PSF console font of 8 x 16 pixels\n"
     "(--font, else TALVERO_WINDOW_FONT, else /usr/share/consolefonts/default8x16.psf.gz).\n"
-    "Alt+Enter switches to full screen and back.\n";
+    "Alt+Enter switches to full screen and back.\n"
+    "\n"
+    "  --fullscreen  start in full screen\n"
+    "  --scale N     the picture N times its size (1 to 8)\n"
+    "  --font FILE   the font\n"
+    "  -h, --help    show this text and end\n"
+    "  --version     show the version and end\n";
 
-int usageError(const char* message) {
-  std::fprintf(stderr, "talvero-window: %s\n%s", message, kUsage);
-  return 2;
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "talvero-window: %s\n%s", message.c_str(), kUsage.c_str());
+  return talvero::kUsageStatus;
 }
 
 }  // namespace
@@ -38,18 +46,18 @@ int main(int argc, char** argv) {
       if (options.command.empty()) return usageError("no command after --");
       break;
     }
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
+    if (talvero::isHelpOption(a)) {
+      std::fputs((kUsage + kAbout).c_str(), stdout);
       return 0;
     }
     if (a == "--version") {
-      std::puts("talvero-window " TALVERO_VERSION);
+      std::fputs(talvero::versionLine("talvero-window").c_str(), stdout);
       return 0;
     }
     if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--scale" || a == "--font") {
-      if (i + 1 >= argc) return usageError(("no value after " + a).c_str());
+      if (i + 1 >= argc) return usageError("no value after " + a);
       const std::string v = argv[++i];
       if (a == "--font") {
         fontPath = v;
@@ -60,7 +68,7 @@ int main(int argc, char** argv) {
       if (v.empty() || *end || n < 1 || n > 8) return usageError("the scale is a whole number from 1 to 8");
       options.scale = static_cast<int>(n);
     } else {
-      return usageError(("unknown option " + a).c_str());
+      return usageError("unknown option '" + talvero::shownArgument(a) + "'");
     }
   }
   if (fontPath.empty()) {

@@ -1,10 +1,12 @@
 // talvero-ptymeasure: runs a program in a pseudo-terminal and measures what a user of a terminal
 // feels: the time from exec to the first complete frame, the bytes of that frame, the processor
 // time and wakeups while the program waits for a key, the bytes it writes meanwhile, how long a
-// lone Esc takes to reach it, and the bytes of echoing a typed character.
+// lone Esc takes to reach it, the bytes of echoing a typed character, and the reaction to a key
+// (from the key written to the first byte of the answer; --react N sends N keys, taking turns
+// between KEY1 and KEY2, each once the output has been quiet for 50 ms).
 //
-//   talvero-ptymeasure [--size COLSxROWS] [--idle SECONDS] [--esc N] [--echo] [--end BYTES]
-//                      -- PROGRAM ARGS...
+//   talvero-ptymeasure [--size COLSxROWS] [--idle SECONDS] [--esc N] [--echo]
+//                      [--react N KEY1 KEY2] [--end BYTES] -- PROGRAM ARGS...
 //
 // The first frame counts as complete at the last byte before the output stays quiet for 100 ms
 // (or the program ends). --end sends the given bytes (C escapes allowed) to end the program;
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
   double idleSeconds = 0;
   int escapes = 0;
   bool echo = false;
+  int reactions = 0;
+  std::string reactKeys[2];
   std::string endBytes;
   int i = 1;
   for (; i < argc; ++i) {
@@ -137,6 +141,11 @@ int main(int argc, char** argv) {
     else if (a == "--idle" && i + 1 < argc) idleSeconds = std::atof(argv[++i]);
     else if (a == "--esc" && i + 1 < argc) escapes = std::atoi(argv[++i]);
     else if (a == "--echo") echo = true;
+    else if (a == "--react" && i + 3 < argc) {
+      reactions = std::atoi(argv[++i]);
+      reactKeys[0] = unescape(argv[++i]);
+      reactKeys[1] = unescape(argv[++i]);
+    }
     else if (a == "--end" && i + 1 < argc) endBytes = unescape(argv[++i]);
     else { std::fprintf(stderr, "unknown option %s\n", a.c_str()); return 2; }
   }
@@ -203,6 +212,25 @@ int main(int argc, char** argv) {
     std::sort(latencies.begin(), latencies.end());
     std::printf("esc_latency_ms_median: %.2f\n", latencies[latencies.size() / 2]);
     std::printf("esc_latency_ms_max: %.2f\n", latencies.back());
+  }
+
+  if (reactions > 0) {
+    std::vector<double> latencies;
+    for (int n = 0; n < reactions; ++n) {
+      untilQuiet(c, 50, Clock::now());
+      const std::size_t before = c.bytes;
+      const Clock::time_point sent = Clock::now();
+      send(c, reactKeys[n % 2]);
+      pollfd p{c.master, POLLIN, 0};
+      const bool answered = ::poll(&p, 1, 2000) > 0 && (p.revents & POLLIN);
+      const Clock::time_point first = Clock::now();
+      pump(c, 0);
+      latencies.push_back(answered && c.bytes > before ? msSince(sent, first) : 2000.0);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("react_ms_median: %.4f\n", latencies[latencies.size() / 2]);
+    std::printf("react_ms_least: %.4f\n", latencies.front());
+    std::printf("react_ms_max: %.4f\n", latencies.back());
   }
 
   if (echo) {

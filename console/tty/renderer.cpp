@@ -212,6 +212,9 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
   const bool eraseReachesLineEnd = columnOffset_ + kColumns == columns_;
   for (int r = 0; r < shownRows_; ++r) {
     const int base = r * kColumns;
+    // A row the terminal shows as it is, byte for byte, is passed over at once: most rows of a
+    // frame after a key are such rows.
+    if (!all && std::memcmp(&front_[base], &image.cells[base], kColumns * sizeof(Cell)) == 0) continue;
     int c = 0;
     while (c < kColumns) {
       const Cell& back = image.cells[base + c];

@@ -23,7 +23,7 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
   bool configGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    if (a == "--help" || a == "-h") {
+    if (isHelpOption(a)) {
       options.action = ShellOptions::showHelp;
       return options;
     }
@@ -51,7 +51,7 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
       options.config = arguments[++i];
       continue;
     }
-    return usage("unknown argument '" + a + "'");
+    return usage("unknown argument '" + shownArgument(a) + "'");
   }
   // A login session is the menu cycle and nothing else: no line of the caller's runs in it.
   if (options.login && options.action == ShellOptions::runLine) {
@@ -61,9 +61,10 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
   return options;
 }
 
+std::string shellUsageLine() { return usageLine("talvero-shell", "[-c LINE | -l [--config FILE]]"); }
+
 std::string shellHelpText() {
-  return "Usage: talvero-shell [-c LINE]\n"
-         "       talvero-shell -l [--config FILE]\n"
+  return shellUsageLine() +
          "The command shell of the TALVERO menu system. The folder it is started in is drive\n"
          "C:'s root. Without -c it runs AUTOEXEC.BAT from there (if present), shows the prompt\n"
          "C> and reads command lines until EXIT.\n"
@@ -73,7 +74,7 @@ std::string shellHelpText() {
          "                 ~/TALVERO, made with the demo menu at the first login); also when\n"
          "                 started under a name beginning with \"-\"\n"
          "  --config FILE  with -l: read FILE in place of " + std::string(kLoginConfig) + "\n" +
-         "  --help         show this text and end\n"
+         "  -h, --help     show this text and end\n"
          "  --version      show the version and end\n"
          "\n"
          "Commands: the shell's own (DOS's CD, DIR, COPY, IF, FOR, SET and the rest; see the man\n"

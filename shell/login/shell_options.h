@@ -1,10 +1,12 @@
 #pragma once
-// The command line of talvero-shell: --help, --version, -c LINE to run one line and end, and -l
+// The command line of talvero-shell: -h or --help, --version, -c LINE to run one line and end, and -l
 // (or a name beginning with "-", as login programs start a login shell) for a login session,
 // optionally with --config FILE in place of the system-wide login configuration.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "console/program_usage.h"
 
 namespace talvero::shell {
 
@@ -19,6 +21,7 @@ struct ShellOptions {
 // `loginName`: the shell was started under a name beginning with "-".
 ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool loginName = false);
 
+std::string shellUsageLine();  // "Usage: talvero-shell ..." and a line end
 std::string shellHelpText();
 
 }  // namespace talvero::shell

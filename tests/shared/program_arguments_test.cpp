@@ -34,15 +34,18 @@ TEST(ProgramArguments, NoneStartsTheProgram) {
 }
 
 TEST(ProgramArguments, HelpAndVersionAreAnswered) {
-  const Outcome help = answer({"--help"});
-  EXPECT_EQ(help.answer, ArgumentsAnswer::answered);
-  EXPECT_EQ(help.out,
-            "usage: talvero [--help | --version]\n"
-            "About it.\n"
-            "\n"
-            "  --help     show this text and end\n"
-            "  --version  show the version and end\n");
-  EXPECT_EQ(help.err, "");
+  for (const char* option : {"-h", "--help"}) {
+    const Outcome help = answer({option});
+    EXPECT_EQ(help.answer, ArgumentsAnswer::answered) << option;
+    EXPECT_EQ(help.out,
+              "Usage: talvero [-h | --help | --version]\n"
+              "About it.\n"
+              "\n"
+              "  -h, --help  show this text and end\n"
+              "  --version   show the version and end\n")
+        << option;
+    EXPECT_EQ(help.err, "") << option;
+  }
   const Outcome version = answer({"--version"});
   EXPECT_EQ(version.answer, ArgumentsAnswer::answered);
   EXPECT_EQ(version.out, "talvero 1.0.0\n");
@@ -51,12 +54,12 @@ TEST(ProgramArguments, HelpAndVersionAreAnswered) {
 // The argument is not repeated: a control sequence in it never reaches the terminal.
 TEST(ProgramArguments, AnythingElseGetsOneUsageLine) {
   for (const std::vector<const char*>& args :
-       {std::vector<const char*>{"-h"}, {"x"}, {"--help", "x"}, {"--version", "--help"}, {"--"},
-        {""}, {"\x1b]2;title\x07"}}) {
+       {std::vector<const char*>{"-x"}, {"x"}, {"--help", "x"}, {"-h", "-h"}, {"--version", "--help"},
+        {"--"}, {""}, {"-help"}, {"\x1b]2;title\x07"}}) {
     const Outcome o = answer(args);
     EXPECT_EQ(o.answer, ArgumentsAnswer::refused) << args[0];
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "usage: talvero [--help | --version]\n");
+    EXPECT_EQ(o.err, "Usage: talvero [-h | --help | --version]\n");
   }
 }
 
