@@ -2,34 +2,21 @@
 // sources (joined by "+", or a wildcard for one destination file) are joined into one file as
 // text: each up to its byte 26, the result ended by one byte 26 (/B joins them as bytes). A single
 // file is copied byte for byte; a wildcard copies each file it matches.
-#include <unistd.h>
-
 #include <cstdio>
-#include <system_error>
+#include <memory>
 
 #include "shell/commands/commands.h"
+#include "shell/commands/file_io.h"
 
 namespace talvero::shell {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Source {
-  fs::path path;      // empty for CON
-  std::string name;   // the DOS name
+  std::optional<DosDrive::Place> place;  // nullopt for CON
+  std::string hostName;
+  std::string name;  // the DOS name
 };
-
-std::optional<std::string> readFile(const fs::path& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
 
 // The words of the arguments with the pieces joined by "+" kept together.
 std::vector<std::string> copyWords(std::string_view rest, std::string& switches, std::string& bad) {
@@ -118,141 +105,148 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
   for (const std::string& spec : specs) {
     const auto where = drive.place(spec);
     if (where && deviceOf(where->name) == Device::console) {
-      sources.push_back({{}, "CON"});
+      sources.push_back({std::nullopt, {}, "CON"});
       continue;
     }
     const auto pattern = where ? dosFileName(where->name, true) : std::nullopt;
     if (!pattern) continue;
     wildcard = wildcard || hasWildcard(*pattern);
-    for (const auto& entry : drive.entries(where->folder, *pattern)) {
-      if (!entry.folder) sources.push_back({where->folder / entry.hostName, entry.name});
+    for (const auto& entry : drive.entries(*where, *pattern)) {
+      if (!entry.folder) sources.push_back({where, entry.hostName, entry.name});
     }
   }
+  char count[48];
+  const auto report = [&](int copied) {
+    std::snprintf(count, sizeof count, "%9d file(s) copied\r\n", copied);
+    call.io.out.write(count);
+  };
   if (sources.empty()) {
     shell.message("File not found - " + upperAscii(words[0]) + "\r\n");
-    shell.message("        0 file(s) copied\r\n");
+    report(0);
     shell.fail();
     return Flow::next;
   }
 
   // Where the copies go: a folder (the sources keep their names), a name pattern, or one file.
   const std::string target = words.size() > 1 ? words[1] : std::string();
-  std::optional<fs::path> intoFolder;
+  std::optional<DosDrive::Place> into = drive.place(target, true);
   std::string targetPattern = "*.*";
-  if (target.empty()) {
-    intoFolder = drive.hostFolder();
-  } else if (auto folder = drive.place(target, true); folder && folder->name.empty()) {
-    intoFolder = folder->folder;
-  } else {
+  if (!into || !into->name.empty()) {
     // A destination in no folder of the drive (one not there, outside it, another drive), or
     // whose name is no DOS name, can take no file.
-    const auto name = folder ? dosFileName(folder->name, true) : std::nullopt;
+    into = drive.place(target);
+    const auto name = into ? dosFileName(into->name, true) : std::nullopt;
     if (!name) {
       shell.message("File creation error\r\n");
+      report(0);
       shell.fail();
       return Flow::next;
     }
     targetPattern = *name;
   }
+  const bool intoFolder = into->name.empty();
   const bool joined = specs.size() > 1 || (wildcard && !hasWildcard(targetPattern) && !intoFolder);
   const bool text = joined ? switches.find('B') == std::string::npos
                            : switches.find('A') != std::string::npos;
+  const bool listed = wildcard || specs.size() > 1;
 
-  auto contentOf = [&](const Source& source) -> std::optional<std::string> {
-    std::optional<std::string> bytes;
-    if (source.path.empty()) {
-      std::string typed;
+  bool interrupted = false;
+  // Streams one source into `out`; text ends at its byte 26. False when it cannot be read.
+  const auto copyInto = [&](const Source& source, Output& out) {
+    if (!source.place) {
       while (auto line = call.io.in.readLine()) {
         const auto mark = line->find('\x1a');
-        typed += line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : "");
+        out.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
         if (mark != std::string::npos) break;
       }
-      bytes = typed;
-    } else {
-      bytes = readFile(source.path);
+      return true;
     }
-    if (bytes && text) bytes = bytes->substr(0, bytes->find('\x1a'));
-    return bytes;
-  };
-  auto write = [&](const std::string& dosPath, const std::string& bytes) {
-    const auto out = drive.openForWriting(dosPath, false);
-    switch (out.kind) {
-      case DosDrive::WriteTarget::file: {
-        FileOutput file(out.fd);
-        file.write(bytes);
-        return true;
+    const auto from = drive.openForReading(*source.place, source.hostName);
+    if (from.kind != DosDrive::ReadSource::file) return false;
+    const Read read = readPieces(from.fd, [&](std::string_view piece) {
+      if (shell.host().takeInterrupt()) {
+        interrupted = true;
+        return false;
       }
-      case DosDrive::WriteTarget::console: call.io.out.write(bytes); return true;
-      case DosDrive::WriteTarget::nul: return true;
-      case DosDrive::WriteTarget::accessDenied: shell.message("Access denied\r\n"); break;
-      case DosDrive::WriteTarget::creationError: shell.message("File creation error\r\n"); break;
+      const auto mark = text ? piece.find('\x1a') : std::string_view::npos;
+      out.write(piece.substr(0, mark));
+      return mark == std::string_view::npos;
+    });
+    return read != Read::failed;
+  };
+  const auto onItself = [&](const Source& source, const std::string& name) {
+    if (!source.place) return false;
+    const auto host = drive.hostName(*into, name);
+    const auto from = drive.openForReading(*source.place, source.hostName);
+    return host && from.kind == DosDrive::ReadSource::file && drive.sameFile(from.fd, *into, *host);
+  };
+  // One destination file from the sources; true when it is whole and in place.
+  const auto copyTo = [&](const std::string& name, const std::vector<const Source*>& parts) {
+    auto destination = drive.openForWriting(*into, name, false);
+    std::unique_ptr<Output> file;
+    switch (destination.kind) {
+      case DosDrive::WriteTarget::file:
+        file = std::make_unique<FileOutput>(std::move(destination.writer));
+        break;
+      case DosDrive::WriteTarget::nul: file = std::make_unique<NulOutput>(); break;
+      case DosDrive::WriteTarget::console: break;
+      case DosDrive::WriteTarget::device:
+        shell.message(deviceErrorText(destination.deviceName, true));
+        shell.fail();
+        return false;
+      case DosDrive::WriteTarget::refused:
+        shell.message(writeProblemText(destination.problem));
+        shell.fail();
+        return false;
     }
-    shell.fail();
-    return false;
-  };
-  auto samePath = [](const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error);
-  };
-  auto destinationOf = [&](const Source& source) {
-    const std::string name = intoFolder ? source.name : applyPattern(source.name, targetPattern);
-    const fs::path folder = intoFolder ? *intoFolder : drive.place(target)->folder;
-    return std::pair<fs::path, std::string>(folder, name);
-  };
-  auto dosPathOf = [&](const fs::path& folder, const std::string& name) {
-    const fs::path relative = folder.lexically_relative(drive.root());
-    std::string path = "C:\\";
-    for (const auto& part : relative) {
-      if (part == ".") continue;
-      path += part.string() + "\\";
+    Output& out = file ? *file : call.io.out;
+    bool whole = true;
+    for (const Source* source : parts) {
+      if (listed) call.io.out.write(source->name + "\r\n");
+      if (interrupted) break;
+      if (!copyInto(*source, out)) {
+        shell.message("Access denied\r\n");
+        shell.fail();
+        whole = false;
+      }
     }
-    return path + name;
+    if (interrupted) return false;  // the writer, never finished, leaves the old file
+    if (text) out.write("\x1a");
+    if (!file) return whole;
+    if (const std::string_view failure = file->end(); !failure.empty()) {
+      shell.message(failure);
+      shell.fail();
+      return false;
+    }
+    return whole || joined;
   };
 
   int copied = 0;
   if (joined) {
-    const auto [folder, name] = destinationOf(sources.front());
-    const auto existing = drive.hostName(folder, name);
-    std::string bytes;
+    const std::string name =
+        intoFolder ? sources.front().name : applyPattern(sources.front().name, targetPattern);
+    std::vector<const Source*> parts;
     for (const Source& source : sources) {
-      if (wildcard && specs.size() == 1) shell.message(source.name + "\r\n");
-      if (existing && !source.path.empty() && samePath(source.path, *existing) &&
-          &source != &sources.front()) {
-        continue;  // the destination among the later sources: its content is gone already
-      }
-      const auto part = contentOf(source);
-      if (!part) {
-        shell.message("Access denied\r\n");
-        shell.fail();
-        continue;
-      }
-      bytes += *part;
+      // The destination among the later sources: DOS joins without it.
+      if (&source != &sources.front() && onItself(source, name)) continue;
+      parts.push_back(&source);
     }
-    if (text) bytes += '\x1a';
-    if (write(dosPathOf(folder, name), bytes)) copied = 1;
+    if (copyTo(name, parts)) copied = 1;
   } else {
     for (const Source& source : sources) {
-      const auto [folder, name] = destinationOf(source);
-      const auto existing = drive.hostName(folder, name);
-      if (wildcard) shell.message(source.name + "\r\n");
-      if (existing && !source.path.empty() && samePath(source.path, *existing)) {
+      if (interrupted) break;
+      const std::string name = intoFolder ? source.name : applyPattern(source.name, targetPattern);
+      if (onItself(source, name)) {
+        if (listed) call.io.out.write(source.name + "\r\n");
         shell.message("File cannot be copied onto itself\r\n");
         shell.fail();
         continue;
       }
-      auto bytes = contentOf(source);
-      if (!bytes) {
-        shell.message("Access denied\r\n");
-        shell.fail();
-        continue;
-      }
-      if (text) *bytes += '\x1a';
-      if (write(dosPathOf(folder, name), *bytes)) ++copied;
+      if (copyTo(name, {&source})) ++copied;
     }
   }
-  char line[48];
-  std::snprintf(line, sizeof line, "%9d file(s) copied\r\n", copied);
-  call.io.out.write(line);
+  if (interrupted) return Flow::interrupted;
+  report(copied);
   return Flow::next;
 }
 

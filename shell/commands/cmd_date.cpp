@@ -44,7 +44,7 @@ Flow runDate(Interpreter& shell, const Invocation& call) {
 }
 
 Flow runTime(Interpreter& shell, const Invocation& call) {
-  return setClock(shell, call, "Current time is " + dosTimeText(shell.host().clockMs()),
+  return setClock(shell, call, "Current time is " + dosTimeText12(shell.host().clockMs()),
                   "Enter new time: ", "Invalid time", applyDosTime);
 }
 

@@ -1,7 +1,5 @@
 // DEL and ERASE name: removes files of the drive (wildcards allowed); for all the files of a
 // folder it asks "Are you sure (Y/N)?" first.
-#include <system_error>
-
 #include "shell/commands/commands.h"
 
 namespace talvero::shell {
@@ -26,7 +24,6 @@ bool confirmed(Interpreter& shell, const Invocation& call) {
 }  // namespace
 
 Flow runDel(Interpreter& shell, const Invocation& call) {
-  namespace fs = std::filesystem;
   const std::optional<Arguments> given = argumentsNeeded(shell, call, "P");
   if (!given) return Flow::next;
   const Arguments& arguments = *given;
@@ -45,10 +42,9 @@ Flow runDel(Interpreter& shell, const Invocation& call) {
   }
   if (wholeFolder(*pattern) && !confirmed(shell, call)) return Flow::next;
   bool any = false;
-  for (const auto& entry : shell.drive().entries(where->folder, *pattern)) {
+  for (const auto& entry : shell.drive().entries(*where, *pattern)) {
     if (entry.folder) continue;
-    std::error_code error;
-    if (fs::remove(where->folder / entry.hostName, error)) {
+    if (shell.drive().removeFile(*where, entry.hostName) == 0) {
       any = true;
     } else {
       shell.message("Access denied\r\n");

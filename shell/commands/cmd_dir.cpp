@@ -50,14 +50,11 @@ std::string listingLine(const DosDrive::Entry& entry) {
   return buffer;
 }
 
-std::string folderName(const DosDrive& drive, const fs::path& folder) {
+std::string folderName(const DosDrive& drive, const std::vector<std::string>& names) {
   std::string out = "C:\\";
-  bool first = true;
-  for (const auto& part : folder.lexically_relative(drive.root())) {
-    if (part == ".") continue;
-    if (!first) out += '\\';
-    out += upperAscii(part.string());
-    first = false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += upperAscii(drive.dosText(names[i]));
   }
   return out;
 }
@@ -67,8 +64,9 @@ class Pager {
  public:
   Pager(Interpreter& shell, const Invocation& call, bool pause, std::string folder)
       : shell_(shell), call_(call), pause_(pause && call.io.out.isTerminal()), folder_(std::move(folder)) {}
-  // False when Ctrl+C ended the wait.
+  // False when Ctrl+C ended the wait or was pressed meanwhile.
   bool line(const std::string& text) {
+    if (shell_.host().takeInterrupt()) return false;
     call_.io.out.write(text);
     if (!pause_ || ++lines_ < kScreenLines) return true;
     lines_ = 0;
@@ -112,18 +110,16 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
   }
   const bool wide = arguments.switches.find('W') != std::string::npos;
   const bool bare = arguments.switches.find('B') != std::string::npos;
-  const std::string folder = folderName(drive, where->folder);
+  const std::string folder = folderName(drive, where->names);
   std::vector<DosDrive::Entry> entries;
-  std::error_code error;
-  const bool atRoot = fs::equivalent(where->folder, drive.root(), error);
-  if (!atRoot && !bare && matchesPattern(".", *pattern)) {
+  if (!where->names.empty() && !bare && matchesPattern(".", *pattern)) {
     DosDrive::Entry self{".", ".", true, 0, 0};
-    if (struct stat info{}; ::stat(where->folder.c_str(), &info) == 0) self.modified = info.st_mtime;
+    if (struct stat info{}; ::fstat(where->held.get(), &info) == 0) self.modified = info.st_mtime;
     entries.push_back(self);
     self.name = self.hostName = "..";
     entries.push_back(self);
   }
-  for (auto& entry : drive.entries(where->folder, *pattern)) entries.push_back(std::move(entry));
+  for (auto& entry : drive.entries(*where, *pattern)) entries.push_back(std::move(entry));
 
   Pager pager(shell, call, arguments.switches.find('P') != std::string::npos, folder);
   if (!bare) {
@@ -139,10 +135,9 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
   std::string row;
   int inRow = 0;
   for (const auto& entry : entries) {
-    if (!entry.folder) {
-      ++files;
-      bytes += entry.size;
-    }
+    // DOS counts its folders among the files, "." and ".." too; only files have bytes.
+    ++files;
+    bytes += entry.size;
     if (bare) {
       if (!pager.line(entry.name + "\r\n")) return Flow::interrupted;
     } else if (wide) {
@@ -160,6 +155,7 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
   }
   if (bare) return Flow::next;
   if (inRow > 0 && !pager.line(row + "\r\n")) return Flow::interrupted;
+  std::error_code error;
   const auto space = fs::space(drive.root(), error);
   char line[96];
   std::snprintf(line, sizeof line, "%9d file(s)%15s bytes\r\n", files, withCommas(bytes).c_str());

@@ -17,9 +17,9 @@ std::vector<std::string> itemsOf(Interpreter& shell, const std::vector<std::stri
     if (!where) continue;
     const auto pattern = dosFileName(where->name, true);
     if (!pattern) continue;
-    const std::string prefix = item.substr(0, item.size() - where->name.size());
-    for (const auto& entry : shell.drive().entries(where->folder, *pattern)) {
-      if (!entry.folder) items.push_back(prefix + entry.name);
+    // The names alone, without the path, as DOS gives them.
+    for (const auto& entry : shell.drive().entries(*where, *pattern)) {
+      if (!entry.folder) items.push_back(entry.name);
     }
   }
   return items;

@@ -14,12 +14,12 @@ bool exists(Interpreter& shell, std::string_view name) {
   if (hasWildcard(where->name)) {
     const auto pattern = dosFileName(where->name, true);
     if (!pattern) return false;
-    for (const auto& entry : shell.drive().entries(where->folder, *pattern)) {
+    for (const auto& entry : shell.drive().entries(*where, *pattern)) {
       if (!entry.folder) return true;
     }
     return false;
   }
-  return shell.drive().findForReading(name).kind == DosDrive::ReadSource::file;
+  return shell.drive().openForReading(name).kind == DosDrive::ReadSource::file;
 }
 
 }  // namespace

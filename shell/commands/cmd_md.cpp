@@ -1,6 +1,4 @@
 // MD and MKDIR path: makes a folder on the drive.
-#include <system_error>
-
 #include "shell/commands/commands.h"
 
 namespace talvero::shell {
@@ -10,11 +8,8 @@ Flow runMd(Interpreter& shell, const Invocation& call) {
   if (!given) return Flow::next;
   const Arguments& arguments = *given;
   const auto where = shell.drive().place(arguments.words[0]);
-  const auto path = where ? shell.drive().hostName(where->folder, where->name) : std::nullopt;
-  std::error_code error;
-  if (!path || deviceOf(where->name) != Device::none ||
-      std::filesystem::symlink_status(*path, error).type() != std::filesystem::file_type::not_found ||
-      !std::filesystem::create_directory(*path, error)) {
+  const auto name = where ? shell.drive().hostName(*where, where->name) : std::nullopt;
+  if (!name || deviceOf(where->name) != Device::none || shell.drive().makeFolder(*where, *name) != 0) {
     shell.message("Unable to create directory\r\n");
     shell.fail();
   }

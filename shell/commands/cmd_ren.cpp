@@ -1,12 +1,9 @@
 // REN and RENAME name newname: renames files of a folder (wildcards allowed, as "*.BAK").
-#include <system_error>
-
 #include "shell/commands/commands.h"
 
 namespace talvero::shell {
 
 Flow runRen(Interpreter& shell, const Invocation& call) {
-  namespace fs = std::filesystem;
   const Arguments arguments = readArguments(call.rest, "");
   if (refuseBadSwitch(shell, arguments)) return Flow::next;
   if (arguments.words.size() != 2) {
@@ -26,16 +23,20 @@ Flow runRen(Interpreter& shell, const Invocation& call) {
   bool any = false;
   bool clash = !pattern || !target;
   if (!clash) {
-    for (const auto& entry : shell.drive().entries(where->folder, *pattern)) {
+    for (const auto& entry : shell.drive().entries(*where, *pattern)) {
       const std::string name = applyPattern(entry.name, *target);
       const auto newName = dosFileName(name);
-      std::error_code error;
-      if (!newName || (*newName != entry.name && shell.drive().entries(where->folder, *newName).size() > 0)) {
+      if (!newName || (*newName != entry.name && !shell.drive().entries(*where, *newName).empty())) {
         clash = true;
         continue;
       }
-      fs::rename(where->folder / entry.hostName, where->folder / *newName, error);
-      if (error) {
+      // The host's form of the typed code page 437 name, as COPY and MD make it.
+      const std::string hostName = shell.drive().hostText(*newName);
+      if (hostName == entry.hostName) {
+        any = true;
+        continue;
+      }
+      if (shell.drive().renameEntry(*where, entry.hostName, hostName) != 0) {
         clash = true;
       } else {
         any = true;

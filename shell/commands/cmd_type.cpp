@@ -1,7 +1,6 @@
 // TYPE name: shows a file of the drive up to its end-of-file byte 26.
-#include <cstdio>
-
 #include "shell/commands/commands.h"
+#include "shell/commands/file_io.h"
 
 namespace talvero::shell {
 
@@ -10,29 +9,33 @@ Flow runType(Interpreter& shell, const Invocation& call) {
   if (!given) return Flow::next;
   const Arguments& arguments = *given;
   for (const std::string& name : arguments.words) {
-    const auto source = shell.drive().findForReading(name);
+    const auto source = shell.drive().openForReading(name);
     if (source.kind == DosDrive::ReadSource::nul) continue;
+    if (source.kind == DosDrive::ReadSource::device) {
+      shell.message(deviceErrorText(source.deviceName, false));
+      shell.fail();
+      continue;
+    }
     if (source.kind != DosDrive::ReadSource::file) {
       shell.message("File not found - " + upperAscii(name) + "\r\n");
       shell.fail();
       continue;
     }
-    FILE* file = std::fopen(source.path.c_str(), "rb");
-    if (!file) {
-      shell.message("Access denied\r\n");
+    bool interrupted = false;
+    const Read read = readPieces(source.fd, [&](std::string_view piece) {
+      if (shell.host().takeInterrupt()) {
+        interrupted = true;
+        return false;
+      }
+      const auto mark = piece.find('\x1a');
+      call.io.out.write(piece.substr(0, mark));
+      return mark == std::string_view::npos;
+    });
+    if (interrupted) return Flow::interrupted;
+    if (read == Read::failed) {
+      shell.message("Read fault error reading drive C\r\n");
       shell.fail();
-      continue;
     }
-    char buffer[65536];
-    std::size_t n;
-    bool end = false;
-    while (!end && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      std::string_view chunk(buffer, n);
-      const auto mark = chunk.find('\x1a');
-      end = mark != std::string_view::npos;
-      call.io.out.write(chunk.substr(0, mark));
-    }
-    std::fclose(file);
   }
   return Flow::next;
 }

@@ -48,6 +48,16 @@ std::string dosTimeText(std::int64_t ms) {
   return buffer;
 }
 
+std::string dosTimeText12(std::int64_t ms) {
+  const std::int64_t hundredths = floorMod(ms, kMsPerDay) / 10;
+  const int hour = static_cast<int>(hundredths / 360000);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%2d:%02d:%02d.%02d%c", hour % 12 == 0 ? 12 : hour % 12,
+                static_cast<int>(hundredths / 6000 % 60), static_cast<int>(hundredths / 100 % 60),
+                static_cast<int>(hundredths % 100), hour < 12 ? 'a' : 'p');
+  return buffer;
+}
+
 std::optional<std::int64_t> applyDosDate(std::string_view text, std::int64_t ms) {
   text = trimBlanks(text);
   std::size_t i = 0;

@@ -12,6 +12,8 @@ namespace talvero::shell {
 std::string dosDateText(std::int64_t ms);
 // " 8:05:09.27", the hour padded to two places.
 std::string dosTimeText(std::int64_t ms);
+// TIME's form of the clock: 12 hours and "a" or "p" (" 5:06:54.69p").
+std::string dosTimeText12(std::int64_t ms);
 
 // A new date typed as mm-dd-yy or mm-dd-yyyy (separators - / or .) applied to the clock `ms`:
 // the clock reading that date at the same time of day. A two-digit year 80 to 99 is 1980 to

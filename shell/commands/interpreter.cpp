@@ -1,9 +1,14 @@
 #include "shell/commands/interpreter.h"
 
+#include <unistd.h>
+
+#include <exception>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "shell/commands/commands.h"
+#include "shell/commands/file_io.h"
 #include "shell/commands/prompt.h"
 #include "shell/drive/batch_file.h"
 #include "shell/host/host_lookup.h"
@@ -29,20 +34,28 @@ const CommandEntry* lookupCommand(const CommandLine& command, std::string& rest)
   return nullptr;
 }
 
+// The length of the text without a UTF-8 character that is cut off at its end.
+std::size_t wholeUtf8(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
+// COMMAND, COMMAND.COM or COMSPEC's C:\COMMAND.COM: the name of this shell.
+bool isThisShell(std::string_view name) {
+  std::string key = upperAscii(name);
+  if (key.starts_with("C:")) key.erase(0, 2);
+  if (key.starts_with("\\")) key.erase(0, 1);
+  return key == "COMMAND" || key == "COMMAND.COM";
+}
+
 bool isDriveName(std::string_view name) {
   return name.size() == 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-std::string readWhole(const fs::path& path) {
-  std::string bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    std::fclose(file);
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -55,6 +68,7 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
       keyboard_(host, host.terminalUtf8()),
       utf8_(host.terminalUtf8()) {
   drive_.setUtf8(utf8_);
+  environment_.set("COMSPEC", kComspec);
 }
 
 void Interpreter::message(std::string_view text) {
@@ -178,18 +192,28 @@ Flow Interpreter::runLine(std::string_view line) {
   bool quiet = false;
   const std::string_view text = withoutQuietMark(line, quiet);
   if (trimBlanks(text).empty()) return Flow::next;
-  // A host command may have removed the current folder; the drive's root is always there.
-  drive_.recover();
-  return runPipeline(parsePipeline(text), text);
+  // No failure of one line ends the shell (in a login session that would end the session): what
+  // it left half done is undone as its files and pipes are given up.
+  try {
+    // A host command may have removed the current folder; the drive's root is always there.
+    drive_.recover();
+    return runPipeline(parsePipeline(text), text);
+  } catch (const std::bad_alloc&) {
+    message("Insufficient memory\r\n");
+  } catch (const std::exception&) {
+    message("General failure error reading drive C\r\n");
+  }
+  fail();
+  return Flow::next;
 }
 
 Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view line) {
   // A line of host commands alone goes to /bin/sh whole, with its own pipes and redirections.
   bool allHost = true;
   for (const Stage& stage : stages) allHost = allHost && isHostLine(stage.text);
-  if (allHost) return runHost(line, nullptr, nullptr);
+  if (allHost) return runHost(line, -1, -1);
 
-  std::string carried;
+  Descriptor carried;  // what the command before gave
   for (std::size_t i = 0; i < stages.size(); ++i) {
     const Stage& stage = stages[i];
     const bool last = i + 1 == stages.size();
@@ -200,46 +224,60 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     }
     std::unique_ptr<Input> input;
     if (!stage.input.empty()) {
-      const auto source = drive_.findForReading(stage.input);
+      auto source = drive_.openForReading(stage.input);
       switch (source.kind) {
-        case DosDrive::ReadSource::file: input = std::make_unique<StringInput>(readWhole(source.path)); break;
+        case DosDrive::ReadSource::file: input = std::make_unique<FileInput>(std::move(source.fd)); break;
         case DosDrive::ReadSource::nul: input = std::make_unique<StringInput>(""); break;
         case DosDrive::ReadSource::console: break;
+        case DosDrive::ReadSource::device:
+          message(deviceErrorText(source.deviceName, false));
+          fail();
+          return Flow::next;
         case DosDrive::ReadSource::notFound:
           message("File not found\r\n");
           fail();
           return Flow::next;
       }
     } else if (i > 0) {
-      input = std::make_unique<StringInput>(std::move(carried));
+      input = std::make_unique<FileInput>(std::move(carried));
     }
     std::unique_ptr<Output> output;
-    StringOutput* toNext = nullptr;
+    PipeOutput* toNext = nullptr;
     if (!stage.output.empty()) {
-      const auto target = drive_.openForWriting(stage.output, stage.append);
+      auto target = drive_.openForWriting(stage.output, stage.append);
       switch (target.kind) {
-        case DosDrive::WriteTarget::file: output = std::make_unique<FileOutput>(target.fd); break;
+        case DosDrive::WriteTarget::file: output = std::make_unique<FileOutput>(std::move(target.writer)); break;
         case DosDrive::WriteTarget::nul: output = std::make_unique<NulOutput>(); break;
         case DosDrive::WriteTarget::console: break;
-        case DosDrive::WriteTarget::accessDenied:
-          message("Access denied\r\n");
+        case DosDrive::WriteTarget::device:
+          message(deviceErrorText(target.deviceName, true));
           fail();
           return Flow::next;
-        case DosDrive::WriteTarget::creationError:
-          message("File creation error\r\n");
+        case DosDrive::WriteTarget::refused:
+          message(writeProblemText(target.problem));
           fail();
           return Flow::next;
       }
     } else if (!last) {
-      auto next = std::make_unique<StringOutput>();
+      Descriptor pipe = drive_.pipeFile();
+      if (!pipe) {
+        message(kPipeError);
+        fail();
+        return Flow::next;
+      }
+      auto next = std::make_unique<PipeOutput>(std::move(pipe));
       toNext = next.get();
       output = std::move(next);
     }
     Output& out = output ? *output : terminal_;
     Input& in = input ? *input : keyboard_;
     const Flow flow = runCommand(stage.text, {out, in});
-    out.finish();
-    if (toNext) carried = std::move(toNext->text);
+    if (const std::string_view failure = out.end(); !failure.empty()) {
+      message(failure);
+      fail();
+      return flow;
+    }
+    if (toNext) carried = toNext->take();
     if (flow != Flow::next) return flow;
   }
   return Flow::next;
@@ -255,13 +293,48 @@ bool Interpreter::isHostLine(std::string_view text) {
   return isHostCommand(hostWord(text), host_.searchPath(), drive_.hostFolder());
 }
 
-Flow Interpreter::runHost(std::string_view text, const std::string* input, std::string* output) {
+Flow Interpreter::runHost(std::string_view text, int input, int output) {
   const std::string line = cp437ToHost(text, utf8_);
-  const bool finished = input || output
+  const bool finished = input >= 0 || output >= 0
                             ? host_.runHostCommandPiped(line, drive_.hostFolder(), input, output)
                             : host_.runHostCommand(line, drive_.hostFolder());
   status_ = errorLevel_ = host_.exitStatus();
   return finished ? Flow::next : Flow::interrupted;
+}
+
+Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
+  // What the host command reads and writes goes through files of no name, streamed.
+  Descriptor input;
+  if (!io.in.isTerminal()) {
+    input = drive_.pipeFile();
+    PipeOutput toHost(std::move(input));
+    while (auto line = io.in.readLine()) toHost.write(*line + "\n");
+    input = toHost.take();
+    if (!toHost.end().empty() || !input) {
+      message(kPipeError);
+      fail();
+      return Flow::next;
+    }
+  }
+  if (io.out.isTerminal()) return runHost(text, input ? input.get() : -1, -1);
+  Descriptor output = drive_.pipeFile();
+  if (!output) {
+    message(kPipeError);
+    fail();
+    return Flow::next;
+  }
+  const Flow flow = runHost(text, input ? input.get() : -1, output.get());
+  ::lseek(output.get(), 0, SEEK_SET);
+  std::string held;  // a character cut between two pieces
+  readPieces(output, [&](std::string_view piece) {
+    held += piece;
+    const std::size_t whole = utf8_ ? wholeUtf8(held) : held.size();
+    io.out.write(hostToCp437(std::string_view(held).substr(0, whole), utf8_));
+    held.erase(0, whole);
+    return true;
+  });
+  if (!held.empty()) io.out.write(hostToCp437(held, utf8_));
+  return flow;
 }
 
 Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
@@ -271,6 +344,13 @@ Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
   std::string rest;
   if (const CommandEntry* entry = lookupCommand(command, rest)) {
     return entry->run(*this, {command.name, rest, io});
+  }
+  if (isThisShell(command.name)) {
+    // COMMAND /C line runs the line here, as a second command interpreter would.
+    std::string_view line = trimBlanks(command.rest);
+    if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
+      return runCommand(line.substr(2), io);
+    }
   }
   if (isDriveName(command.name) && trimBlanks(command.rest).empty()) {
     return runDrive(*this, {command.name, command.rest, io});
@@ -296,18 +376,7 @@ Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
       for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
       return startBatch(*file, std::move(parameters));
     }
-    if (isHostLine(text)) {
-      std::string input;
-      const bool fromTerminal = io.in.isTerminal();
-      if (!fromTerminal) {
-        while (auto line = io.in.readLine()) input += *line + "\n";
-      }
-      if (io.out.isTerminal()) return runHost(text, fromTerminal ? nullptr : &input, nullptr);
-      std::string captured;
-      const Flow flow = runHost(text, fromTerminal ? nullptr : &input, &captured);
-      io.out.write(hostToCp437(captured, utf8_));
-      return flow;
-    }
+    if (isHostLine(text)) return runPipedHost(text, io);
   }
   message(kBadCommand);
   fail();
@@ -333,12 +402,15 @@ Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> param
   if (frames_.empty()) echoBefore_ = echo_;
   const std::size_t depth = frames_.size();
   frames_.push_back({file, 0, std::move(parameters)});
+  // ECHO ON or OFF belongs to a batch level: the caller's comes back after the CALL.
+  const bool echo = echo_;
   // A FOR of the called batch file is its own, not one nested in the caller's.
   const bool inFor = inFor_;
   inFor_ = false;
   const Flow flow = runFrames(depth);
   inFor_ = inFor;
   if (flow == Flow::exit) return Flow::exit;
+  if (!frames_.empty()) echo_ = echo;
   // A Y to "Terminate batch job" ends the callers too.
   return frames_.size() < depth ? Flow::jumped : Flow::next;
 }

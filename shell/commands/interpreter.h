@@ -24,6 +24,8 @@
 namespace talvero::shell {
 
 inline constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
+// COMSPEC at start: where DOS keeps its command interpreter.
+inline constexpr std::string_view kComspec = "C:\\COMMAND.COM";
 // CALL within CALL goes this deep at most.
 inline constexpr std::size_t kDeepestCall = 64;
 
@@ -103,7 +105,9 @@ class Interpreter {
  private:
   Flow runLine(std::string_view line);
   Flow runPipeline(const std::vector<Stage>& stages, std::string_view line);
-  Flow runHost(std::string_view text, const std::string* input, std::string* output);
+  Flow runHost(std::string_view text, int input, int output);
+  // A host command whose input or output is a pipe or file of the shell's.
+  Flow runPipedHost(std::string_view text, CommandIo io);
   bool isHostLine(std::string_view text);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.

@@ -1,6 +1,8 @@
 #include "shell/drive/dos_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,29 +35,22 @@ bool plainFolderName(std::string_view name) {
   return true;
 }
 
-bool within(const fs::path& inner, const fs::path& outer) {
-  auto i = inner.begin();
-  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
-    if (o->empty()) continue;  // the empty last element of a path ending in "/"
-    if (i == inner.end() || *i != *o) return false;
+// The names of a folder held open, read through a descriptor of its own.
+std::vector<std::string> namesIn(const HeldFolder& folder) {
+  std::vector<std::string> out;
+  const int fd = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return out;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return out;
   }
-  return true;
-}
-
-// Any entry (file, folder, link) of the folder by its name without regard to case.
-std::optional<std::string> findAnyWithoutCase(const fs::path& folder, std::string_view name) {
-  std::error_code error;
-  const std::string exact(name);
-  if (fs::symlink_status(folder / exact, error).type() != fs::file_type::not_found && !error) {
-    return exact;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") out.emplace_back(name);
   }
-  const std::string key = upperAscii(name);
-  std::optional<std::string> best;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string candidate = it->path().filename().string();
-    if (upperAscii(candidate) == key && (!best || candidate < *best)) best = candidate;
-  }
-  return best;
+  ::closedir(dir);
+  return out;
 }
 
 }  // namespace
@@ -77,11 +72,13 @@ std::optional<std::string> findWithoutCase(const fs::path& folder, std::string_v
   return best;
 }
 
-DosDrive::DosDrive(const fs::path& root) {
-  std::error_code error;
-  root_ = fs::canonical(fs::absolute(root), error);
-  if (error) root_ = fs::absolute(root).lexically_normal();
-}
+DosDrive::DosDrive(const fs::path& root)
+    : root_([&] {
+        std::error_code error;
+        fs::path canonical = fs::canonical(fs::absolute(root), error);
+        return error ? fs::absolute(root).lexically_normal() : canonical;
+      }()),
+      beneath_(root_) {}
 
 fs::path DosDrive::hostOf(const std::vector<std::string>& folders) const {
   fs::path path = root_;
@@ -100,7 +97,31 @@ std::string DosDrive::displayPath() const {
   return out;
 }
 
-std::optional<std::vector<std::string>> DosDrive::walk(std::string_view argument) const {
+std::optional<std::string> DosDrive::find(const HeldFolder& folder, std::string_view name,
+                                          bool wantFolder, bool anyKind) const {
+  if (name.empty()) return std::nullopt;
+  const auto fits = [&](const std::string& candidate) {
+    if (anyKind) {
+      struct stat info {};
+      return ::fstatat(folder.get(), candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    const auto entry = beneath_.entry(folder, candidate, true);
+    if (!entry || !entry->exists) return false;
+    return wantFolder ? S_ISDIR(entry->info.st_mode) : S_ISREG(entry->info.st_mode);
+  };
+  const std::string exact(name);
+  if (fits(exact)) return exact;
+  const std::string key = upperAscii(name);
+  std::optional<std::string> best;
+  for (const std::string& candidate : namesIn(folder)) {
+    if (upperAscii(candidate) != key || (best && candidate >= *best)) continue;
+    if (fits(candidate)) best = candidate;
+  }
+  return best;
+}
+
+std::optional<std::pair<std::vector<std::string>, HeldFolder>> DosDrive::walk(
+    std::string_view argument) const {
   if (argument.size() >= 2 && argument[1] == ':') {
     if (argument[0] != 'C' && argument[0] != 'c') return std::nullopt;
     argument.remove_prefix(2);
@@ -110,7 +131,8 @@ std::optional<std::vector<std::string>> DosDrive::walk(std::string_view argument
     folders.clear();
     argument.remove_prefix(1);
   }
-  fs::path host = hostOf(folders);
+  auto held = beneath_.folder(folders);
+  if (!held) return std::nullopt;
   while (!argument.empty()) {
     const auto cut = argument.find('\\');
     const std::string_view name = argument.substr(0, cut);
@@ -119,20 +141,17 @@ std::optional<std::vector<std::string>> DosDrive::walk(std::string_view argument
     if (name == "..") {
       if (folders.empty()) return std::nullopt;
       folders.pop_back();
-      host = host.parent_path();
-      continue;
+    } else {
+      if (!plainFolderName(name)) return std::nullopt;
+      const auto found = find(*held, hostText(name), true);
+      if (!found) return std::nullopt;
+      folders.push_back(*found);
     }
-    if (!plainFolderName(name)) return std::nullopt;
-    const auto found = findWithoutCase(host, hostText(name), true);
-    if (!found) return std::nullopt;
-    folders.push_back(*found);
-    host /= *found;
+    // Each step again from the root: what was walked before may have changed meanwhile.
+    held = beneath_.folder(folders);
+    if (!held) return std::nullopt;
   }
-  // A folder that is a link may point anywhere on the host; only places below the root count.
-  std::error_code error;
-  const fs::path real = fs::canonical(host, error);
-  if (error || !within(real, root_)) return std::nullopt;
-  return folders;
+  return std::pair{std::move(folders), std::move(*held)};
 }
 
 DosDrive::Change DosDrive::changeFolder(std::string_view argument) {
@@ -142,29 +161,29 @@ DosDrive::Change DosDrive::changeFolder(std::string_view argument) {
     if (argument.size() == 2) return Change::showFolder;
   }
   if (argument.empty()) return Change::showFolder;
-  auto folders = walk(argument);
-  if (!folders) return Change::invalidDirectory;
-  folders_ = std::move(*folders);
+  auto walked = walk(argument);
+  if (!walked) return Change::invalidDirectory;
+  folders_ = std::move(walked->first);
   return Change::done;
 }
 
 bool DosDrive::recover() {
-  std::error_code error;
-  if (folders_.empty() || fs::is_directory(hostFolder(), error)) return false;
+  if (folders_.empty() || beneath_.folder(folders_)) return false;
   folders_.clear();
   return true;
 }
 
 std::optional<fs::path> DosDrive::folderOf(std::string_view dosPath) const {
-  const auto folders = walk(dosPath);
-  if (!folders) return std::nullopt;
-  std::error_code error;
-  return fs::canonical(hostOf(*folders), error);
+  const auto walked = walk(dosPath);
+  if (!walked) return std::nullopt;
+  return hostOf(walked->first);
 }
 
 std::optional<DosDrive::Place> DosDrive::place(std::string_view dosPath, bool folderWhole) const {
   if (folderWhole) {
-    if (const auto folder = folderOf(dosPath)) return Place{*folder, {}};
+    if (auto walked = walk(dosPath)) {
+      return Place{std::move(walked->second), hostOf(walked->first), walked->first, {}};
+    }
   }
   std::size_t cut = dosPath.rfind('\\');
   std::string_view folderPart;
@@ -177,35 +196,30 @@ std::optional<DosDrive::Place> DosDrive::place(std::string_view dosPath, bool fo
     name = dosPath.substr(2);
   }
   if (name == "." || name == "..") return std::nullopt;
-  const auto folder = folderOf(folderPart);
-  if (!folder) return std::nullopt;
-  return Place{*folder, std::string(name)};
+  auto walked = walk(folderPart);
+  if (!walked) return std::nullopt;
+  return Place{std::move(walked->second), hostOf(walked->first), walked->first, std::string(name)};
 }
 
-std::vector<DosDrive::Entry> DosDrive::entries(const fs::path& folder,
-                                               std::string_view pattern) const {
+std::vector<DosDrive::Entry> DosDrive::entries(const Place& place, std::string_view pattern) const {
   std::vector<Entry> out;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string hostName = it->path().filename().string();
+  for (const std::string& hostName : namesIn(place.held)) {
     const std::string name = dosText(hostName);
     if (!isDosName(name) || !matchesPattern(name, pattern)) continue;
-    std::error_code statError;
-    const fs::file_status status = fs::status(it->path(), statError);
-    if (statError) continue;
-    Entry entry;
-    entry.name = upperAscii(name);
-    entry.hostName = hostName;
-    entry.folder = fs::is_directory(status);
-    if (!entry.folder && !fs::is_regular_file(status)) continue;
-    struct stat info {};
-    if (::stat(it->path().c_str(), &info) == 0) {
-      entry.size = entry.folder ? 0 : static_cast<std::uintmax_t>(info.st_size);
-      entry.modified = info.st_mtime;
-    }
-    out.push_back(std::move(entry));
+    const auto entry = beneath_.entry(place.held, hostName, true);
+    if (!entry || !entry->exists) continue;
+    Entry shown;
+    shown.name = upperAscii(name);
+    shown.hostName = hostName;
+    shown.folder = S_ISDIR(entry->info.st_mode);
+    if (!shown.folder && !S_ISREG(entry->info.st_mode)) continue;
+    shown.size = shown.folder ? 0 : static_cast<std::uintmax_t>(entry->info.st_size);
+    shown.modified = entry->info.st_mtime;
+    out.push_back(std::move(shown));
   }
-  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    return a.name != b.name ? a.name < b.name : a.hostName < b.hostName;
+  });
   // Two host names of one DOS name (a and A): the drive shows the first.
   out.erase(std::unique(out.begin(), out.end(),
                         [](const Entry& a, const Entry& b) { return a.name == b.name; }),
@@ -213,58 +227,129 @@ std::vector<DosDrive::Entry> DosDrive::entries(const fs::path& folder,
   return out;
 }
 
-bool DosDrive::onDrive(const fs::path& path) const {
-  std::error_code error;
-  const fs::path real = fs::weakly_canonical(path, error);
-  return !error && within(real, root_);
-}
-
-std::optional<fs::path> DosDrive::hostName(const fs::path& folder, std::string_view name) const {
+std::optional<std::string> DosDrive::hostName(const Place& place, std::string_view name) const {
   const auto dos = dosFileName(name);
   if (!dos) return std::nullopt;
   const std::string host = hostText(*dos);
-  if (const auto found = findAnyWithoutCase(folder, host)) return folder / *found;
-  return folder / host;
+  if (const auto found = find(place.held, host, false, true)) return *found;
+  return host;
+}
+
+DosDrive::ReadSource DosDrive::openForReading(const Place& place, const std::string& hostName) const {
+  const auto entry = beneath_.entry(place.held, hostName, true);
+  if (!entry || !entry->exists || !S_ISREG(entry->info.st_mode)) return {};
+  // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the shell.
+  Descriptor fd(::openat(entry->folder.get(), entry->name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ReadSource out;
+  out.kind = ReadSource::file;
+  out.fd = std::move(fd);
+  return out;
+}
+
+DosDrive::ReadSource DosDrive::openForReading(std::string_view dosPath) const {
+  const auto where = place(dosPath);
+  if (!where || where->name.empty()) return {};
+  ReadSource out;
+  switch (deviceOf(where->name)) {
+    case Device::console: out.kind = ReadSource::console; return out;
+    case Device::nul: out.kind = ReadSource::nul; return out;
+    case Device::hardware:
+      out.kind = ReadSource::device;
+      out.deviceName = upperAscii(where->name.substr(0, where->name.find('.')));
+      return out;
+    case Device::none: break;
+  }
+  const auto dos = dosFileName(where->name);
+  if (!dos) return {};
+  const auto found = find(where->held, hostText(*dos), false);
+  if (!found) return {};
+  return openForReading(*where, *found);
+}
+
+DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_view name,
+                                               bool append) const {
+  WriteTarget out;
+  switch (deviceOf(name)) {
+    case Device::console: out.kind = WriteTarget::console; return out;
+    case Device::nul: out.kind = WriteTarget::nul; return out;
+    case Device::hardware:
+      out.kind = WriteTarget::device;
+      out.deviceName = upperAscii(name.substr(0, name.find('.')));
+      return out;
+    case Device::none: break;
+  }
+  const auto host = hostName(where, name);
+  if (!host) return out;
+  // A link is followed only to a place on the drive, also when its target is not there yet.
+  const auto entry = beneath_.entry(where.held, *host, true);
+  if (!entry) {
+    out.problem = WriteProblem::accessDenied;
+    return out;
+  }
+  FileWrite file = append ? FileWrite::appending(*entry, out.problem)
+                          : FileWrite::replacing(*entry, out.problem);
+  if (out.problem != WriteProblem::none) return out;
+  out.kind = WriteTarget::file;
+  out.writer = std::make_unique<FileWrite>(std::move(file));
+  return out;
 }
 
 DosDrive::WriteTarget DosDrive::openForWriting(std::string_view dosPath, bool append) const {
   const auto where = place(dosPath);
   if (!where || where->name.empty()) return {};
-  switch (deviceOf(where->name)) {
-    case Device::console: return {WriteTarget::console, -1};
-    case Device::nul: return {WriteTarget::nul, -1};
-    case Device::none: break;
-  }
-  const auto path = hostName(where->folder, where->name);
-  if (!path) return {};
-  // A link is followed only to a place on the drive, also when its target is not there yet.
-  std::error_code error;
-  fs::path target = *path;
-  if (fs::is_symlink(*path, error)) {
-    if (!onDrive(*path)) return {WriteTarget::accessDenied, -1};
-    target = fs::weakly_canonical(*path, error);
-    if (error) return {WriteTarget::accessDenied, -1};
-  }
-  if (fs::is_directory(target, error)) return {};
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(target.c_str(), flags, 0644);
-  if (fd < 0) return {errno == ELOOP ? WriteTarget::accessDenied : WriteTarget::creationError, -1};
-  return {WriteTarget::file, fd};
+  return openForWriting(*where, where->name, append);
 }
 
-DosDrive::ReadSource DosDrive::findForReading(std::string_view dosPath) const {
-  const auto where = place(dosPath);
-  if (!where || where->name.empty()) return {};
-  switch (deviceOf(where->name)) {
-    case Device::console: return {ReadSource::console, {}};
-    case Device::nul: return {ReadSource::nul, {}};
-    case Device::none: break;
+bool DosDrive::sameFile(const Descriptor& source, const Place& place,
+                        const std::string& hostName) const {
+  struct stat from {};
+  const auto entry = beneath_.entry(place.held, hostName, true);
+  return entry && entry->exists && ::fstat(source.get(), &from) == 0 &&
+         from.st_dev == entry->info.st_dev && from.st_ino == entry->info.st_ino;
+}
+
+Descriptor DosDrive::pipeFile() const {
+  Descriptor fd(::openat(beneath_.root().get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!fd) fd = Descriptor(::memfd_create("talvero-pipe", MFD_CLOEXEC));
+  return fd;
+}
+
+int DosDrive::removeFile(const Place& place, const std::string& hostName) const {
+  struct stat info {};
+  if (::fstatat(place.held.get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  return ::unlinkat(place.held.get(), hostName.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int DosDrive::renameEntry(const Place& place, const std::string& from, const std::string& to) const {
+  // Never over an entry that is there (renameat2's RENAME_NOREPLACE where the file system has it).
+  struct stat info {};
+  if (::fstatat(place.held.get(), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(place.held.get(), from.c_str(), place.held.get(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int DosDrive::makeFolder(const Place& place, const std::string& hostName) const {
+  return ::mkdirat(place.held.get(), hostName.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int DosDrive::removeFolder(const Place& place, const std::string& hostName) const {
+  struct stat info {};
+  if (::fstatat(place.held.get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  // Not the current folder nor one it lies in.
+  if (const auto current = beneath_.folder(folders_)) {
+    for (const auto& fd : current->chain) {
+      struct stat up {};
+      if (::fstat(fd->get(), &up) == 0 && up.st_dev == info.st_dev && up.st_ino == info.st_ino) {
+        return EBUSY;
+      }
+    }
   }
-  const auto dos = dosFileName(where->name);
-  if (!dos) return {};
-  const auto found = findWithoutCase(where->folder, hostText(*dos), false);
-  if (!found) return {};
-  return {ReadSource::file, where->folder / *found};
+  return ::unlinkat(place.held.get(), hostName.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
 std::string DosDrive::hostText(std::string_view dosName) const { return cp437ToHost(dosName, utf8_); }

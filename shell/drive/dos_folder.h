@@ -3,16 +3,20 @@
 // folder the shell started in is its root "\", the current folder is a path of folder names below
 // it. A DOS path uses backslashes, may start with "C:" and with "\" at the root, and names each
 // folder and file without regard to letter case. No path leads out of the root: not by "..", not
-// by a folder that is a link to somewhere else, and no write goes through a file link whose target
-// (even one not there yet) lies outside.
+// by a link to somewhere else, not by a folder swapped for a link meanwhile (every name is
+// resolved from a descriptor of the root, shell/drive/beneath_root.h). No read or write goes
+// through a link whose target (even one not there yet) lies outside, nor to a FIFO or a device.
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/drive/beneath_root.h"
+#include "shell/drive/file_write.h"
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
@@ -40,15 +44,18 @@ class DosDrive {
   bool recover();
 
   // The host folder of a DOS folder path (empty: the current folder); nullopt when it is not a
-  // folder of the drive or names another drive.
+  // folder of the drive or names another drive. For batch files and host commands only: the
+  // file commands reach their files through a Place.
   std::optional<std::filesystem::path> folderOf(std::string_view dosPath) const;
 
-  // A DOS path split into its folder on the host and its last name (which may be empty, hold
+  // A DOS path split into its folder (held open) and its last name (which may be empty, hold
   // wildcards or be a name not there yet). A path that ends in a folder ("SUB", "\", "..") gives
   // that folder and an empty name when `folderWhole` is set.
   struct Place {
-    std::filesystem::path folder;
-    std::string name;  // as given (not cut to 8.3)
+    HeldFolder held;
+    std::filesystem::path folder;    // its host path, for batch files and host commands
+    std::vector<std::string> names;  // its folder names from the root
+    std::string name;                // as given (not cut to 8.3)
   };
   std::optional<Place> place(std::string_view dosPath, bool folderWhole = false) const;
 
@@ -60,31 +67,48 @@ class DosDrive {
     std::uintmax_t size = 0;
     std::time_t modified = 0;
   };
-  // The entries of the host folder whose names are DOS names matching the pattern, by name. The
-  // entries "." and ".." are not among them.
-  std::vector<Entry> entries(const std::filesystem::path& folder, std::string_view pattern) const;
+  // The entries of the folder whose names are DOS names matching the pattern, by name: plain
+  // files and folders, also through links that stay on the drive. "." and ".." are not among
+  // them.
+  std::vector<Entry> entries(const Place& place, std::string_view pattern) const;
 
-  // Where a write to the DOS path goes.
+  // A file opened for reading: a plain file of the drive (links followed only on the drive),
+  // or one of the devices.
+  struct ReadSource {
+    enum Kind { file, console, nul, device, notFound } kind = notFound;
+    Descriptor fd;       // for file
+    std::string deviceName;  // for device: its name ("PRN")
+  };
+  ReadSource openForReading(std::string_view dosPath) const;
+  ReadSource openForReading(const Place& place, const std::string& hostName) const;
+
+  // Where a write to the DOS path goes: a file being written (which the writer finishes), CON,
+  // NUL, a device, or the reason it cannot be written.
   struct WriteTarget {
-    enum Kind { file, console, nul, accessDenied, creationError } kind = creationError;
-    int fd = -1;  // for file; the caller closes it
+    enum Kind { file, console, nul, device, refused } kind = refused;
+    std::unique_ptr<FileWrite> writer;  // for file
+    std::string deviceName;             // for device
+    WriteProblem problem = WriteProblem::creationError;  // for refused
   };
   WriteTarget openForWriting(std::string_view dosPath, bool append) const;
+  WriteTarget openForWriting(const Place& place, std::string_view name, bool append) const;
 
-  // The host path of an existing regular file of the drive (links followed), or a device.
-  struct ReadSource {
-    enum Kind { file, console, nul, notFound } kind = notFound;
-    std::filesystem::path path;
-  };
-  ReadSource findForReading(std::string_view dosPath) const;
+  // The host name of the name in the place's folder (an existing entry, found without regard
+  // to case, or the DOS name of a new one); nullopt for a name that is no DOS name.
+  std::optional<std::string> hostName(const Place& place, std::string_view name) const;
+  // True when the two are one file (COPY onto itself).
+  bool sameFile(const Descriptor& source, const Place& place, const std::string& hostName) const;
 
-  // The host path of the name in `folder` (an existing entry, found without regard to case, or
-  // the DOS name of a new one); nullopt for a name that is no DOS name.
-  std::optional<std::filesystem::path> hostName(const std::filesystem::path& folder,
-                                                std::string_view name) const;
+  // A file of no name on the drive (else in memory) for what one command of a pipeline gives the
+  // next; nothing when none can be made.
+  Descriptor pipeFile() const;
 
-  // True when the path lies in the drive (after following links, also of a target not there).
-  bool onDrive(const std::filesystem::path& path) const;
+  // The file commands' changes, each of an entry of the place's folder; 0 or the errno.
+  int removeFile(const Place& place, const std::string& hostName) const;
+  int renameEntry(const Place& place, const std::string& from, const std::string& to) const;
+  int makeFolder(const Place& place, const std::string& hostName) const;
+  // Never the root, the current folder or a folder above it, never through a link.
+  int removeFolder(const Place& place, const std::string& hostName) const;
 
   // DOS names are code page 437; on a host whose names are UTF-8 (the terminal's encoding) each
   // is looked for by its UTF-8 form, and a host name shows by its code page 437 form.
@@ -93,11 +117,18 @@ class DosDrive {
   std::string dosText(std::string_view hostName) const;
 
  private:
-  // The folder names from the root that a DOS folder path leads to; nullopt when it leads nowhere.
-  std::optional<std::vector<std::string>> walk(std::string_view dosPath) const;
+  // The folder names from the root that a DOS folder path leads to, and the folder held open;
+  // nullopt when it leads nowhere.
+  std::optional<std::pair<std::vector<std::string>, HeldFolder>> walk(std::string_view dosPath) const;
   std::filesystem::path hostOf(const std::vector<std::string>& folders) const;
+  // The entry of the folder named `name` without regard to case (the exact name first, else the
+  // first in byte order) that is a folder (`wantFolder`) or a plain file, links followed on the
+  // drive; any entry at all when `anyKind`.
+  std::optional<std::string> find(const HeldFolder& folder, std::string_view name, bool wantFolder,
+                                  bool anyKind = false) const;
 
   std::filesystem::path root_;
+  BeneathRoot beneath_;
   std::vector<std::string> folders_;  // names as they are on the host
   bool utf8_ = false;
 };

@@ -238,36 +238,19 @@ KeyPress PosixHost::readKey() {
   return key;
 }
 
-namespace {
-
-// A file of no name for what a host command reads or writes in a pipeline.
-int anonymousFile() {
-  char name[] = "/tmp/talvero-pipe-XXXXXX";
-  const int fd = ::mkstemp(name);
-  if (fd >= 0) ::unlink(name);
-  return fd;
-}
-
-}  // namespace
-
 bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
-                                    const std::string* input, std::string* output) {
-  const int savedIn = input ? ::dup(STDIN_FILENO) : -1;
-  const int savedOut = output ? ::dup(STDOUT_FILENO) : -1;
-  int inFile = -1;
-  int outFile = -1;
-  if (input) {
-    inFile = anonymousFile();
-    if (inFile >= 0) {
-      tty::writeAll(inFile, *input);
-      ::lseek(inFile, 0, SEEK_SET);
-      ::dup2(inFile, STDIN_FILENO);
-    }
+                                    int input, int output) {
+  const int savedIn = input >= 0 ? ::dup(STDIN_FILENO) : -1;
+  const int savedOut = output >= 0 ? ::dup(STDOUT_FILENO) : -1;
+  if ((input >= 0 && savedIn < 0) || (output >= 0 && savedOut < 0)) {
+    // Never the shell's own input or output in place of the pipe's.
+    if (savedIn >= 0) ::close(savedIn);
+    if (savedOut >= 0) ::close(savedOut);
+    lastStatus_ = 1;
+    return true;
   }
-  if (output) {
-    outFile = anonymousFile();
-    if (outFile >= 0) ::dup2(outFile, STDOUT_FILENO);
-  }
+  if (savedIn >= 0) ::dup2(input, STDIN_FILENO);
+  if (savedOut >= 0) ::dup2(output, STDOUT_FILENO);
   const bool finished = runHostCommand(line, folder);
   if (savedIn >= 0) {
     ::dup2(savedIn, STDIN_FILENO);
@@ -276,15 +259,6 @@ bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesyst
   if (savedOut >= 0) {
     ::dup2(savedOut, STDOUT_FILENO);
     ::close(savedOut);
-  }
-  if (inFile >= 0) ::close(inFile);
-  if (outFile >= 0) {
-    output->clear();
-    ::lseek(outFile, 0, SEEK_SET);
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(outFile, buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(n));
-    ::close(outFile);
   }
   return finished;
 }

@@ -41,8 +41,8 @@ class PosixHost : public ShellHost {
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
   std::string searchPath() override;
   KeyPress readKey() override;
-  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
-                           const std::string* input, std::string* output) override;
+  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
+                           int output) override;
   int exitStatus() override { return lastStatus_; }
   bool terminalUtf8() override;
   std::int64_t clockMs() override;

@@ -49,10 +49,11 @@ class ShellHost {
                           const std::filesystem::path& folder) = 0;
   // Runs the line with /bin/sh -c in `folder` and waits for its end; false when Ctrl+C stopped it.
   virtual bool runHostCommand(const std::string& line, const std::filesystem::path& folder) = 0;
-  // The same with its standard input from `input` and its standard output into `output` (each the
-  // terminal where it is null), for a host command in a pipeline of the shell's own commands.
+  // The same with its standard input from the descriptor `input` and its standard output into
+  // `output` (each the terminal where it is -1), for a host command in a pipeline of the shell's
+  // own commands.
   virtual bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
-                                   const std::string* input, std::string* output) = 0;
+                                   int input, int output) = 0;
   // The exit status of the last program or host command (128 + n after signal n).
   virtual int exitStatus() = 0;
 

@@ -1,9 +1,5 @@
 #include "shell/host/shell_io.h"
 
-#include <unistd.h>
-
-#include "console/tty/host_write.h"
-
 namespace talvero::shell {
 
 void TerminalOutput::write(std::string_view bytes) {
@@ -15,12 +11,6 @@ void TerminalOutput::finish() {
   const std::string text = text_.flush();
   if (!text.empty()) host_.write(text);
 }
-
-FileOutput::~FileOutput() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void FileOutput::write(std::string_view bytes) { tty::writeAll(fd_, bytes); }
 
 std::optional<std::string> TerminalInput::readLine() {
   const TypedLine typed = host_.readLine();

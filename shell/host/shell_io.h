@@ -18,6 +18,12 @@ class Output {
   // The end of a command's output: whatever is held back goes out.
   virtual void finish() {}
   virtual bool isTerminal() const { return false; }
+  // The end of the output (a file is put in place only now): DOS's message, with its line end,
+  // when it could not be written whole, else empty.
+  virtual std::string_view end() {
+    finish();
+    return {};
+  }
 };
 
 class TerminalOutput : public Output {
@@ -41,19 +47,6 @@ class StringOutput : public Output {
 class NulOutput : public Output {
  public:
   void write(std::string_view) override {}
-};
-
-// Owns the descriptor it is given.
-class FileOutput : public Output {
- public:
-  explicit FileOutput(int fd) : fd_(fd) {}
-  ~FileOutput() override;
-  FileOutput(const FileOutput&) = delete;
-  FileOutput& operator=(const FileOutput&) = delete;
-  void write(std::string_view bytes) override;
-
- private:
-  int fd_;
 };
 
 class Input {

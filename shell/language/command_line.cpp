@@ -187,6 +187,8 @@ IfTest parseIf(std::string_view rest) {
     if (left.find_first_of(" \t") != std::string_view::npos) return {};
     text = skipBlanks(all.substr(equals + 2));
     const std::string_view right = takeWord(text);
+    // An empty side (a parameter not given) is DOS's syntax error, never a comparison.
+    if (left.empty() || right.empty()) return {};
     test.kind = IfTest::equal;
     test.left = std::string(left);
     test.right = std::string(right);

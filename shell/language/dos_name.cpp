@@ -79,6 +79,8 @@ std::optional<std::string> dosFileName(std::string_view name, bool wildcards) {
   if (name.find('.') != std::string_view::npos && !parts.extension.empty()) {
     out += '.';
     out += upperAscii(parts.extension.substr(0, 3));
+  } else if (wildcards && hasWildcard(parts.base) && name.back() == '.') {
+    out += '.';  // "*." stands for the names without an extension
   }
   return out;
 }
@@ -125,6 +127,11 @@ Device deviceOf(std::string_view name) {
   const std::string base = upperAscii(splitParts(name).base);
   if (base == "CON") return Device::console;
   if (base == "NUL") return Device::nul;
+  static constexpr std::string_view kHardware[] = {"PRN",  "AUX",  "COM1", "COM2", "COM3", "COM4",
+                                                   "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  for (const std::string_view device : kHardware) {
+    if (base == device) return Device::hardware;
+  }
   return Device::none;
 }
 

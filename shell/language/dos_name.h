@@ -31,8 +31,10 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 // "A.TXT" into "A.BAK", "?B*" turns "ABC.TXT" into "ABC.TXT".
 std::string applyPattern(std::string_view name, std::string_view pattern);
 
-enum class Device { none, console, nul };
-// CON and NUL (with or without an extension), the devices of a redirection or COPY.
+// CON and NUL are the devices of a redirection or COPY; PRN, AUX, COM1 to COM4, LPT1 to LPT3 and
+// CLOCK$ are DOS's other devices, which this drive has not: never plain files, always DOS's
+// device error. Each with or without an extension.
+enum class Device { none, console, nul, hardware };
 Device deviceOf(std::string_view name);
 
 }  // namespace talvero::shell

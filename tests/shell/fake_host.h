@@ -2,6 +2,8 @@
 // A host for in-process runs of the interpreter: the terminal is a text that collects what is
 // written and a list of lines to type; programs and host commands are recorded, and a program
 // can be given a stand-in that acts on the folder it runs in (writing PROCESSI.BAT, say).
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -73,12 +75,19 @@ class FakeHost : public ShellHost {
     const auto it = commands.find(line);
     return it == commands.end() || it->second(folder);
   }
-  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
-                           const std::string* input, std::string* output) override {
-    if (input) pipedInput.push_back(*input);
+  bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
+                           int output) override {
+    if (input >= 0) {
+      std::string bytes;
+      char buffer[4096];
+      ssize_t n;
+      while ((n = ::read(input, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+      pipedInput.push_back(bytes);
+    }
     const bool finished = runHostCommand(line, folder);
-    if (output) {
-      *output = pipedOutput[line];
+    if (output >= 0) {
+      const std::string& bytes = pipedOutput[line];
+      if (::write(output, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
     } else {
       screen += pipedOutput[line];
     }

@@ -72,7 +72,7 @@ TEST_F(BatchLanguageTest, CopyToAFolderThatIsNoFolderOfTheDriveCreatesNothing) {
                            "COPY SRC.TXT+SRC.TXT NOSUCH\\NEW.TXT", "COPY *.TXT NOSUCH\\"}) {
     host.screen.clear();
     ASSERT_TRUE(shell.runTypedLine(line));
-    EXPECT_EQ(host.screen, "File creation error\n") << line;
+    EXPECT_EQ(host.screen, "File creation error\n        0 file(s) copied\n") << line;
   }
   EXPECT_TRUE(std::filesystem::is_empty(drive / "SUB"));
   EXPECT_FALSE(std::filesystem::exists(drive.path().parent_path() / "NEW.TXT"));
@@ -153,7 +153,7 @@ TEST_F(BatchLanguageTest, DateAndTimeSetTheClock) {
   ASSERT_TRUE(shell.runTypedLine("TIME"));
   EXPECT_EQ(host.screen,
             "Current date is Thu 01-02-2003\nEnter new date (mm-dd-yy): \n"
-            "Current time is 13:30:00.00\nEnter new time: \n");
+            "Current time is  1:30:00.00p\nEnter new time: \n");
   ASSERT_TRUE(shell.runTypedLine("PROMPT $D $T$_$P$G"));
   host.screen.clear();
   host.type("EXIT");
@@ -201,7 +201,7 @@ TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
       "B                    1,234 12-20-26   2:05p\n"
       "LOTUS        <DIR>         12-20-26   2:05p\n"
       "README   TXT             7 12-20-26   2:05p\n"
-      "        2 file(s)          1,241 bytes\n";
+      "        3 file(s)          1,241 bytes\n";
   EXPECT_EQ(host.screen.substr(0, listing.size()), listing);
   EXPECT_TRUE(host.screen.ends_with(" bytes free\n"));
   host.screen.clear();
@@ -244,7 +244,8 @@ TEST_F(BatchLanguageTest, EnvironmentHasLimitedSpace) {
   ASSERT_TRUE(shell.runTypedLine("GROW"));
   EXPECT_EQ(host.screen, "Out of environment space\nOut of environment space\n"
                          "Out of environment space\nOut of environment space\n");
-  EXPECT_EQ(read("SET.TXT"), "A=" + std::string(16384, 'x') + "\r\nC=c\r\n");
+  EXPECT_EQ(read("SET.TXT"),
+            "COMSPEC=C:\\COMMAND.COM\r\nA=" + std::string(16384, 'x') + "\r\nC=c\r\n");
 }
 
 }  // namespace

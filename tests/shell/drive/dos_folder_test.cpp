@@ -1,7 +1,11 @@
 #include "shell/drive/dos_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "support/temp_folder.h"
 
@@ -10,6 +14,11 @@ namespace {
 
 using talvero::testing::TempFolder;
 using Change = DosDrive::Change;
+
+std::string contentOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class DosFolderTest : public ::testing::Test {
  protected:
@@ -134,28 +143,124 @@ TEST_F(DosFolderTest, WritesOpenOnlyOnTheDrive) {
   std::filesystem::create_symlink(outside / "victim", drive / "LINK");
   std::filesystem::create_symlink(outside / "none", drive / "DANGLE");
   std::filesystem::create_symlink(drive / "README", drive / "INSIDE");
+  std::filesystem::create_symlink("/proc/self/environ", drive / "ENV");
+  ASSERT_EQ(::mkfifo((drive / "FIFO").c_str(), 0644), 0);
   using Kind = DosDrive::WriteTarget::Kind;
-  const std::pair<std::string, Kind> cases[] = {
-      {"NEW.TXT", Kind::file},           {"readme", Kind::file},
-      {"INSIDE", Kind::file},            {"LINK", Kind::accessDenied},
-      {"dangle", Kind::accessDenied},    {"CON", Kind::console},
-      {"nul.txt", Kind::nul},            {"LOTUS", Kind::creationError},
-      {"A*B", Kind::creationError},      {"\\OUT\\X", Kind::creationError},
-      {"", Kind::creationError},
+  struct Case {
+    std::string path;
+    Kind kind;
+    WriteProblem problem;
   };
-  for (const auto& [path, kind] : cases) {
-    const auto target = dos.openForWriting(path, true);
-    EXPECT_EQ(target.kind, kind) << path;
-    if (target.fd >= 0) ::close(target.fd);
+  const Case cases[] = {
+      {"NEW.TXT", Kind::file, WriteProblem::none},
+      {"readme", Kind::file, WriteProblem::none},
+      {"INSIDE", Kind::file, WriteProblem::none},
+      {"LINK", Kind::refused, WriteProblem::accessDenied},
+      {"dangle", Kind::refused, WriteProblem::accessDenied},
+      {"ENV", Kind::refused, WriteProblem::accessDenied},
+      {"FIFO", Kind::refused, WriteProblem::accessDenied},
+      {"CON", Kind::console, WriteProblem::none},
+      {"nul.txt", Kind::nul, WriteProblem::none},
+      {"PRN", Kind::device, WriteProblem::none},
+      {"lpt1.txt", Kind::device, WriteProblem::none},
+      {"LOTUS", Kind::refused, WriteProblem::creationError},
+      {"A*B", Kind::refused, WriteProblem::creationError},
+      {"\\OUT\\X", Kind::refused, WriteProblem::creationError},
+      {"", Kind::refused, WriteProblem::creationError},
+  };
+  for (const bool append : {false, true}) {
+    for (const auto& c : cases) {
+      auto target = dos.openForWriting(c.path, append);
+      EXPECT_EQ(target.kind, c.kind) << c.path;
+      if (target.kind == Kind::refused) {
+        EXPECT_EQ(target.problem, c.problem) << c.path;
+      }
+      if (target.writer) {
+        EXPECT_TRUE(target.writer->write("new"));
+        EXPECT_TRUE(target.writer->finish()) << c.path;
+      }
+    }
   }
-  EXPECT_TRUE(std::filesystem::exists(drive / "NEW.TXT"));
+  EXPECT_EQ(contentOf(drive / "NEW.TXT"), "newnew");
+  EXPECT_EQ(contentOf(drive / "README"), "newnewnew");  // as itself and as INSIDE's target
+  EXPECT_TRUE(std::filesystem::is_symlink(drive / "INSIDE"));
+  EXPECT_EQ(contentOf(outside / "victim"), "kept");
   EXPECT_FALSE(std::filesystem::exists(outside / "none"));
-  const auto names = dos.entries(drive.path(), "*.*");
+  const auto root = dos.place("", true);
+  ASSERT_TRUE(root);
   std::vector<std::string> shown;
-  for (const auto& entry : names) shown.push_back(entry.name + (entry.folder ? "/" : ""));
-  // Links show as what they lead to; a dangling one is nothing to list.
-  EXPECT_EQ(shown, (std::vector<std::string>{"GAMES/", "INSIDE", "LINK", "LOTUS/", "NEW.TXT",
-                                             "OUT/", "PLAY/", "README"}));
+  for (const auto& entry : dos.entries(*root, "*.*")) shown.push_back(entry.name + (entry.folder ? "/" : ""));
+  // Links show as what they lead to, and only when that is on the drive; a FIFO is no file.
+  EXPECT_EQ(shown, (std::vector<std::string>{"GAMES/", "INSIDE", "LOTUS/", "NEW.TXT", "PLAY/",
+                                             "README"}));
+}
+
+TEST_F(DosFolderTest, AFailedOrAbandonedWriteLeavesTheOldFileWhole) {
+  DosDrive dos(drive.path());
+  drive.put("KEEP.TXT", "old\x1a");
+  {
+    auto target = dos.openForWriting("KEEP.TXT", false);
+    ASSERT_TRUE(target.writer);
+    EXPECT_TRUE(target.writer->write("new content"));
+    // Never finished: given up.
+  }
+  EXPECT_EQ(contentOf(drive / "KEEP.TXT"), "old\x1a");
+  {
+    auto target = dos.openForWriting("KEEP.TXT", true);
+    ASSERT_TRUE(target.writer);
+    EXPECT_TRUE(target.writer->write("more"));
+  }
+  EXPECT_EQ(contentOf(drive / "KEEP.TXT"), "old\x1a");
+  {
+    auto target = dos.openForWriting("KEEP.TXT", true);
+    ASSERT_TRUE(target.writer->write("more\r\n"));
+    ASSERT_TRUE(target.writer->finish());
+  }
+  // Appending goes over the end-of-file byte, as DOS's does.
+  EXPECT_EQ(contentOf(drive / "KEEP.TXT"), "oldmore\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(drive.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"KEEP.TXT", "LOTUS", "OUT", "PLAY", "README", "games"}));
+}
+
+TEST_F(DosFolderTest, AReplacedFileKeepsItsModeAndOtherNamesKeepTheirFile) {
+  DosDrive dos(drive.path());
+  outside.put("shared", "outside\n");
+  std::filesystem::create_hard_link(outside / "shared", drive / "HARD.TXT");
+  std::filesystem::create_hard_link(outside / "shared", drive / "HARD2.TXT");
+  drive.put("MODE.TXT", "x");
+  std::filesystem::permissions(drive / "MODE.TXT", std::filesystem::perms(0640));
+  for (const auto& [name, append] : {std::pair{"HARD.TXT", false}, std::pair{"HARD2.TXT", true},
+                                     std::pair{"MODE.TXT", false}}) {
+    auto target = dos.openForWriting(name, append);
+    ASSERT_TRUE(target.writer) << name;
+    ASSERT_TRUE(target.writer->write("new"));
+    ASSERT_TRUE(target.writer->finish());
+  }
+  EXPECT_EQ(contentOf(outside / "shared"), "outside\n");
+  EXPECT_EQ(contentOf(drive / "HARD.TXT"), "new");
+  EXPECT_EQ(contentOf(drive / "HARD2.TXT"), "outside\nnew");
+  EXPECT_EQ(std::filesystem::status(drive / "MODE.TXT").permissions(), std::filesystem::perms(0640));
+}
+
+TEST_F(DosFolderTest, ReadsOpenOnlyPlainFilesOnTheDrive) {
+  DosDrive dos(drive.path());
+  outside.put("secret", "s");
+  std::filesystem::create_symlink(outside / "secret", drive / "SECRET");
+  std::filesystem::create_symlink("/proc/self/environ", drive / "ENV");
+  std::filesystem::create_symlink("../README", drive / "LOTUS/UP");
+  ASSERT_EQ(::mkfifo((drive / "FIFO").c_str(), 0644), 0);
+  using Kind = DosDrive::ReadSource::Kind;
+  const std::pair<std::string, Kind> cases[] = {
+      {"README", Kind::file},     {"lotus\\up", Kind::file},  {"SECRET", Kind::notFound},
+      {"ENV", Kind::notFound},    {"FIFO", Kind::notFound},   {"PLAY\\..\\README", Kind::file},
+      {"OUT\\secret", Kind::notFound}, {"CON", Kind::console}, {"NUL", Kind::nul},
+      {"COM1", Kind::device},     {"LOTUS", Kind::notFound},
+  };
+  for (const auto& [path, kind] : cases) EXPECT_EQ(dos.openForReading(path).kind, kind) << path;
 }
 
 }  // namespace

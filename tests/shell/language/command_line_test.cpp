@@ -227,6 +227,11 @@ TEST(DosNames, CutToEightThreeWildcardsAndDevices) {
   EXPECT_EQ(deviceOf("con"), Device::console);
   EXPECT_EQ(deviceOf("NUL.TXT"), Device::nul);
   EXPECT_EQ(deviceOf("CONFIG"), Device::none);
+  for (const char* device : {"PRN", "aux", "COM1", "com4.txt", "LPT1", "LPT3", "CLOCK$"}) {
+    EXPECT_EQ(deviceOf(device), Device::hardware) << device;
+  }
+  EXPECT_EQ(deviceOf("COM5"), Device::none);
+  EXPECT_EQ(deviceOf("LPT"), Device::none);
 }
 
 TEST(EchoAction, OnOffStateAndText) {
