@@ -12,6 +12,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "base/unique_fd.h"
+
 namespace talvero::shell {
 
 namespace {
@@ -52,11 +54,10 @@ bool readProcess(pid_t pid, Process& process) {
   int at = 6;
   while (n > 0) path[at++] = digits[--n];
   for (const char c : "/stat") path[at++] = c;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return false;
   char text[512];
-  const ssize_t got = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
+  const ssize_t got = ::read(fd.get(), text, sizeof text - 1);
   if (got <= 0) return false;
   text[got] = '\0';
   const char* close = nullptr;
@@ -73,12 +74,12 @@ bool readProcess(pid_t pid, Process& process) {
 
 // Async-signal-safe: reads every process's record into gTable; returns how many.
 int readTable() {
-  const int dir = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return 0;
+  const UniqueFd dir(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) return 0;
   int count = 0;
   alignas(8) char buffer[8192];
   for (;;) {
-    const long got = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+    const long got = ::syscall(SYS_getdents64, dir.get(), buffer, sizeof buffer);
     if (got <= 0) break;
     for (long at = 0; at < got && count < kMaxProcesses;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
@@ -90,7 +91,6 @@ int readTable() {
       if (readProcess(pid, gTable[count])) ++count;
     }
   }
-  ::close(dir);
   return count;
 }
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +15,7 @@
 #include <cstring>
 #include <system_error>
 
-extern char** environ;
+#include "base/child_start.h"
 
 namespace talvero::shell {
 
@@ -145,29 +144,20 @@ std::string copyTemplate(const fs::path& templateFolder, const fs::path& to,
 std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::path& drive,
                       const char* form) {
   if (::access(demoTool.c_str(), X_OK) != 0) return shown(demoTool) + " is missing";
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  sigset_t none;
-  sigset_t standard;
-  sigemptyset(&none);
-  sigemptyset(&standard);
-  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&standard, s);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &standard);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   const std::string name = "talvero-demo";
   const std::string folder = to.string();
   char* const argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>(form),
                         const_cast<char*>("--"), const_cast<char*>(folder.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, demoTool.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) return shown(demoTool) + " cannot be started: " + systemError(spawned);
+  ChildStart start;
+  start.file = demoTool.c_str();
+  start.argv = argv;
+  start.descriptors = {{STDIN_FILENO, -1, "/dev/null", O_RDONLY},
+                       {STDOUT_FILENO, -1, "/dev/null", O_WRONLY}};
+  start.defaults = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
+  const ChildStarted started = startChild(start);
+  if (started.failed != ChildStarted::none)
+    return shown(demoTool) + " cannot be started: " + systemError(started.error);
+  const pid_t pid = started.pid;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return shown(demoTool) + " was lost";
@@ -327,19 +317,19 @@ HostLimits lockedLimits() {
 
 DriveClaim claimDrive(const fs::path& drive) {
   DriveClaim claim;
-  claim.fd = ::open(drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (claim.fd < 0) return claim;
+  claim.fd.reset(::open(drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!claim.fd) return claim;
   // The lock lasts while the session's shell (or a program it forked) holds the descriptor, and
   // goes with it however the session ends.
-  if (::flock(claim.fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(claim.fd);
-    claim.fd = -1;
+  if (::flock(claim.fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    claim.fd.reset();
     claim.use = DriveClaim::inUse;
     return claim;
   }
   struct stat info {};
-  if (::fstat(claim.fd, &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 077) != 0) {
-    ::fchmod(claim.fd, info.st_mode & 0700);  // the menu's passwords are in it
+  if (::fstat(claim.fd.get(), &info) == 0 && info.st_uid == ::getuid() &&
+      (info.st_mode & 077) != 0) {
+    ::fchmod(claim.fd.get(), info.st_mode & 0700);  // the menu's passwords are in it
   }
   claim.use = ::access(drive.c_str(), W_OK) == 0 ? DriveClaim::own : DriveClaim::readOnly;
   return claim;

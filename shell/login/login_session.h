@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.h"
 #include "shell/host/posix_host.h"
 
 namespace talvero::shell {
@@ -75,7 +76,7 @@ const char* demoForm(const LoginSettings& settings);
 // user owns that is open to others is made 700 on the way.
 struct DriveClaim {
   enum Use { own, inUse, readOnly, missing } use = missing;
-  int fd = -1;
+  UniqueFd fd;
 };
 DriveClaim claimDrive(const std::filesystem::path& drive);
 

@@ -292,7 +292,7 @@ TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
 TEST(LoginSessionTest, ADriveIsClaimedByOneSession) {
   TempFolder folder;
   fs::permissions(folder.path(), fs::perms(0755));
-  const DriveClaim first = claimDrive(folder.path());
+  DriveClaim first = claimDrive(folder.path());
   EXPECT_EQ(first.use, ::getuid() == 0 || ::access(folder.path().c_str(), W_OK) == 0
                            ? DriveClaim::own
                            : DriveClaim::readOnly);
@@ -300,10 +300,8 @@ TEST(LoginSessionTest, ADriveIsClaimedByOneSession) {
       << "a drive open to others is made private";
   const DriveClaim second = claimDrive(folder.path());
   EXPECT_EQ(second.use, DriveClaim::inUse);
-  ::close(first.fd);
-  const DriveClaim third = claimDrive(folder.path());
-  EXPECT_EQ(third.use, DriveClaim::own);
-  ::close(third.fd);
+  first.fd.reset();
+  EXPECT_EQ(claimDrive(folder.path()).use, DriveClaim::own);
   EXPECT_EQ(claimDrive(folder.path() / "none").use, DriveClaim::missing);
 
   std::string problem;
