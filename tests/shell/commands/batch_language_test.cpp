@@ -248,5 +248,22 @@ TEST_F(BatchLanguageTest, EnvironmentHasLimitedSpace) {
             "COMSPEC=C:\\COMMAND.COM\r\nA=" + std::string(16384, 'x') + "\r\nC=c\r\n");
 }
 
+// Ctrl+C stops TYPE, COPY, DIR and MORE part way, as on DOS; an unfinished copy leaves nothing.
+TEST_F(BatchLanguageTest, CtrlCStopsTheFileCommandsPartWay) {
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  drive.put("BIG.TXT", big);
+  for (int i = 0; i < 40; ++i) drive.put("F" + std::to_string(i) + ".TXT", "f");
+  for (const char* line : {"TYPE BIG.TXT", "COPY BIG.TXT NEW.TXT", "DIR", "TYPE BIG.TXT | MORE > OUT.TXT"}) {
+    host.screen.clear();
+    host.ctrlCAtCheck = host.interruptChecks + 2;
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_LT(host.screen.size(), 70000u) << line;
+    EXPECT_EQ(host.screen.find("file(s)"), std::string::npos) << line;
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive / "NEW.TXT"));
+  EXPECT_LT(read("OUT.TXT").size(), big.size());
+}
+
 }  // namespace
 }  // namespace talvero::shell
