@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "shell/commands/commands.h"
 #include "shell/commands/interpreter.h"
 #include "support/temp_folder.h"
 #include "tests/shell/fake_host.h"
@@ -263,6 +264,19 @@ TEST_F(BatchLanguageTest, CtrlCStopsTheFileCommandsPartWay) {
   }
   EXPECT_FALSE(std::filesystem::exists(drive / "NEW.TXT"));
   EXPECT_LT(read("OUT.TXT").size(), big.size());
+}
+
+TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
+  drive.put("KEEP.TXT", "kept");
+  ASSERT_TRUE(shell.runTypedLine("DEL /? > DEL.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("del/?"));
+  ASSERT_TRUE(shell.runTypedLine("HELP > HELP.TXT"));
+  EXPECT_EQ(read("DEL.TXT"), std::string(helpOf("DEL")));
+  EXPECT_EQ(read("KEEP.TXT"), "kept");
+  EXPECT_NE(host.screen.find("Deletes files.\n"), std::string::npos);
+  const std::string list = read("HELP.TXT");
+  EXPECT_NE(list.find("COPY     Copies files, or joins them into one.\r\n"), std::string::npos);
+  EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
 }  // namespace
