@@ -8,13 +8,13 @@
 # Targets (at the kernel's default limit of 4,096 ptys): under 1.5 GB, under 5 % of a core idle,
 # every session answering within 10 ms.
 # Usage: bench/measure_sessions.sh [BIN-FOLDER] [SESSIONS] [IDLE-SECONDS]
-#        (defaults: build/bin, 1000, 20). dialog is installed with apt-get when missing.
+#        (defaults: build/bin, 1000, 61: the idle time holds a change of the menu's clock). dialog is installed with apt-get when missing.
 #        PTYS_LEFT (default 300) ptys are left free for the machine's other users.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(cd "${1:-build/bin}" && pwd)
 sessions=${2:-1000}
-idle=${3:-20}
+idle=${3:-61}
 for program in talvero talvero-shell talvero-demo; do
   [ -x "$bin/$program" ] || { echo "no $bin/$program: build first" >&2; exit 1; }
 done
@@ -36,7 +36,6 @@ python3 - "$bin" "$work" "$sessions" "$idle" <<'PY'
 import fcntl, os, pty, resource, selectors, signal, struct, subprocess, sys, termios, time
 
 bin_, work, sessions, idle = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
-TICK = os.sysconf("SC_CLK_TCK")
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
 resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, 3 * sessions + 100)), hard))
 
@@ -138,11 +137,14 @@ def pss_kb(pids):
     return total
 
 
-def ticks(pids):
+def cpu_ns(pids):
+    """Processor time so far, from the scheduler's own count in nanoseconds: a session's wake-up
+    takes far less than the clock tick that the usual counters go by."""
     total = 0
     for p in pids:
         try:
-            total += sum(int(v) for v in open(f"/proc/{p}/stat").read().rsplit(")", 1)[1].split()[11:13])
+            for task in os.listdir(f"/proc/{p}/task"):
+                total += int(open(f"/proc/{p}/task/{task}/schedstat").read().split()[0])
         except OSError:
             pass
     return total
@@ -210,10 +212,10 @@ for name, kind in KINDS.items():
     drain(selector, 2.0)
     pids = tree([s.pid for s in group])
     pss = pss_kb(pids)
-    t0, c0 = time.monotonic(), ticks(pids)
+    t0, c0 = time.monotonic(), cpu_ns(pids)
     drain(selector, idle)
-    t1, c1 = time.monotonic(), ticks(pids)
-    cpu = (c1 - c0) / TICK / (t1 - t0)
+    t1, c1 = time.monotonic(), cpu_ns(pids)
+    cpu = (c1 - c0) / 1e9 / (t1 - t0)
     selector.close()
     all_answers = key_answers(group, kind)
     answers = sorted(a for a in all_answers if a is not None) or [0.0]
@@ -243,7 +245,7 @@ rows = [
     ("all sessions started and drawn", lambda r: f"{r['start']:.1f} s", lambda r: r["start"]),
     ("total PSS", lambda r: f"{r['pss'] / 1024:.0f} MB", lambda r: r["pss"]),
     ("PSS per session", lambda r: f"{r['pss'] / sessions:.0f} kB", lambda r: r["pss"]),
-    ("processor while idle", lambda r: f"{r['cpu'] * 100:.2f} % of a core", lambda r: r["cpu"]),
+    ("processor while idle", lambda r: f"{r['cpu'] * 100:.3f} % of a core", lambda r: r["cpu"]),
     ("keys unanswered within 2 s", lambda r: f"{r['unanswered']}", lambda r: r["unanswered"]),
     ("key -> first byte, median", lambda r: f"{r['median'] * 1000:.2f} ms", lambda r: r["median"]),
     ("key -> first byte, 99 %", lambda r: f"{r['p99'] * 1000:.2f} ms", lambda r: r["p99"]),

@@ -97,6 +97,11 @@ class Console {
   DateAndTime dateAndTimeText();
   bool setDate(std::string_view text, Where where = Where::current());
   bool setTime(std::string_view text, Where where = Where::current());
+  // How much of the time text a program's waiting loop watches: each second (the default), or
+  // only the minute (hh:mm), which lets a read with nothing to do sleep until the next minute
+  // instead of waking every second: many menus waiting on one machine then cost nothing.
+  enum class ClockWatch { seconds, minutes };
+  void watchClock(ClockWatch watch) { clockWatch_ = watch; }
 
   // --- Failures ---
   void setFailureHandler(Action handler);
@@ -174,6 +179,7 @@ class Console {
   ScreenImage shownAtWait_;
 
   std::int64_t beepEndsAt_ = 0;  // monotonic ms
+  ClockWatch clockWatch_ = ClockWatch::seconds;
 
   Action handler_;
   bool handlerRunning_ = false;

@@ -112,11 +112,13 @@ bool Console::mayWait() {
 }
 
 // Nothing to read: show the screen and let the terminal sleep until a key arrives or the time
-// text changes (it rounds to the nearest second, so at the next half second), so that waiting
-// loops cost almost nothing and still see each change of the clock at once.
+// text changes as far as it is watched (it rounds to the nearest second, so at the next half
+// second, or half a second before the next minute), so that waiting loops cost almost nothing
+// and still see each change of the clock at once.
 void Console::waitForKeyOrSecond() {
   terminal_.present(image_);
-  const std::int64_t untilTextChanges = 1000 - ((terminal_.clockMs() + 500) % 1000 + 1000) % 1000;
+  const std::int64_t unit = clockWatch_ == ClockWatch::minutes ? 60000 : 1000;
+  const std::int64_t untilTextChanges = unit - ((terminal_.clockMs() + 500) % unit + unit) % unit;
   terminal_.waitForInput(untilTextChanges);
 }
 

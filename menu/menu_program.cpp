@@ -9,6 +9,8 @@ void MenuProgram::run() {
   // selection of this run or no command, however the run ends, so that MENU.BAT never runs an
   // old selection again (without its password, and round and round when it ends with MENU).
   files_.emptyQuietly(kSelectionBatch);
+  // The menu shows the time to the minute and counts idle time in minutes.
+  console_.watchClock(Console::ClockWatch::minutes);
   if (!loadMenuData()) return;
   // DOS reports 01-01-1980 on a computer started without a running clock.
   if (console_.dateText() == "01-01-1980") checkStartupDate();

@@ -194,6 +194,20 @@ TEST_F(KeysTest, AnEmptyReadAfterAnEmptyReadWaitsUntilTheTimeTextChanges) {
   EXPECT_EQ(term.rowText(5, 5, 5), "drawn");  // shown before sleeping
 }
 
+// Watching the minute only, an empty read sleeps until the minute text changes, from anywhere in
+// the minute, at the half second the rounded time turns.
+TEST_F(KeysTest, WatchingTheMinuteAnEmptyReadWaitsUntilTheMinuteTextChanges) {
+  con.watchClock(Console::ClockWatch::minutes);
+  term.setClock(1990, 1, 1, 10, 0, 20, 300);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.timeText(), "10:01:00");
+  EXPECT_EQ(term.now() % 60000, 59500);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.timeText(), "10:02:00");
+  EXPECT_EQ(term.now() % 60000, 59500);
+}
+
 TEST_F(KeysTest, AKeyArrivingDuringTheWaitIsReadByTheSameCall) {
   term.whenIdle([&] { term.type("k"); });
   EXPECT_EQ(con.readKey(), "");

@@ -118,17 +118,18 @@ TEST(Blanking, HelpBoxIsGoneAfterTheBlankAndF4WhileBlankChangesNothing) {
   menu.terminal.setIdleLimitMs(60 * 1000);
   menu.writeFile("talvero.dat", kSampleDataFile);
   menu.terminal.whenIdle([&] { menu.terminal.type(" "); });
+  // Each step ten seconds after the one before: the menu sleeps until the next minute meanwhile.
   menu.terminal.whenIdle([&] {
     EXPECT_TRUE(menu.program.state.helpShown);
     menu.terminal.press(keys::f(4));
-  });
-  menu.terminal.atTime(at(10, 0, 10), [&] {
-    EXPECT_TRUE(isBlack(menu.terminal.image()));
-    menu.terminal.press(keys::f(4));
-  });
-  menu.terminal.atTime(at(10, 0, 20), [&] {
-    EXPECT_TRUE(isBlack(menu.terminal.image()));
-    menu.terminal.type("2");
+    menu.terminal.atTime(menu.terminal.now() + 10000, [&] {
+      EXPECT_TRUE(isBlack(menu.terminal.image()));
+      menu.terminal.press(keys::f(4));
+      menu.terminal.atTime(menu.terminal.now() + 10000, [&] {
+        EXPECT_TRUE(isBlack(menu.terminal.image()));
+        menu.terminal.type("2");
+      });
+    });
   });
   EXPECT_FALSE(menu.run());
   EXPECT_FALSE(menu.program.state.helpShown);

@@ -98,6 +98,8 @@ TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
     EXPECT_EQ(menu.row(23), question("Please Enter Time:  ", "10:00 am"));
     menu.terminal.type("0315pm\r");
   });
+  std::string timeAfterEntry;
+  menu.terminal.whenIdle([&] { timeAfterEntry = menu.console.timeText(); });
   EXPECT_FALSE(menu.run());
   ASSERT_EQ(menu.terminal.pauses.size(), 3u);
   const std::vector<std::string> refused = {"13/45/85", " 1/02/80", "07:00 Pm"};
@@ -108,7 +110,7 @@ TEST(StartupDate, RefusedEntriesShowTheErrorMarkAndAskAgain) {
     EXPECT_EQ(rowText(pause.screen, 23, 57, 5), "Error") << i;
   }
   EXPECT_EQ(menu.console.dateText(), "01-02-1980");
-  EXPECT_EQ(menu.console.timeText().substr(0, 5), "15:15");
+  EXPECT_EQ(timeAfterEntry.substr(0, 5), "15:15");
   EXPECT_EQ(menu.row(1).substr(71, 8), "03:15 pm");
   EXPECT_EQ(menu.readFile("TALVERO.dte"), "01-02-1980\r\n\x1a");
 }
