@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/terminal.h"
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 
 namespace talvero::bench {
 
@@ -40,7 +40,7 @@ inline ScreenImage menuScreen(const std::string& clock = "10:59 am") {
 // The bytes of the cells' glyphs alone, one after the other: the shortest encoding of a screen.
 inline std::size_t glyphBytes(const ScreenImage& image) {
   std::string s;
-  for (const Cell& c : image.cells) tty::appendUtf8(s, tty::cp437ToUnicode(c.character));
+  for (const Cell& c : image.cells) talvero::appendUtf8(s, talvero::cp437ToUnicode(c.character));
   return s.size();
 }
 

@@ -1,7 +1,7 @@
 // The system date and time as text, and setting them from text.
 #include <cstdio>
 
-#include "console/civil_time.h"
+#include "base/civil_time.h"
 #include "console/console.h"
 
 namespace talvero {
@@ -44,9 +44,6 @@ std::string timeOf(std::int64_t seconds) {
          twoDigits(second % 60);
 }
 
-// A two-digit year: 80 to 99 stand for 1980 to 1999, 00 to 79 for 2000 to 2079.
-int centuryOf(int twoDigitYear) { return twoDigitYear >= 80 ? 1900 : 2000; }
-
 }  // namespace
 
 std::string Console::dateText() { return dateOf(roundedSeconds(terminal_.clockMs())); }
@@ -68,15 +65,14 @@ bool Console::setDate(std::string_view text, Where where) {
             readDigits(text, i, year);
   if (ok) {
     if (i == text.size()) {
-      year += centuryOf(year);
+      year = yearOfTwoDigits(year);
     } else {
       int low = 0;
       ok = readDigits(text, i, low);
       year = year * 100 + low;
     }
   }
-  ok = ok && year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 &&
-       day <= daysInMonth(year, month);
+  ok = ok && isSettableDate(year, month, day);
   if (!valid(ok, where)) return false;
   // The day changes under the time of day as the texts show it: from 23:59:59.50 on, the date set
   // is the date that 00:00:00 belongs to.

@@ -15,8 +15,9 @@ constexpr int kBatchFile = 1;
 
 void MenuProgram::notFoundPath() {
   // PROCESSI.BAT must hold no command, so that MENU.BAT's next line runs nothing.
-  files_.openForWriting(kBatchFile, kSelectionBatch, OnWriteFailure::holdNothing);
-  files_.closeAllFiles();
+  files_.openForWriting(kBatchFile, kSelectionBatch, OnWriteFailure::holdNothing,
+                        FailurePoint::notFoundBatchOpen);
+  files_.closeAllFiles(FailurePoint::notFoundBatchClose);
   console_.writeLine("TALVERO.dat was not found");
   console_.writeLine("Run TALVEROS to create TALVERO.dat");
 }
@@ -28,7 +29,7 @@ bool MenuProgram::loadMenuData() {
     opened = false;
     console_.resumeNext();
   });
-  reader.open();
+  reader.open(FailurePoint::menuDataOpen);
   // From here until the error mark is switched on, a damaged or short file ends the program with
   // the unhandled-failure report (PROCESSI.BAT was emptied at the start).
   console_.clearFailureHandler();
@@ -37,11 +38,12 @@ bool MenuProgram::loadMenuData() {
     return false;
   }
 
-  const std::optional<MenuDataRecord> title = reader.next();
+  const std::optional<MenuDataRecord> title = reader.next(FailurePoint::menuDataTitle);
   if (!title) return true;
   takeTitleRecord(*title, config);
 
-  console_.setColors(config.colors.foreground, config.colors.background, config.colors.border);
+  console_.setColors(config.colors.foreground, config.colors.background, config.colors.border,
+                     FailurePoint::menuScreenColors);
   console_.clearScreen();
   // Function keys without an action read as a blank from now on.
   for (int key = 1; key <= 10; ++key) console_.setFunctionKeyText(key, " ");
@@ -50,28 +52,18 @@ bool MenuProgram::loadMenuData() {
   // Records of files that the setup program never writes are kept out of the menu: line records
   // past the 23rd (with their commands and password), commands past the 300th, and commands or
   // passwords before the first line record.
-  config.lineCount = 0;
-  MenuLine* current = nullptr;
+  MenuLineGrouping grouping(config);
   for (;;) {
-    const std::optional<MenuDataRecord> record = reader.next();
+    const std::optional<MenuDataRecord> record = reader.next(FailurePoint::menuDataRecord);
     if (!record) return true;
+    MenuLine* owner = grouping.take(*record);
     switch (record->kind) {
       case MenuRecordKind::title:
+      case MenuRecordKind::line:
+      case MenuRecordKind::password:
         break;
       case MenuRecordKind::command:
-        if (current != nullptr) commandTable.append(current->text.substr(0, 1), record->text);
-        break;
-      case MenuRecordKind::password:
-        if (current != nullptr) current->password = record->text;
-        break;
-      case MenuRecordKind::line:
-        if (config.lineCount < kMaxMenuLines) {
-          current = &config.lines[static_cast<std::size_t>(config.lineCount++)];
-          current->row = record->numbers[0];
-          current->text = record->text;
-        } else {
-          current = nullptr;
-        }
+        if (owner != nullptr) commandTable.append(owner->text.substr(0, 1), record->text);
         break;
       case MenuRecordKind::end:
         takeEndRecord(*record, config);

@@ -2,7 +2,7 @@
 // the help box.
 #include <string>
 
-#include "console/upper_case.h"
+#include "base/upper_case.h"
 #include "menu/menu_program.h"
 
 namespace talvero {

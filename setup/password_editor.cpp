@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "console/upper_case.h"
+#include "base/upper_case.h"
 #include "setup/screen_text.h"
 #include "setup/setup_program.h"
 

@@ -109,39 +109,55 @@ void takeEndRecord(const MenuDataRecord& record, MenuConfig& config) {
   config.promptText = record.text;
 }
 
+MenuLine* MenuLineGrouping::take(const MenuDataRecord& record) {
+  const auto current = [this]() -> MenuLine* {
+    return line_ >= 0 && line_ < kMaxMenuLines ? &config_.lines[static_cast<std::size_t>(line_)]
+                                               : nullptr;
+  };
+  switch (record.kind) {
+    case MenuRecordKind::line:
+      ++line_;
+      command_ = -1;
+      if (MenuLine* added = current()) {
+        added->row = record.numbers[0];
+        added->text = record.text;
+        config_.lineCount = line_ + 1;
+        return added;
+      }
+      return nullptr;
+    case MenuRecordKind::command:
+      ++command_;
+      return current();
+    case MenuRecordKind::password:
+      if (MenuLine* owner = current()) owner->password = record.text;
+      return current();
+    case MenuRecordKind::title:
+    case MenuRecordKind::end:
+      break;
+  }
+  return nullptr;
+}
+
 bool readMenuData(TextFiles& files, MenuConfig& config, Where where) {
   const int failuresBefore = files.failureCount();
   clearMenuPart(config);
   MenuDataReader reader(files);
   if (!reader.open(where)) return false;
   bool complete = false;
-  int line = -1;
-  int command = -1;
-  const auto current = [&config, &line]() -> MenuLine* {
-    return line >= 0 && line < kMaxMenuLines ? &config.lines[static_cast<std::size_t>(line)]
-                                             : nullptr;
-  };
+  MenuLineGrouping grouping(config);
   while (std::optional<MenuDataRecord> record = reader.next(where)) {
+    MenuLine* owner = grouping.take(*record);
     switch (record->kind) {
       case MenuRecordKind::title:
         takeTitleRecord(*record, config);
         break;
       case MenuRecordKind::line:
-        ++line;
-        command = -1;
-        if (MenuLine* added = current()) {
-          added->row = record->numbers[0];
-          added->text = std::move(record->text);
-          config.lineCount = line + 1;
-        }
+      case MenuRecordKind::password:
         break;
       case MenuRecordKind::command:
-        ++command;
-        if (MenuLine* owner = current(); owner && command < kMaxCommands)
-          owner->commands.entries[static_cast<std::size_t>(command)] = std::move(record->text);
-        break;
-      case MenuRecordKind::password:
-        if (MenuLine* owner = current()) owner->password = std::move(record->text);
+        if (owner && grouping.commandIndex() < kMaxCommands)
+          owner->commands.entries[static_cast<std::size_t>(grouping.commandIndex())] =
+              std::move(record->text);
         break;
       case MenuRecordKind::end:
         takeEndRecord(*record, config);

@@ -47,6 +47,25 @@ class MenuDataReader {
 void takeTitleRecord(const MenuDataRecord& record, MenuConfig& config);
 void takeEndRecord(const MenuDataRecord& record, MenuConfig& config);
 
+// The records after the title grouped into the menu's lines: a line record opens the next line of
+// `config` (its row, its text; only the first 23, a later one and what follows it belong to no
+// line), and command and password records belong to the line opened last (none before the first),
+// which takes the password.
+class MenuLineGrouping {
+ public:
+  explicit MenuLineGrouping(MenuConfig& config) : config_(config) { config_.lineCount = 0; }
+  // The line the record opens or belongs to; nullptr when it belongs to none, or is no line,
+  // command or password record.
+  MenuLine* take(const MenuDataRecord& record);
+  // The place of the last command record within its line, from 0.
+  int commandIndex() const { return command_; }
+
+ private:
+  MenuConfig& config_;
+  int line_ = -1;
+  int command_ = -1;
+};
+
 // Reads "talvero.dat" into the menu part of `config` by the record rules. False when the file
 // cannot be opened or an item cannot be read (the end of the file before the end record
 // included); what was read before stays in `config`, the caller decides what follows. The file

@@ -1,21 +1,19 @@
 #include "textfile/text_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <exception>
 #include <map>
 
-#include "textfile/dos_name.h"
+#include "base/atomic_file.h"
+#include "base/dos_name.h"
+#include "base/unique_fd.h"
 #include "textfile/host_errors.h"
-#include "textfile/host_files.h"
+#include "base/host_files.h"
 #include "textfile/item_reader.h"
 
 namespace talvero {
@@ -27,80 +25,25 @@ constexpr char kEndOfFile = 26;
 constexpr int kLastFileNumber = 15;
 
 struct OpenFile {
+  explicit OpenFile(HostFiles& host) : replace(host) {}
   bool writing = false;
-  int fd = -1;
+  UniqueFd fd;                        // reading, and a device written in place
+  bool inPlace = false;               // writing a device, which holds no file to keep
+  bool ended = false;                 // writing: replaced or given up
   std::unique_ptr<ByteStream> bytes;  // reading
+  AtomicReplace replace;              // writing a file
   std::string target;                 // writing: the file that the written one becomes
-  std::string temporary;              // writing: empty when a device is written in place
   OnWriteFailure onFailure = OnWriteFailure::keepPrevious;
   std::string record;  // bytes not yet handed to the disk
+
+  int writeFd() const { return inPlace ? fd.get() : replace.fd(); }
 };
 
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (::fsync(fd) != 0) {
-    // The file is in place already; a folder that cannot be flushed changes nothing about that.
-  }
-  ::close(fd);
-}
-
-std::string parentFolder(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-// The temporary file that a save writes before it replaces the file saved: named after the
-// writing process, so that one left behind by a writer that is gone can be told from any other.
-constexpr std::string_view kTemporaryPrefix = ".talvero-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-
-std::string temporaryName(const std::string& folder, pid_t writer, unsigned count) {
-  return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(writer) + "-" +
-         std::to_string(count) + std::string(kTemporarySuffix);
-}
-
-// The writer's process id of a temporary file's name (.talvero-<pid>-<count>.tmp), else 0.
-pid_t temporaryWriter(std::string_view name) {
-  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
-  name.remove_prefix(kTemporaryPrefix.size());
-  name.remove_suffix(kTemporarySuffix.size());
-  const std::size_t dash = name.find('-');
-  if (dash == 0 || dash > 9 || dash + 1 >= name.size()) return 0;
-  const auto digits = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return 0;
-  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
-}
-
-// Removes the temporary files of saves that never finished, in the folder of a new save: only
-// plain files of ours by name and owner whose writer is gone. Best effort, without failures.
-void removeAbandonedTemporaries(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  std::vector<std::string> abandoned;
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t writer = temporaryWriter(entry->d_name);
-    // A writer that still runs (or that we may not signal) may still finish its save.
-    if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
-    abandoned.emplace_back(folder + "/" + entry->d_name);
-  }
-  ::closedir(dir);
-  for (const std::string& path : abandoned) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-      ::unlink(path.c_str());
-  }
-}
-
 bool holdsOnlyEndByte(HostFiles& host, const std::string& path) {
-  const int fd = host.open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
+  const UniqueFd fd(host.open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) return false;
   char bytes[2];
-  const bool only = host.read(fd, bytes, sizeof bytes) == 1 && bytes[0] == kEndOfFile;
-  ::close(fd);
-  return only;
+  return host.read(fd.get(), bytes, sizeof bytes) == 1 && bytes[0] == kEndOfFile;
 }
 
 // Makes the file hold no line: see TextFiles::emptyQuietly.
@@ -108,15 +51,14 @@ bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::stri
   const std::optional<DosName> dos = parseDosName(name);
   std::vector<std::string> entries;
   if (!dos || !host.listFolder(folder.string(), entries)) return false;
-  const std::optional<std::string> entry = matchDosName(entries, *dos);
+  const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
   const std::string path = (folder / (entry ? *entry : dos->upper)).string();
   if (!entry) {
-    const int fd = host.open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno != EEXIST;  // no file of that name holds a line
-    if (!host.writeAll(fd, &kEndOfFile, 1)) {
-      // The new file is empty, which holds no line either.
+    UniqueFd fd(host.open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) return errno != EEXIST;  // no file of that name holds a line
+    if (!host.writeAll(fd.get(), &kEndOfFile, 1)) {
+      // The new file is empty, which holds no line either, closed well or not.
     }
-    ::close(fd);
     return true;
   }
   struct stat info {};
@@ -124,12 +66,11 @@ bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::stri
   // A file that holds only its end byte already is left as it is: emptying it again would only
   // make the disk write the same byte.
   if (info.st_size == 1 && holdsOnlyEndByte(host, path)) return true;
-  const int fd = host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return host.unlink(path) == 0;
-  if (!host.writeAll(fd, &kEndOfFile, 1)) {
-    // Once truncated the file holds no line, with its end byte or without.
+  UniqueFd fd(host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) return host.unlink(path) == 0;
+  if (!host.writeAll(fd.get(), &kEndOfFile, 1)) {
+    // Once truncated the file holds no line, with its end byte or without, closed well or not.
   }
-  ::close(fd);
   return true;
 }
 
@@ -142,7 +83,6 @@ struct TextFiles::Impl {
   HostFiles host;
   std::map<int, std::unique_ptr<OpenFile>> files;
   int failures = 0;
-  unsigned temporaries = 0;
   std::shared_ptr<TextFiles*> self;  // the program-end hook reaches the files through it
 
   bool raise(int number, Where where) {
@@ -171,10 +111,9 @@ struct TextFiles::Impl {
   // A file of commands that could not be written must hold none: it is emptied to its end byte,
   // or removed when even that fails.
   void clearTarget(const std::string& path) {
-    const int fd = host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) return;
-    const bool cleared = fd >= 0 && host.writeAll(fd, &kEndOfFile, 1);
-    if (fd >= 0) ::close(fd);
+    UniqueFd fd(host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+    if (!fd && errno == ENOENT) return;
+    const bool cleared = fd && host.writeAll(fd.get(), &kEndOfFile, 1) && host.close(fd) == 0;
     if (!cleared) host.unlink(path);
   }
 
@@ -187,11 +126,10 @@ struct TextFiles::Impl {
   // Gives up a file being written: the temporary file goes, the previous file stays (or, for a
   // file of commands, is cleared).
   void abandon(OpenFile& file) {
-    if (file.fd >= 0) ::close(file.fd);
-    file.fd = -1;
-    if (file.temporary.empty()) return;
-    host.unlink(file.temporary);
-    file.temporary.clear();
+    file.fd.reset();
+    if (!file.writing || file.inPlace || file.ended) return;
+    file.ended = true;
+    file.replace.abandon();
     if (file.onFailure == OnWriteFailure::holdNothing) clearTarget(file.target);
   }
 
@@ -204,67 +142,38 @@ struct TextFiles::Impl {
   // Starts the writing of `file.target`; 0 or the failure number.
   int create(OpenFile& file, bool exists) {
     struct stat old {};
-    const bool replacing = exists && ::stat(file.target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) {
+    if (exists && ::stat(file.target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
       // A device or another special file is written in place; it holds no file to keep.
       const int fd = host.open(file.target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) return failureForError(errno);
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      file.fd = fd;
+      file.fd.reset(fd);
+      file.inPlace = true;
       return 0;
     }
-    if (replacing) {
-      // Through a link to a file, the file linked to is replaced and the link stays.
-      if (char* real = ::realpath(file.target.c_str(), nullptr)) {
-        file.target = real;
-        std::free(real);
-      }
+    if (const int error = file.replace.begin(file.target)) {
+      const int failure = failureForError(error, FileStep::creating);
+      if (file.onFailure == OnWriteFailure::holdNothing) clearTarget(file.target);
+      return failure;
     }
-    const std::string folder = parentFolder(file.target);
-    removeAbandonedTemporaries(folder);
-    for (int attempt = 0;; ++attempt) {
-      const std::string temporary = temporaryName(folder, ::getpid(), ++temporaries);
-      const int fd = host.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        file.fd = fd;
-        file.temporary = temporary;
-        break;
-      }
-      if (errno != EEXIST || attempt == 100) {
-        const int failure = failureForError(errno, FileStep::creating);
-        if (file.onFailure == OnWriteFailure::holdNothing) clearTarget(file.target);
-        return failure;
-      }
-    }
-    if (replacing) {
-      // The new file takes the place of the old one with its permissions and owner.
-      if (::fchmod(file.fd, old.st_mode & 07777) != 0 ||
-          ::fchown(file.fd, old.st_uid, old.st_gid) != 0) {
-        // As far as the host allows; the content is what matters.
-      }
-    }
+    file.target = file.replace.target();
     return 0;
   }
 
   // Ends the writing of a file: its end byte, the last record, then it replaces the old file.
   int finish(OpenFile& file) {
     file.record += kEndOfFile;
-    if (!host.writeAll(file.fd, file.record.data(), file.record.size()))
+    if (!host.writeAll(file.writeFd(), file.record.data(), file.record.size()))
       return abandonWith(file, errno);
-    if (!file.temporary.empty() && host.fsync(file.fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-      return abandonWith(file, errno);
-    ::close(file.fd);
-    file.fd = -1;
-    if (file.temporary.empty()) return 0;
-    if (host.rename(file.temporary, file.target) != 0) return abandonWith(file, errno);
-    file.temporary.clear();
-    syncFolder(parentFolder(file.target));
+    if (file.inPlace) return host.close(file.fd) == 0 ? 0 : failureForError(errno);
+    if (const int error = file.replace.commit()) return abandonWith(file, error);
+    file.ended = true;
     return 0;
   }
 
   void closeQuietly(OpenFile& file, bool keepWritten) {
     if (!file.writing)
-      ::close(file.fd);
+      file.fd.reset();
     else if (!keepWritten || finish(file) != 0)
       abandon(file);
   }
@@ -297,22 +206,20 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   if (!dos) return false;
   std::vector<std::string> entries;
   if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
-  const std::optional<std::string> entry = matchDosName(entries, *dos);
+  const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
   if (!entry) return d.raise(kFileNotFound, where);
   // Opened without blocking so that a named pipe of that name cannot hang the program.
-  const int fd =
-      d.host.open((folder_ / *entry).string(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return d.raise(failureForError(errno), where);
+  UniqueFd opened(
+      d.host.open((folder_ / *entry).string(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!opened) return d.raise(failureForError(errno), where);
+  const int fd = opened.get();
   // Only a plain file is a file to read: a folder, pipe, socket or device of that name (a link to
   // /dev/zero among them) holds none, so the file is not there.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return d.raise(kFileNotFound, where);
-  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return d.raise(kFileNotFound, where);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
+  auto file = std::make_unique<OpenFile>(d.host);
+  file->fd = std::move(opened);
   HostFiles* host = &d.host;
   Console* console = &console_;
   // The file ends where it ended when it was opened, so a file that another program keeps
@@ -349,8 +256,8 @@ bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFai
     return d.raise(failure, where);
   }
   // A file replaced keeps the name it has; a new one gets the name in upper case, as DOS stores it.
-  const std::optional<std::string> entry = matchDosName(entries, *dos);
-  auto file = std::make_unique<OpenFile>();
+  const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
+  auto file = std::make_unique<OpenFile>(d.host);
   file->writing = true;
   file->onFailure = onFailure;
   file->target = (folder_ / (entry ? *entry : dos->upper)).string();
@@ -368,7 +275,7 @@ bool TextFiles::writeFileLine(int fileNumber, std::string_view text, Where where
   file->record.append("\r\n");
   std::size_t written = 0;
   while (file->record.size() - written >= kRecordSize) {
-    if (!d.host.writeAll(file->fd, file->record.data() + written, kRecordSize)) {
+    if (!d.host.writeAll(file->writeFd(), file->record.data() + written, kRecordSize)) {
       // The file is closed; the previous one stays.
       const int failure = d.abandonWith(*file, errno);
       d.files.erase(fileNumber);
@@ -448,7 +355,7 @@ bool TextFiles::closeAllFiles(Where where) {
   for (auto& entry : files) {
     OpenFile& file = *entry.second;
     if (!file.writing) {
-      ::close(file.fd);
+      file.fd.reset();
       continue;
     }
     const int result = d.finish(file);
@@ -460,6 +367,14 @@ bool TextFiles::closeAllFiles(Where where) {
 
 bool TextFiles::emptyQuietly(std::string_view name) {
   return emptyFileIn(impl_->host, folder_, name);
+}
+
+std::optional<std::filesystem::path> resolveDosName(const std::filesystem::path& folder,
+                                                    std::string_view name) {
+  const std::optional<DosName> dos = parseDosName(name);
+  if (!dos) return std::nullopt;
+  const std::optional<std::string> found = findWithoutCase(folder, dos->asGiven, EntryKind::any);
+  return folder / (found ? *found : dos->upper);
 }
 
 bool emptyTextFile(const std::filesystem::path& folder, std::string_view name) {

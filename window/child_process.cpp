@@ -17,7 +17,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/child_start.h"
+#include "base/unique_fd.h"
 #include "window/pc_display.h"
+
+extern char** environ;
 
 namespace talvero::window {
 
@@ -31,48 +35,54 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            std::function<void()> wake)
     : wake_(std::move(wake)) {
   if (argv.empty()) throw std::runtime_error("no command to run");
-  // The exec's failure travels back through a pipe that a successful exec closes.
-  int execPipe[2];
-  if (::pipe2(execPipe, O_CLOEXEC) != 0 || ::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   }
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // This process's environment with the additions in their place.
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const auto& v) {
+      return entry.size() > v.first.size() && entry.starts_with(v.first) &&
+             entry[v.first.size()] == '=';
+    });
+    if (!replaced) entries.emplace_back(entry);
+  }
+  for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   winsize ws{};
   ws.ws_row = kTextRows;
   ws.ws_col = kTextColumns;
   ws.ws_xpixel = kPictureWidth;
   ws.ws_ypixel = kPictureHeight;
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid_ < 0) throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
-  if (pid_ == 0) {
-    ::close(execPipe[0]);
-    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGHUP, SIG_DFL);
-    ::execvp(args[0], args.data());
-    const int e = errno;
-    [[maybe_unused]] auto n = ::write(execPipe[1], &e, sizeof e);
-    ::_exit(127);
+  int slave = -1;
+  if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
+    throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
   }
-  ::close(execPipe[1]);
-  int e = 0;
-  ssize_t n;
-  do n = ::read(execPipe[0], &e, sizeof e); while (n < 0 && errno == EINTR);
-  ::close(execPipe[0]);
-  if (n == sizeof e) {
-    int status;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
+  const UniqueFd terminal(slave);
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  ChildStart start;
+  start.file = args[0];
+  start.searchPath = true;
+  start.argv = args.data();
+  start.environment = envp.data();
+  start.group = ChildStart::Group::session;
+  start.terminal = slave;
+  start.defaults = {SIGPIPE, SIGHUP};
+  const ChildStarted started = startChild(start);
+  if (started.failed != ChildStarted::none) {
     ::close(master_);
     master_ = -1;
-    throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(e));
+    throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(started.error));
   }
+  pid_ = started.pid;
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   reader_ = std::thread([this] { readLoop(); });

@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
       }
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 8) return usageError("the scale is a whole number from 1 to 8");
+      if (v.empty() || *end || n < 1 || n > talvero::window::WindowOptions::kLargestScale) {
+        const std::string message = "the scale is a whole number from 1 to " +
+                                    std::to_string(talvero::window::WindowOptions::kLargestScale);
+        return usageError(message.c_str());
+      }
       options.scale = static_cast<int>(n);
     } else {
       return usageError("unknown option '" + talvero::shownArgument(a) + "'");

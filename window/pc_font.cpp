@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 
 namespace talvero::window {
 namespace {
@@ -135,7 +135,7 @@ std::optional<PcFont> PcFont::fromPsf(std::string_view b, std::string& error) {
   if (psf2) readPsf2Table(table, count, map);
   else readPsf1Table(table, count, map);
   for (int c = 0; c < 256; ++c) {
-    const char32_t u = tty::cp437ToUnicode(static_cast<std::uint8_t>(c));
+    const char32_t u = talvero::cp437ToUnicode(static_cast<std::uint8_t>(c));
     auto it = map.find(u);
     if (it != map.end()) {
       font.glyphs[static_cast<std::size_t>(c)] = glyphAt(it->second);

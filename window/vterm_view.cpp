@@ -5,7 +5,7 @@
 #include <array>
 #include <map>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "console/tty/pc_palette.h"
 
 namespace talvero::window {
@@ -26,7 +26,7 @@ int pcColour(const VTermColor& c, int byDefault) {
 const std::map<char32_t, std::uint8_t>& codesByCharacter() {
   static const std::map<char32_t, std::uint8_t> codes = [] {
     std::map<char32_t, std::uint8_t> m;
-    for (int c = 254; c >= 1; --c) m[tty::cp437ToUnicode(static_cast<std::uint8_t>(c))] = static_cast<std::uint8_t>(c);
+    for (int c = 254; c >= 1; --c) m[talvero::cp437ToUnicode(static_cast<std::uint8_t>(c))] = static_cast<std::uint8_t>(c);
     return m;
   }();
   return codes;
@@ -37,7 +37,7 @@ std::uint8_t codeOf(std::uint32_t ch) {
   const auto& m = codesByCharacter();
   auto it = m.find(static_cast<char32_t>(ch));
   if (it != m.end()) return it->second;
-  if (auto c = tty::unicodeToCp437(static_cast<char32_t>(ch))) return *c;
+  if (auto c = talvero::unicodeToCp437(static_cast<char32_t>(ch))) return *c;
   return '?';
 }
 

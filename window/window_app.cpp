@@ -94,7 +94,7 @@ int WindowApp::run() {
   startChild();
   startTicks_ = SDL_GetTicks64();
   childEvent_ = SDL_RegisterEvents(1);
-  const int scale = std::clamp(options_.scale, 1, 16);
+  const int scale = std::clamp(options_.scale, 1, WindowOptions::kLargestScale);
   window_ = SDL_CreateWindow("TALVERO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              (kPictureWidth + 2 * kWindowMargin) * scale,
                              (kPictureHeight + 2 * kWindowMargin) * scale,

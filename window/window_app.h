@@ -34,6 +34,8 @@ struct NoWindow : std::runtime_error {
 };
 
 struct WindowOptions {
+  // The window's size in whole steps of the picture's, from 1 to kLargestScale.
+  static constexpr int kLargestScale = 8;
   bool fullscreen = false;
   int scale = 1;
   std::vector<std::string> command;  // empty: talvero-shell

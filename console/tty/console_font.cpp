@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 
 namespace talvero::tty {
 namespace {

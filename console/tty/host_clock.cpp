@@ -9,17 +9,17 @@
 #include <ctime>
 #include <system_error>
 
-#include "console/tty/host_write.h"
+#include "base/atomic_file.h"
+#include "base/unique_fd.h"
 
 namespace talvero::tty {
 
 HostClock::HostClock(std::filesystem::path offsetFile) : file_(std::move(offsetFile)) {
   if (file_.empty()) return;
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
+  const UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return;
   char buffer[128];
-  const ssize_t n = ::read(fd, buffer, sizeof buffer);
-  ::close(fd);
+  const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
   if (n <= 0) return;
   std::string_view text(buffer, static_cast<std::size_t>(n));
   text = text.substr(0, text.find('\n'));
@@ -51,13 +51,9 @@ void HostClock::set(std::int64_t localMs) {
   if (file_.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  const std::filesystem::path temp =
-      file_.parent_path() / (file_.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  const std::string line = formatOffsetSeconds(offsetMs_) + "\n";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  const bool ok = writeSyncAndClose(fd, line);
-  if (!ok || std::rename(temp.c_str(), file_.c_str()) != 0) std::filesystem::remove(temp, ec);
+  if (replaceFile(file_, formatOffsetSeconds(offsetMs_) + "\n") != 0) {
+    // The clock runs with the new offset all the same; the next start reads the old one.
+  }
 }
 
 std::optional<std::int64_t> parseOffsetSeconds(std::string_view text) {

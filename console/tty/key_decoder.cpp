@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "console/tty/pc_keys.h"
 
 namespace talvero::tty {
@@ -316,27 +316,14 @@ KeyDecoder::Step KeyDecoder::decodeText(std::string_view b, bool expired) const 
     if (auto c = unicodeToCp437(lead)) return Step::key(1, Keystroke::character(*c));
     return Step::drop(1);
   }
-  std::size_t need;
-  char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) { need = 2; cp = lead & 0x1F; }
-  else if (lead >= 0xE0 && lead <= 0xEF) { need = 3; cp = lead & 0x0F; }
-  else if (lead >= 0xF0 && lead <= 0xF4) { need = 4; cp = lead & 0x07; }
-  else return Step::drop(1);
-  for (std::size_t i = 1; i < need; ++i) {
-    if (i >= b.size()) return expired ? Step::drop(i) : Step::wait();
-    const auto c = static_cast<unsigned char>(b[i]);
-    bool ok = (c & 0xC0) == 0x80;
-    if (i == 1) {  // no overlong forms, no surrogates, nothing past U+10FFFF
-      if (lead == 0xE0) ok = ok && c >= 0xA0;
-      if (lead == 0xED) ok = ok && c < 0xA0;
-      if (lead == 0xF0) ok = ok && c >= 0x90;
-      if (lead == 0xF4) ok = ok && c < 0x90;
-    }
-    if (!ok) return Step::drop(i);
-    cp = (cp << 6) | (c & 0x3F);
+  const Utf8Step step = decodeUtf8(b);
+  switch (step.kind) {
+    case Utf8Step::incomplete: return expired ? Step::drop(step.length) : Step::wait();
+    case Utf8Step::invalid: return Step::drop(step.length);
+    case Utf8Step::character: break;
   }
-  if (auto c = unicodeToCp437(cp)) return Step::key(need, Keystroke::character(*c));
-  return Step::drop(need);
+  if (auto c = unicodeToCp437(step.c)) return Step::key(step.length, Keystroke::character(*c));
+  return Step::drop(step.length);
 }
 
 }  // namespace talvero::tty

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string_view>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 
 namespace talvero::tty {
 namespace {

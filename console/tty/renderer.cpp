@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
+#include "base/terminal_modes.h"
 #include "console/tty/short_screen.h"
 
 namespace talvero::tty {
@@ -480,18 +481,18 @@ std::string Renderer::endBytes() const {
   std::string s;
   if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
   if (caps_.synchronizedOutput) s += "\x1b[?2026l";
-  s += "\x1b[0m\x1b[?7h";
+  s += kTextModesReset;
   // Off first, for a terminal that has the modes but cannot put saved values back.
   if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
   // Without a number the console takes its default pitch and duration again.
   if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
   if (caps_.cursorShape) s += "\x1b[0 q";
-  s += "\x1b[?25h";
+  s += kCursorShown;
   return s;
 }
 
 std::string Renderer::emergencyBytes() const {
-  std::string s = "\x18";  // CAN: ends an escape sequence that a crash cut in half
+  std::string s(kCancelSequence);
   s += endBytes();
   s += belowScreenBytes();
   return s;

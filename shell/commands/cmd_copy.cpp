@@ -108,7 +108,7 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
       sources.push_back({std::nullopt, {}, "CON"});
       continue;
     }
-    const auto pattern = where ? dosFileName(where->name, true) : std::nullopt;
+    const auto pattern = where ? cutDosName(where->name, true) : std::nullopt;
     if (!pattern) continue;
     wildcard = wildcard || hasWildcard(*pattern);
     for (const auto& entry : drive.entries(*where, *pattern)) {
@@ -135,7 +135,7 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
     // A destination in no folder of the drive (one not there, outside it, another drive), or
     // whose name is no DOS name, can take no file.
     into = drive.place(target);
-    const auto name = into ? dosFileName(into->name, true) : std::nullopt;
+    const auto name = into ? cutDosName(into->name, true) : std::nullopt;
     if (!name) {
       shell.message("File creation error\r\n");
       report(0);

@@ -33,7 +33,7 @@ Flow runDel(Interpreter& shell, const Invocation& call) {
   if (where && where->name.empty()) {
     pattern = "*.*";  // a folder: all its files
   } else if (where) {
-    pattern = dosFileName(where->name, true);
+    pattern = cutDosName(where->name, true);
   }
   if (!pattern) {
     shell.message("File not found\r\n");

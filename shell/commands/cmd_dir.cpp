@@ -100,7 +100,7 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
   const auto where = drive.place(path, true);
   std::optional<std::string> pattern = "*.*";
   if (where && !where->name.empty()) {
-    pattern = dosFileName(where->name, true);
+    pattern = cutDosName(where->name, true);
     if (pattern && where->name.find('.') == std::string::npos) *pattern += ".*";
   }
   if (!where || !pattern) {

@@ -15,7 +15,7 @@ std::vector<std::string> itemsOf(Interpreter& shell, const std::vector<std::stri
     }
     const auto where = shell.drive().place(item);
     if (!where) continue;
-    const auto pattern = dosFileName(where->name, true);
+    const auto pattern = cutDosName(where->name, true);
     if (!pattern) continue;
     // The names alone, without the path, as DOS gives them.
     for (const auto& entry : shell.drive().entries(*where, *pattern)) {

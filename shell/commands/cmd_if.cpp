@@ -12,7 +12,7 @@ bool exists(Interpreter& shell, std::string_view name) {
   if (!where || where->name.empty()) return false;
   if (deviceOf(where->name) != Device::none) return true;
   if (hasWildcard(where->name)) {
-    const auto pattern = dosFileName(where->name, true);
+    const auto pattern = cutDosName(where->name, true);
     if (!pattern) return false;
     for (const auto& entry : shell.drive().entries(*where, *pattern)) {
       if (!entry.folder) return true;

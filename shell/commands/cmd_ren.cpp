@@ -13,8 +13,8 @@ Flow runRen(Interpreter& shell, const Invocation& call) {
     return Flow::next;
   }
   const auto where = shell.drive().place(arguments.words[0]);
-  const auto pattern = where ? dosFileName(where->name, true) : std::nullopt;
-  const auto target = dosFileName(arguments.words[1], true);
+  const auto pattern = where ? cutDosName(where->name, true) : std::nullopt;
+  const auto target = cutDosName(arguments.words[1], true);
   if (arguments.words[1].find_first_of("\\:") != std::string::npos) {
     shell.message("Invalid parameter\r\n");
     shell.fail();
@@ -25,7 +25,7 @@ Flow runRen(Interpreter& shell, const Invocation& call) {
   if (!clash) {
     for (const auto& entry : shell.drive().entries(*where, *pattern)) {
       const std::string name = applyPattern(entry.name, *target);
-      const auto newName = dosFileName(name);
+      const auto newName = cutDosName(name);
       if (!newName || (*newName != entry.name && !shell.drive().entries(*where, *newName).empty())) {
         clash = true;
         continue;

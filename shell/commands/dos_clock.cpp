@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/civil_time.h"
+#include "base/civil_time.h"
 #include "shell/language/command_line.h"
 
 namespace talvero::shell {
@@ -72,14 +72,11 @@ std::optional<std::int64_t> applyDosDate(std::string_view text, std::int64_t ms)
   if (!readNumber(text, i, year, 4) || i != text.size()) return std::nullopt;
   const std::size_t digits = i - yearStart;
   if (digits == 2) {
-    year += year >= 80 ? 1900 : 2000;
+    year = yearOfTwoDigits(year);
   } else if (digits != 4) {
     return std::nullopt;
   }
-  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 ||
-      day > daysInMonth(year, month)) {
-    return std::nullopt;
-  }
+  if (!isSettableDate(year, month, day)) return std::nullopt;
   return daysFromCivil(year, month, day) * kMsPerDay + floorMod(ms, kMsPerDay);
 }
 

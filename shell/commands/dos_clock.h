@@ -16,8 +16,9 @@ std::string dosTimeText(std::int64_t ms);
 std::string dosTimeText12(std::int64_t ms);
 
 // A new date typed as mm-dd-yy or mm-dd-yyyy (separators - / or .) applied to the clock `ms`:
-// the clock reading that date at the same time of day. A two-digit year 80 to 99 is 1980 to
-// 1999, 00 to 79 is 2000 to 2079; four-digit years run from 1980 to 2099. nullopt when invalid.
+// the clock reading that date at the same time of day (two-digit years as yearOfTwoDigits reads
+// them, the dates isSettableDate allows).
+// nullopt when invalid.
 std::optional<std::int64_t> applyDosDate(std::string_view text, std::int64_t ms);
 // A new time typed as hh[:mm[:ss[.cc]]] with an optional a or p (12-hour), separators : or .
 std::optional<std::int64_t> applyDosTime(std::string_view text, std::int64_t ms);

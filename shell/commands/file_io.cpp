@@ -12,7 +12,7 @@ constexpr std::size_t kPiece = 65536;
 
 }  // namespace
 
-Read readPieces(const Descriptor& fd, const std::function<bool(std::string_view)>& take) {
+Read readPieces(const UniqueFd& fd, const std::function<bool(std::string_view)>& take) {
   char buffer[kPiece];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -37,7 +37,7 @@ void PipeOutput::write(std::string_view bytes) {
 
 std::string_view PipeOutput::end() { return failed_ ? kPipeError : std::string_view(); }
 
-Descriptor PipeOutput::take() {
+UniqueFd PipeOutput::take() {
   ::lseek(fd_.get(), 0, SEEK_SET);
   return std::move(fd_);
 }

@@ -29,14 +29,14 @@ class FileOutput : public Output {
 // What one command of a pipeline gives the next, in a file of no name (DosDrive::pipeFile).
 class PipeOutput : public Output {
  public:
-  explicit PipeOutput(Descriptor fd) : fd_(std::move(fd)) {}
+  explicit PipeOutput(UniqueFd fd) : fd_(std::move(fd)) {}
   void write(std::string_view bytes) override;
   std::string_view end() override;
   // The file from its start, for the next command.
-  Descriptor take();
+  UniqueFd take();
 
  private:
-  Descriptor fd_;
+  UniqueFd fd_;
   bool failed_ = false;
 };
 
@@ -47,13 +47,13 @@ inline constexpr std::size_t kLongestInputLine = 65536;
 
 class FileInput : public Input {
  public:
-  explicit FileInput(Descriptor fd) : fd_(std::move(fd)) {}
+  explicit FileInput(UniqueFd fd) : fd_(std::move(fd)) {}
   std::optional<std::string> readLine() override;
   std::optional<char> readKey() override;
 
  private:
   bool fill();
-  Descriptor fd_;
+  UniqueFd fd_;
   std::string buffer_;
   std::size_t at_ = 0;
   bool end_ = false;
@@ -62,6 +62,6 @@ class FileInput : public Input {
 // Reads `fd` to its end in pieces, each handed to `take`: Read::done at the end, Read::stopped
 // when `take` said false, Read::failed when a read failed.
 enum class Read { done, stopped, failed };
-Read readPieces(const Descriptor& fd, const std::function<bool(std::string_view)>& take);
+Read readPieces(const UniqueFd& fd, const std::function<bool(std::string_view)>& take);
 
 }  // namespace talvero::shell

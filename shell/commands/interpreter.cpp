@@ -95,7 +95,7 @@ void Interpreter::writePromptLine(std::string_view line) {
 }
 
 bool Interpreter::boot() {
-  const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", false);
+  const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", EntryKind::file);
   if (!name) return true;
   startBatch(drive_.root() / *name, {"AUTOEXEC"});
   return runFrames(0) != Flow::exit;
@@ -213,7 +213,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
   for (const Stage& stage : stages) allHost = allHost && isHostLine(stage.text);
   if (allHost) return runHost(line, -1, -1);
 
-  Descriptor carried;  // what the command before gave
+  UniqueFd carried;  // what the command before gave
   for (std::size_t i = 0; i < stages.size(); ++i) {
     const Stage& stage = stages[i];
     const bool last = i + 1 == stages.size();
@@ -259,7 +259,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
           return Flow::next;
       }
     } else if (!last) {
-      Descriptor pipe = drive_.pipeFile();
+      UniqueFd pipe = drive_.pipeFile();
       if (!pipe) {
         message(kPipeError);
         fail();
@@ -304,7 +304,7 @@ Flow Interpreter::runHost(std::string_view text, int input, int output) {
 
 Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
   // What the host command reads and writes goes through files of no name, streamed.
-  Descriptor input;
+  UniqueFd input;
   if (!io.in.isTerminal()) {
     input = drive_.pipeFile();
     PipeOutput toHost(std::move(input));
@@ -317,7 +317,7 @@ Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
     }
   }
   if (io.out.isTerminal()) return runHost(text, input ? input.get() : -1, -1);
-  Descriptor output = drive_.pipeFile();
+  UniqueFd output = drive_.pipeFile();
   if (!output) {
     message(kPipeError);
     fail();
@@ -425,13 +425,13 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (!where) return std::nullopt;
     const auto file = batchFileName(where->name);
     if (!file) return std::nullopt;
-    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), false);
+    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), EntryKind::file);
     if (!found) return std::nullopt;
     return where->folder / *found;
   }
   const auto file = batchFileName(name);
   if (!file) return std::nullopt;
-  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), false)) {
+  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), EntryKind::file)) {
     return drive_.hostFolder() / *found;
   }
   const auto path = environment_.get("PATH");
@@ -444,7 +444,7 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (folder.empty()) continue;
     const auto host = drive_.folderOf(folder);
     if (!host) continue;
-    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), false)) {
+    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), EntryKind::file)) {
       return *host / *found;
     }
   }

@@ -26,27 +26,9 @@ std::vector<std::string> splitSlashes(std::string_view text) {
 
 }  // namespace
 
-Descriptor::~Descriptor() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-bool Descriptor::close() {
-  if (fd_ < 0) return true;
-  const int result = ::close(std::exchange(fd_, -1));
-  return result == 0 || errno == EINTR;
-}
-
 BeneathRoot::BeneathRoot(const std::filesystem::path& root)
     : rootPath_(root),
-      root_(std::make_shared<const Descriptor>(
+      root_(std::make_shared<const UniqueFd>(
           ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))) {}
 
 std::optional<std::vector<std::string>> BeneathRoot::target(int fd, const char* name,
@@ -79,7 +61,7 @@ bool BeneathRoot::walk(HeldFolder& folder, std::vector<std::string> names, int& 
       folder.chain.pop_back();
       continue;
     }
-    auto next = std::make_shared<Descriptor>(
+    auto next = std::make_shared<UniqueFd>(
         ::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (!*next || ::fstat(next->get(), &info) != 0) return false;

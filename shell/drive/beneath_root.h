@@ -13,33 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/unique_fd.h"
+
 namespace talvero::shell {
 
-// Owns one descriptor.
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor();
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes it now; false (errno set) when the close reports an error, as NFS does for a write
-  // that never reached the disk.
-  bool close();
-
- private:
-  int fd_ = -1;
-};
 
 // A folder of the drive held open, with the folders above it up to the root (so that ".." is
 // the folder it was reached from); copies share the descriptors.
 struct HeldFolder {
-  std::vector<std::shared_ptr<const Descriptor>> chain;  // the root first
+  std::vector<std::shared_ptr<const UniqueFd>> chain;  // the root first
   int get() const { return chain.back()->get(); }
 };
 
@@ -74,7 +56,7 @@ class BeneathRoot {
   std::optional<std::vector<std::string>> target(int fd, const char* name, bool& fromRoot) const;
 
   std::filesystem::path rootPath_;
-  std::shared_ptr<const Descriptor> root_;
+  std::shared_ptr<const UniqueFd> root_;
 };
 
 }  // namespace talvero::shell

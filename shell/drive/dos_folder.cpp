@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool wantedKind(const fs::path& path, bool wantDirectory) {
-  std::error_code error;
-  return wantDirectory ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
-}
-
 // A folder name of a DOS path: no separator of the host, no control character, no wildcard.
 bool plainFolderName(std::string_view name) {
   for (char c : name) {
@@ -54,23 +49,6 @@ std::vector<std::string> namesIn(const HeldFolder& folder) {
 }
 
 }  // namespace
-
-std::optional<std::string> findWithoutCase(const fs::path& folder, std::string_view name,
-                                           bool wantDirectory) {
-  if (name.empty()) return std::nullopt;
-  const std::string exact(name);
-  if (wantedKind(folder / exact, wantDirectory)) return exact;
-  const std::string key = upperAscii(name);
-  std::optional<std::string> best;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string candidate = it->path().filename().string();
-    if (upperAscii(candidate) != key) continue;
-    if (best && candidate >= *best) continue;
-    if (wantedKind(it->path(), wantDirectory)) best = candidate;
-  }
-  return best;
-}
 
 DosDrive::DosDrive(const fs::path& root)
     : root_([&] {
@@ -109,15 +87,7 @@ std::optional<std::string> DosDrive::find(const HeldFolder& folder, std::string_
     if (!entry || !entry->exists) return false;
     return wantFolder ? S_ISDIR(entry->info.st_mode) : S_ISREG(entry->info.st_mode);
   };
-  const std::string exact(name);
-  if (fits(exact)) return exact;
-  const std::string key = upperAscii(name);
-  std::optional<std::string> best;
-  for (const std::string& candidate : namesIn(folder)) {
-    if (upperAscii(candidate) != key || (best && candidate >= *best)) continue;
-    if (fits(candidate)) best = candidate;
-  }
-  return best;
+  return pickWithoutCase(name, namesIn(folder), fits);
 }
 
 std::optional<std::pair<std::vector<std::string>, HeldFolder>> DosDrive::walk(
@@ -228,7 +198,7 @@ std::vector<DosDrive::Entry> DosDrive::entries(const Place& place, std::string_v
 }
 
 std::optional<std::string> DosDrive::hostName(const Place& place, std::string_view name) const {
-  const auto dos = dosFileName(name);
+  const auto dos = cutDosName(name);
   if (!dos) return std::nullopt;
   const std::string host = hostText(*dos);
   if (const auto found = find(place.held, host, false, true)) return *found;
@@ -239,7 +209,7 @@ DosDrive::ReadSource DosDrive::openForReading(const Place& place, const std::str
   const auto entry = beneath_.entry(place.held, hostName, true);
   if (!entry || !entry->exists || !S_ISREG(entry->info.st_mode)) return {};
   // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the shell.
-  Descriptor fd(::openat(entry->folder.get(), entry->name.c_str(),
+  UniqueFd fd(::openat(entry->folder.get(), entry->name.c_str(),
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
@@ -263,7 +233,7 @@ DosDrive::ReadSource DosDrive::openForReading(std::string_view dosPath) const {
       return out;
     case Device::none: break;
   }
-  const auto dos = dosFileName(where->name);
+  const auto dos = cutDosName(where->name);
   if (!dos) return {};
   const auto found = find(where->held, hostText(*dos), false);
   if (!found) return {};
@@ -304,7 +274,7 @@ DosDrive::WriteTarget DosDrive::openForWriting(std::string_view dosPath, bool ap
   return openForWriting(*where, where->name, append);
 }
 
-bool DosDrive::sameFile(const Descriptor& source, const Place& place,
+bool DosDrive::sameFile(const UniqueFd& source, const Place& place,
                         const std::string& hostName) const {
   struct stat from {};
   const auto entry = beneath_.entry(place.held, hostName, true);
@@ -312,9 +282,9 @@ bool DosDrive::sameFile(const Descriptor& source, const Place& place,
          from.st_dev == entry->info.st_dev && from.st_ino == entry->info.st_ino;
 }
 
-Descriptor DosDrive::pipeFile() const {
-  Descriptor fd(::openat(beneath_.root().get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (!fd) fd = Descriptor(::memfd_create("talvero-pipe", MFD_CLOEXEC));
+UniqueFd DosDrive::pipeFile() const {
+  UniqueFd fd(::openat(beneath_.root().get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!fd) fd = UniqueFd(::memfd_create("talvero-pipe", MFD_CLOEXEC));
   return fd;
 }
 

@@ -76,7 +76,7 @@ class DosDrive {
   // or one of the devices.
   struct ReadSource {
     enum Kind { file, console, nul, device, notFound } kind = notFound;
-    Descriptor fd;       // for file
+    UniqueFd fd;       // for file
     std::string deviceName;  // for device: its name ("PRN")
   };
   ReadSource openForReading(std::string_view dosPath) const;
@@ -97,11 +97,11 @@ class DosDrive {
   // to case, or the DOS name of a new one); nullopt for a name that is no DOS name.
   std::optional<std::string> hostName(const Place& place, std::string_view name) const;
   // True when the two are one file (COPY onto itself).
-  bool sameFile(const Descriptor& source, const Place& place, const std::string& hostName) const;
+  bool sameFile(const UniqueFd& source, const Place& place, const std::string& hostName) const;
 
   // A file of no name on the drive (else in memory) for what one command of a pipeline gives the
   // next; nothing when none can be made.
-  Descriptor pipeFile() const;
+  UniqueFd pipeFile() const;
 
   // The file commands' changes, each of an entry of the place's folder; 0 or the errno.
   int removeFile(const Place& place, const std::string& hostName) const;
@@ -132,11 +132,5 @@ class DosDrive {
   std::vector<std::string> folders_;  // names as they are on the host
   bool utf8_ = false;
 };
-
-// The entry of `folder` whose name equals `name` without regard to letter case and that satisfies
-// `wanted` (a directory, a regular file): the exact name first, else the first such name in byte
-// order.
-std::optional<std::string> findWithoutCase(const std::filesystem::path& folder,
-                                           std::string_view name, bool wantDirectory);
 
 }  // namespace talvero::shell

@@ -38,7 +38,7 @@ bool writeAllAt(int fd, std::string_view bytes, std::uint64_t& offset) {
 }
 
 bool syncFolder(const HeldFolder& folder) {
-  const Descriptor fd(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd fd(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return fd && (::fsync(fd.get()) == 0 || errno == EINVAL);
 }
 
@@ -110,7 +110,7 @@ FileWrite FileWrite::replacing(const Resolved& entry, WriteProblem& problem) {
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = temporaryName();
-    out.fd_ = Descriptor(::openat(entry.folder.get(), name.c_str(),
+    out.fd_ = UniqueFd(::openat(entry.folder.get(), name.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.fd_) {
       out.temporary_ = std::move(name);
@@ -128,7 +128,7 @@ FileWrite FileWrite::appending(const Resolved& entry, WriteProblem& problem) {
   if (!entry.exists) return replacing(entry, problem);
   if (!S_ISREG(entry.info.st_mode)) return replacing(entry, problem);  // says why not
   // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the shell.
-  Descriptor old(::openat(entry.folder.get(), entry.name.c_str(),
+  UniqueFd old(::openat(entry.folder.get(), entry.name.c_str(),
                           O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!old || ::fstat(old.get(), &info) != 0) {

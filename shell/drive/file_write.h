@@ -52,7 +52,7 @@ class FileWrite {
   HeldFolder folder_;
   std::string name_;
   std::string temporary_;  // empty when written in place
-  Descriptor fd_;
+  UniqueFd fd_;
   std::uint64_t offset_ = 0;      // where the next byte goes
   std::uint64_t oldLength_ = 0;   // in place: the length to go back to
   bool endMark_ = false;          // in place: the old last byte was 26

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "base/child_start.h"
 #include "console/tty/host_write.h"
 #include "console/tty/terminal_session.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kMaxGroups = 64;
 constexpr int kTermination[] = {SIGHUP, SIGTERM};
-// What the shell changes for itself and a program must find as the system leaves it.
-constexpr int kReset[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Signal handlers reach only static storage, so the groups' state lives here.
 struct GroupState {
@@ -273,28 +272,32 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   // A program that cannot be given the terminal stays in the shell's group, where the terminal
   // treats it as it treats the shell.
   const bool own = give || g.noTerminal;
-  const pid_t pid = ::fork();
-  if (pid < 0) return end;
-  if (pid == 0) {
-    if (own) ::setpgid(0, 0);
-    if (give) ::tcsetpgrp(g.inFd, ::getpid());
-    for (int s : kReset) {
-      struct sigaction standard {};
-      struct sigaction now {};
-      ::sigaction(s, nullptr, &now);
-      // What the shell's own parent ignored stays ignored; what the shell changed goes back.
-      if (now.sa_handler == SIG_IGN && s != SIGTSTP) continue;
-      standard.sa_handler = SIG_DFL;
-      sigemptyset(&standard.sa_mask);
-      ::sigaction(s, &standard, nullptr);
-    }
-    ::sigprocmask(SIG_SETMASK, &hold.before(), nullptr);
-    if (::chdir(folder) != 0) ::_exit(127);
-    ::execv(file, argv);
-    static constexpr char kBad[] = "Bad command or file name\n";
-    tty::writeAll(STDOUT_FILENO, std::string_view(kBad, sizeof kBad - 1));
-    ::_exit(127);
+  ChildStart start;
+  start.file = file;
+  start.argv = argv;
+  start.folder = folder;
+  start.group = own ? ChildStart::Group::own : ChildStart::Group::same;
+  start.terminal = give ? g.inFd : -1;
+  start.mask = &hold.before();
+  // What the shell changed goes back; what the shell's own parent ignored stays ignored, but for
+  // Ctrl+Z, which a login session ignores for itself only.
+  start.defaults = {SIGTSTP};
+  start.defaultsUnlessIgnored = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTTIN, SIGTTOU};
+  const ChildStarted started = startChild(start);
+  switch (started.failed) {
+    case ChildStarted::none: break;
+    case ChildStarted::process:
+    case ChildStarted::setup: return end;
+    case ChildStarted::exec:
+      tty::writeAll(STDOUT_FILENO, "Bad command or file name\n");
+      [[fallthrough]];
+    case ChildStarted::folder:
+      // As a program that could not be run ends.
+      end.started = true;
+      end.status = W_EXITCODE(127, 0);
+      return end;
   }
+  const pid_t pid = started.pid;
   if (own) ::setpgid(pid, pid);
   if (give) giveTerminal(pid);
   g.running = pid;

@@ -14,16 +14,17 @@
 #include <functional>
 #include <string_view>
 
+#include "base/terminal_modes.h"
+
 namespace talvero::shell {
 
-// The display modes a prompt needs, written after every program: CAN (ends an escape sequence a
-// killed program cut in half), colours reset, the ordinary character set, insert mode off, cursor
-// shown, autowrap on, cursor keys and keypad in their normal modes, every mouse and focus report
-// off, bracketed paste off, and the Meta and Alt key modes as kKeepKeyModes kept them.
+// The Meta and Alt key modes as kKeepKeyModes kept them.
+inline constexpr std::string_view kKeyModesBack = "\x1b[?1036r\x1b[?1039r";
+// The display modes a prompt needs, written after every program: the terminal's reset, and the
+// Meta and Alt key modes as they were.
 inline constexpr std::string_view kPromptModes =
-    "\x18\x1b[0m\x0f\x1b(B\x1b[4l\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"
-    "\x1b[?9l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1004l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
-    "\x1b[?2004l\x1b[?1036r\x1b[?1039r";
+    JoinedSequence<kCancelSequence, kTextModesReset, kInputModesReset, kKeyModesBack,
+                   kCursorShown>::value;
 // Written once at the start: the terminal keeps its metaSendsEscape and altSendsEscape modes.
 inline constexpr std::string_view kKeepKeyModes = "\x1b[?1036s\x1b[?1039s";
 

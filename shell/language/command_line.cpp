@@ -1,32 +1,25 @@
 #include "shell/language/command_line.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
 
 namespace {
 
-// The base name and extension of a command name; nullopt when it has more than one full stop or
-// a character no DOS name may hold.
-struct NameParts {
-  std::string base;
-  std::string extension;
-};
-std::optional<NameParts> nameParts(std::string_view name) {
-  const auto dot = name.find('.');
-  NameParts parts{std::string(name.substr(0, dot)), {}};
-  if (dot != std::string_view::npos) parts.extension = std::string(name.substr(dot + 1));
-  if (parts.base.empty()) return std::nullopt;
-  for (char c : parts.base) {
-    if (forbiddenInName(c)) return std::nullopt;
+// The base of a command name that names a file, cut as DOS cuts names, when its extension is none
+// or one of `extensions`; nullopt for anything else (a path, a wildcard, another extension).
+std::optional<std::string> commandBase(std::string_view name,
+                                       std::initializer_list<std::string_view> extensions) {
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos && dot + 1 < name.size()) {
+    const std::string extension = upperAscii(name.substr(dot + 1));
+    if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+      return std::nullopt;
   }
-  for (char c : parts.extension) {
-    if (forbiddenInName(c)) return std::nullopt;
-  }
-  if (parts.extension.size() > 3) return std::nullopt;
-  parts.base = upperAscii(parts.base.substr(0, kNameLetters));
-  parts.extension = upperAscii(parts.extension);
-  return parts;
+  return cutDosName(name.substr(0, dot));
 }
 
 std::string_view skipBlanks(std::string_view text) {
@@ -252,21 +245,16 @@ EchoAction echoAction(std::string_view argument) {
 }
 
 Program matchProgram(std::string_view name) {
-  const auto parts = nameParts(name);
-  if (!parts) return Program::none;
-  if (!parts->extension.empty() && parts->extension != "EXE" && parts->extension != "COM") {
-    return Program::none;
-  }
-  if (parts->base == "TALVERO") return Program::menu;
-  if (parts->base == "TALVEROS") return Program::setup;
+  const auto base = commandBase(name, {"EXE", "COM"});
+  if (base == "TALVERO") return Program::menu;
+  if (base == "TALVEROS") return Program::setup;
   return Program::none;
 }
 
 std::optional<std::string> batchFileName(std::string_view name) {
-  const auto parts = nameParts(name);
-  if (!parts) return std::nullopt;
-  if (!parts->extension.empty() && parts->extension != "BAT") return std::nullopt;
-  return parts->base + ".BAT";
+  const auto base = commandBase(name, {"BAT"});
+  if (!base) return std::nullopt;
+  return *base + ".BAT";
 }
 
 }  // namespace talvero::shell

@@ -49,55 +49,6 @@ std::string applyPart(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-bool forbiddenInName(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u < 32 || u == 127) return true;
-  switch (c) {
-    case '.': case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>':
-    case '|': case '+': case '=': case ';': case ',': case '[': case ']': case ' ':
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::optional<std::string> dosFileName(std::string_view name, bool wildcards) {
-  if (name == "." || name == "..") return std::nullopt;
-  const Parts parts = splitParts(name);
-  if (parts.base.empty() && !(wildcards && parts.extension.empty() && !name.empty())) {
-    return std::nullopt;
-  }
-  if (parts.extension.find('.') != std::string_view::npos) return std::nullopt;
-  auto allowed = [&](char c) { return !forbiddenInName(c) || (wildcards && (c == '*' || c == '?')); };
-  for (char c : parts.base) {
-    if (!allowed(c)) return std::nullopt;
-  }
-  for (char c : parts.extension) {
-    if (!allowed(c)) return std::nullopt;
-  }
-  std::string out = upperAscii(parts.base.substr(0, 8));
-  if (name.find('.') != std::string_view::npos && !parts.extension.empty()) {
-    out += '.';
-    out += upperAscii(parts.extension.substr(0, 3));
-  } else if (wildcards && hasWildcard(parts.base) && name.back() == '.') {
-    out += '.';  // "*." stands for the names without an extension
-  }
-  return out;
-}
-
-bool isDosName(std::string_view hostName) {
-  const Parts parts = splitParts(hostName);
-  if (parts.base.empty() || parts.base.size() > 8 || parts.extension.size() > 3) return false;
-  if (hostName.back() == '.') return false;
-  for (char c : parts.base) {
-    if (forbiddenInName(c)) return false;
-  }
-  for (char c : parts.extension) {
-    if (forbiddenInName(c)) return false;
-  }
-  return true;
-}
-
 bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }

@@ -1,25 +1,14 @@
 #pragma once
-// DOS file names: eight characters, a full stop and an extension of three, any case; the
-// wildcards * and ? of DIR, COPY, DEL, REN and FOR; the devices CON and NUL.
+// What the shell adds to DOS file names (base/dos_name.h): the wildcards * and ? of DIR, COPY,
+// DEL, REN and FOR, and the devices CON and NUL.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/upper_case.h"
+#include "base/dos_name.h"
+#include "base/upper_case.h"
 
 namespace talvero::shell {
-
-// A character that no DOS name may hold (control characters, separators, wildcards).
-bool forbiddenInName(char c);
-
-// The name as DOS stores it: upper case, the base cut to eight characters and the extension to
-// three ("LongFileName.Text" is "LONGFILE.TEX"). nullopt for an empty base, more than one full
-// stop or a character no name may hold. Wildcards are kept when `wildcards` is set.
-std::optional<std::string> dosFileName(std::string_view name, bool wildcards = false);
-
-// True when a host file name is a DOS name already (so the drive shows it): at most eight and
-// three characters, no forbidden character, and no lower-case-only difference matters.
-bool isDosName(std::string_view hostName);
 
 bool hasWildcard(std::string_view name);
 

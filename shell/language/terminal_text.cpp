@@ -1,6 +1,6 @@
 #include "shell/language/terminal_text.h"
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 
 namespace talvero::shell {
 
@@ -44,9 +44,9 @@ Sequence classify(std::string_view held) {
 
 void TerminalText::glyph(std::string& out, unsigned char code) const {
   if (utf8_) {
-    tty::appendUtf8(out, tty::cp437ToUnicode(code));
+    talvero::appendUtf8(out, talvero::cp437ToUnicode(code));
   } else {
-    out += tty::asciiLookAlike(code);
+    out += talvero::asciiLookAlike(code);
   }
 }
 
@@ -125,7 +125,7 @@ std::string cp437ToHost(std::string_view cp437, bool utf8) {
     if (code < 128) {
       out += c;
     } else {
-      tty::appendUtf8(out, tty::cp437ToUnicode(code));
+      talvero::appendUtf8(out, talvero::cp437ToUnicode(code));
     }
   }
   return out;
@@ -141,21 +141,14 @@ std::string hostToCp437(std::string_view text, bool utf8) {
       out += text[i++];
       continue;
     }
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t c = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
-    bool whole = length > 1 && i + length <= text.size();
-    for (std::size_t k = 1; whole && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      whole = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3Fu);
-    }
-    if (!whole) {
+    const Utf8Step step = decodeUtf8(text.substr(i));
+    if (step.kind != Utf8Step::character) {
       out += '?';
-      ++i;
+      i += step.length;
       continue;
     }
-    i += length;
-    const auto code = tty::unicodeToCp437(c);
+    i += step.length;
+    const auto code = unicodeToCp437(step.c);
     out += code ? static_cast<char>(*code) : '?';
   }
   return out;

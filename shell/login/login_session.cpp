@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +13,7 @@
 #include <cstring>
 #include <system_error>
 
-extern char** environ;
+#include "base/child_start.h"
 
 namespace talvero::shell {
 
@@ -113,29 +112,20 @@ std::string copyTemplate(const fs::path& templateFolder, const fs::path& to,
 
 std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::path& drive) {
   if (::access(demoTool.c_str(), X_OK) != 0) return shown(demoTool) + " is missing";
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  sigset_t none;
-  sigset_t standard;
-  sigemptyset(&none);
-  sigemptyset(&standard);
-  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&standard, s);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &standard);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   const std::string name = "talvero-demo";
   const std::string folder = to.string();
   char* const argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>(folder.c_str()),
                         nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, demoTool.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) return shown(demoTool) + " cannot be started: " + systemError(spawned);
+  ChildStart start;
+  start.file = demoTool.c_str();
+  start.argv = argv;
+  start.descriptors = {{STDIN_FILENO, -1, "/dev/null", O_RDONLY},
+                       {STDOUT_FILENO, -1, "/dev/null", O_WRONLY}};
+  start.defaults = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
+  const ChildStarted started = startChild(start);
+  if (started.failed != ChildStarted::none)
+    return shown(demoTool) + " cannot be started: " + systemError(started.error);
+  const pid_t pid = started.pid;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return shown(demoTool) + " was lost";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/civil_time.h"
+#include "base/civil_time.h"
 
 namespace talvero {
 

@@ -1,65 +1,16 @@
-// Which names are DOS file names, and what they reach in a folder.
-#include "textfile/dos_name.h"
-
+// What DOS file names reach in a folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "support/file_session.h"
+#include "textfile/text_files.h"
 
 namespace talvero {
 namespace {
 
 using testing::FileSession;
 using testing::TempFolder;
-
-TEST(DosName, WhatIsADosName) {
-  struct Case {
-    const char* name;
-    const char* upper;  // nullptr: no DOS name
-  };
-  const Case cases[] = {
-      {"talvero.dat", "TALVERO.DAT"},
-      {"MENU.bat", "MENU.BAT"},
-      {"C:MENU.BAT", "MENU.BAT"},
-      {"a:x", "X"},
-      {"PROCESSI", "PROCESSI"},
-      {"NAME.", "NAME"},
-      {"A$B~1.{}!", "A$B~1.{}!"},
-      {"\x80\xff.TXT", "\x80\xff.TXT"},
-      {"", nullptr},
-      {"C:", nullptr},
-      {".DAT", nullptr},
-      {"TOOLONGNA.DAT", nullptr},
-      {"MENU.BATS", nullptr},
-      {"A.B.C", nullptr},
-      {"..", nullptr},
-      {"../MENU.BAT", nullptr},
-      {"..\\MENU.BAT", nullptr},
-      {"/etc/passwd", nullptr},
-      {"SUB/X", nullptr},
-      {"C:\\MENU.BAT", nullptr},
-      {"A B", nullptr},
-      {"*.BAT", nullptr},
-      {"MENU?.BAT", nullptr},
-      {"AB:C", nullptr},
-      {"1:MENU.BAT", nullptr},
-      {"A\"B", nullptr},
-      {"A+B", nullptr},
-      {"A\tB", nullptr},
-      {"A|B", nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<DosName> dos = parseDosName(c.name);
-    if (c.upper) {
-      ASSERT_TRUE(dos);
-      EXPECT_EQ(dos->upper, c.upper);
-    } else {
-      EXPECT_FALSE(dos);
-    }
-  }
-}
 
 TEST(DosName, ResolvedInAFolder) {
   TempFolder folder;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "console/tty/pc_palette.h"
 
 namespace talvero::probe {
@@ -153,7 +153,7 @@ Comparison compareCapture(const ScreenImage& model, const std::string& capture, 
         if (shown.character != U' ' && shown.character != 0) note(r, c, "not blank");
         continue;
       }
-      if (shown.character != tty::cp437ToUnicode(cell.character)) note(r, c, "character " + std::to_string(shown.character));
+      if (shown.character != talvero::cp437ToUnicode(cell.character)) note(r, c, "character " + std::to_string(shown.character));
       if (shown.foreground != (cell.attribute & 15)) note(r, c, "foreground " + std::to_string(shown.foreground));
       if (shown.blink != ((cell.attribute & 0x80) != 0)) note(r, c, "blink");
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/terminal.h"
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "console/tty/short_screen.h"
 #include "tests/tty/vterm_screen.h"
 

@@ -8,7 +8,7 @@
 
 #include "console/tty/key_decoder.h"
 #include "console/tty/console_font.h"
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "console/tty/terminal_caps.h"
 
 namespace talvero::tty {

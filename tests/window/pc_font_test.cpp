@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 #include "support/temp_folder.h"
 
 namespace talvero::window {
@@ -35,7 +35,7 @@ std::string psf1(int skip = -1, int height = 16) {
   for (int g = 0; g < 256; ++g) s.append(static_cast<std::size_t>(height), static_cast<char>(g));
   for (int g = 0; g < 256; ++g) {
     const int code = 255 - g;
-    if (code != skip) put16(s, tty::cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    if (code != skip) put16(s, talvero::cp437ToUnicode(static_cast<std::uint8_t>(code)));
     put16(s, 0xFFFE);
     put16(s, 'Z');  // a sequence: never the glyph of Z
     put16(s, 0xFFFF);
@@ -57,7 +57,7 @@ std::string psf2(int skip = -1, int width = 8) {
   for (int g = 0; g < 256; ++g) s.append(glyphBytes, static_cast<char>(g));
   for (int g = 0; g < 256; ++g) {
     const int code = 255 - g;
-    if (code != skip) tty::appendUtf8(s, tty::cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    if (code != skip) talvero::appendUtf8(s, talvero::cp437ToUnicode(static_cast<std::uint8_t>(code)));
     s += '\xFE';
     s += 'Z';
     s += '\xFF';

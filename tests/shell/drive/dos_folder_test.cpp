@@ -86,11 +86,11 @@ TEST_F(DosFolderTest, ExactNameBeforeOtherCaseVariants) {
   drive.makeFolder("Mix");
   drive.makeFolder("MIX");
   drive.makeFolder("mix");
-  EXPECT_EQ(findWithoutCase(drive.path(), "mix", true), "mix");
-  EXPECT_EQ(findWithoutCase(drive.path(), "mIx", true), "MIX");  // first in byte order
-  EXPECT_EQ(findWithoutCase(drive.path(), "readme", false), "README");
-  EXPECT_EQ(findWithoutCase(drive.path(), "readme", true), std::nullopt);
-  EXPECT_EQ(findWithoutCase(drive.path(), "lotus", false), std::nullopt);
+  EXPECT_EQ(findWithoutCase(drive.path(), "mix", EntryKind::folder), "mix");
+  EXPECT_EQ(findWithoutCase(drive.path(), "mIx", EntryKind::folder), "MIX");  // first in byte order
+  EXPECT_EQ(findWithoutCase(drive.path(), "readme", EntryKind::file), "README");
+  EXPECT_EQ(findWithoutCase(drive.path(), "readme", EntryKind::folder), std::nullopt);
+  EXPECT_EQ(findWithoutCase(drive.path(), "lotus", EntryKind::file), std::nullopt);
 }
 
 TEST_F(DosFolderTest, ARemovedCurrentFolderFallsBackToTheRoot) {

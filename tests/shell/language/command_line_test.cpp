@@ -196,15 +196,15 @@ TEST(ExpandBatchLine, ParametersVariablesAndPercentSigns) {
 }
 
 TEST(DosNames, CutToEightThreeWildcardsAndDevices) {
-  EXPECT_EQ(dosFileName("out.txt"), "OUT.TXT");
-  EXPECT_EQ(dosFileName("LongFileName.Text"), "LONGFILE.TEX");
-  EXPECT_EQ(dosFileName("log"), "LOG");
-  EXPECT_EQ(dosFileName("a.b.c"), std::nullopt);
-  EXPECT_EQ(dosFileName("/tmp/x"), std::nullopt);
-  EXPECT_EQ(dosFileName("*.txt"), std::nullopt);
-  EXPECT_EQ(dosFileName("*.txt", true), "*.TXT");
-  EXPECT_EQ(dosFileName(""), std::nullopt);
-  EXPECT_EQ(dosFileName(".."), std::nullopt);
+  EXPECT_EQ(cutDosName("out.txt"), "OUT.TXT");
+  EXPECT_EQ(cutDosName("LongFileName.Text"), "LONGFILE.TEX");
+  EXPECT_EQ(cutDosName("log"), "LOG");
+  EXPECT_EQ(cutDosName("a.b.c"), std::nullopt);
+  EXPECT_EQ(cutDosName("/tmp/x"), std::nullopt);
+  EXPECT_EQ(cutDosName("*.txt"), std::nullopt);
+  EXPECT_EQ(cutDosName("*.txt", true), "*.TXT");
+  EXPECT_EQ(cutDosName(""), std::nullopt);
+  EXPECT_EQ(cutDosName(".."), std::nullopt);
   EXPECT_TRUE(isDosName("README.TXT"));
   EXPECT_TRUE(isDosName("readme"));
   EXPECT_FALSE(isDosName("readme.markdown"));

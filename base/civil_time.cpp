@@ -1,4 +1,4 @@
-#include "console/civil_time.h"
+#include "base/civil_time.h"
 
 namespace talvero {
 
@@ -34,6 +34,11 @@ int daysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
   return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool isSettableDate(int year, int month, int day) {
+  return year >= 1980 && year <= 2099 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= daysInMonth(year, month);
 }
 
 }  // namespace talvero

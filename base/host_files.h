@@ -1,11 +1,14 @@
 #pragma once
-// The host's file calls that the text files make. Every call that touches a file's content or a
-// folder entry is counted, so that a test can make the k-th of them fail with a chosen error.
+// The host's file calls that the atomic replace and the text files make. Every call that touches a
+// file's content or a folder entry is counted, so that a test can make the k-th of them fail with a
+// chosen error.
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "base/unique_fd.h"
 
 namespace talvero {
 
@@ -16,6 +19,8 @@ class HostFiles {
   ssize_t read(int fd, void* buffer, std::size_t size);
   ssize_t write(int fd, const void* data, std::size_t size);
   int fsync(int fd);
+  // Closes a file written through: 0, or -1 with errno set (it is closed either way).
+  int close(UniqueFd& fd);
   int rename(const std::string& from, const std::string& to);
   int unlink(const std::string& path);
   bool listFolder(const std::string& folder, std::vector<std::string>& names);

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace talvero::tty {
+#include "base/utf8.h"
+
+namespace talvero {
 
 // The Unicode character shown for a code. 0 and 255 show as a blank.
 char32_t cp437ToUnicode(std::uint8_t code);
@@ -23,7 +25,4 @@ char asciiLookAlike(std::uint8_t code);
 // 'l' for an upper left corner, 'a' for shading), or 0 when that set has nothing like it.
 char lineDrawingLetter(std::uint8_t code);
 
-// Appends the UTF-8 encoding of c.
-void appendUtf8(std::string& out, char32_t c);
-
-}  // namespace talvero::tty
+}  // namespace talvero

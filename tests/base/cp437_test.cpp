@@ -1,9 +1,9 @@
 // Code page 437 against Unicode, and the look-alikes for terminals without UTF-8.
-#include "console/tty/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 
-namespace talvero::tty {
+namespace talvero {
 namespace {
 
 TEST(Cp437, ShowsEveryCodeAsOneCharacter) {
@@ -71,4 +71,4 @@ TEST(Cp437, Utf8Encoding) {
 }
 
 }  // namespace
-}  // namespace talvero::tty
+}  // namespace talvero

@@ -1,4 +1,4 @@
-#include "textfile/host_files.h"
+#include "base/host_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -65,6 +65,16 @@ bool HostFiles::writeAll(int fd, const char* data, std::size_t size) {
 int HostFiles::fsync(int fd) {
   if (faulted()) return -1;
   return ::fsync(fd);
+}
+
+int HostFiles::close(UniqueFd& fd) {
+  if (faulted()) {
+    const int error = errno;
+    fd.reset();
+    errno = error;
+    return -1;
+  }
+  return fd.close() ? 0 : -1;
 }
 
 int HostFiles::rename(const std::string& from, const std::string& to) {

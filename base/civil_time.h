@@ -17,6 +17,11 @@ int daysInMonth(int year, int month);
 
 inline constexpr std::int64_t kMsPerDay = 86400000;
 
+// The dates a user may set, as DOS takes them: a two-digit year 80 to 99 stands for 1980 to 1999,
+// 00 to 79 for 2000 to 2079; a whole date runs from 1980-01-01 to 2099-12-31.
+inline int yearOfTwoDigits(int twoDigits) { return twoDigits + (twoDigits >= 80 ? 1900 : 2000); }
+bool isSettableDate(int year, int month, int day);
+
 // Floor division and modulo, so that times before 1970 stay on the right day.
 inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);

@@ -1,0 +1,50 @@
+#pragma once
+// The atomic replace, the one way any program writes a file it keeps: the new content goes to a
+// temporary file in the target's folder, which takes the old file's mode and owner, is synced to
+// the disk, closed (the close checked) and renamed over the target; then the folder is synced. A
+// replace cut short at any step leaves the old file whole. The temporary file is named after the
+// writing process (.talvero-<pid>-<n>.tmp), so that one left behind by a writer that is gone can
+// be told from any other and removed by the next replace in its folder.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/host_files.h"
+#include "base/unique_fd.h"
+
+namespace talvero {
+
+class AtomicReplace {
+ public:
+  explicit AtomicReplace(HostFiles& host) : host_(host) {}
+  ~AtomicReplace() { abandon(); }
+  AtomicReplace(const AtomicReplace&) = delete;
+  AtomicReplace& operator=(const AtomicReplace&) = delete;
+
+  // Starts replacing `target`, or making it when it is not there (through a link to a file, the
+  // file linked to is replaced and the link stays): 0, or the errno of making the temporary file.
+  int begin(const std::string& target);
+  // The new file, for the content.
+  int fd() const { return fd_.get(); }
+  // The file replaced (after links).
+  const std::string& target() const { return target_; }
+  bool active() const { return !temporary_.empty(); }
+
+  // Puts the new file in the target's place: 0, or the errno of the step that failed, after which
+  // the temporary file is gone and the target as it was.
+  int commit();
+  // Gives up: the temporary file goes, the target stays as it was.
+  void abandon();
+
+ private:
+  HostFiles& host_;
+  UniqueFd fd_;
+  std::string target_;
+  std::string temporary_;
+};
+
+// Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the
+// errno of the step that failed.
+int replaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace talvero

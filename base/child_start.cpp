@@ -1,0 +1,106 @@
+#include "base/child_start.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/unique_fd.h"
+
+extern char** environ;
+
+namespace talvero {
+
+namespace {
+
+struct Failure {
+  int step;
+  int error;
+};
+
+// The child's side; returns only when a step failed.
+Failure prepareAndExec(const ChildStart& start) {
+  using Step = ChildStarted::Step;
+  if (start.group == ChildStart::Group::own) {
+    if (::setpgid(0, 0) != 0) return {Step::setup, errno};
+    if (start.terminal >= 0) ::tcsetpgrp(start.terminal, ::getpid());
+  } else if (start.group == ChildStart::Group::session) {
+    if (::setsid() < 0) return {Step::setup, errno};
+    if (::ioctl(start.terminal, TIOCSCTTY, 0) != 0) return {Step::setup, errno};
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (::dup2(start.terminal, fd) < 0) return {Step::setup, errno};
+    }
+  }
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  for (const int s : start.defaults) ::sigaction(s, &standard, nullptr);
+  for (const int s : start.defaultsUnlessIgnored) {
+    struct sigaction now {};
+    if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &standard, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, start.mask ? start.mask : &none, nullptr);
+  if (start.folder && ::chdir(start.folder) != 0) return {Step::folder, errno};
+  for (const ChildStart::Descriptor& d : start.descriptors) {
+    int source = d.source;
+    if (d.path) {
+      source = ::open(d.path, d.flags | O_CLOEXEC, 0666);
+      if (source < 0) return {Step::setup, errno};
+    }
+    if (source != d.target && ::dup2(source, d.target) < 0) return {Step::setup, errno};
+    if (source == d.target) ::fcntl(source, F_SETFD, 0);
+    if (d.path && source != d.target) ::close(source);
+  }
+  char* const* environment = start.environment ? start.environment : environ;
+  if (start.searchPath)
+    ::execvpe(start.file, start.argv, environment);
+  else
+    ::execve(start.file, start.argv, environment);
+  return {Step::exec, errno};
+}
+
+}  // namespace
+
+ChildStarted startChild(const ChildStart& start) {
+  ChildStarted started;
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    started.failed = ChildStarted::process;
+    started.error = errno;
+    return started;
+  }
+  UniqueFd reading(report[0]);
+  UniqueFd writing(report[1]);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    started.failed = ChildStarted::process;
+    started.error = errno;
+    return started;
+  }
+  if (pid == 0) {
+    const Failure failure = prepareAndExec(start);
+    [[maybe_unused]] const ssize_t n = ::write(writing.get(), &failure, sizeof failure);
+    ::_exit(127);
+  }
+  writing.reset();
+  Failure failure{};
+  ssize_t n;
+  do n = ::read(reading.get(), &failure, sizeof failure);
+  while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(sizeof failure)) {
+    started.pid = pid;
+    return started;
+  }
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  started.failed = static_cast<ChildStarted::Step>(failure.step);
+  started.error = failure.error;
+  return started;
+}
+
+}  // namespace talvero

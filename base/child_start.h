@@ -1,0 +1,54 @@
+#pragma once
+// Starting a child process, the one way every program here does it. Everything the child needs is
+// made before the fork; between the fork and the exec the child makes async-signal-safe calls
+// only, in this order: its process group or session (and the terminal it takes), its signal
+// dispositions and mask, its folder, its descriptors, the exec. A step that fails there, the exec
+// among them, travels back to the parent through a pipe that the exec closes, and the child is
+// reaped: the caller learns why the program did not start instead of a made-up exit status.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <vector>
+
+namespace talvero {
+
+struct ChildStart {
+  const char* file = nullptr;  // the program: a path, or a name looked for on PATH (searchPath)
+  bool searchPath = false;
+  char* const* argv = nullptr;
+  char* const* environment = nullptr;  // nullptr: this process's
+  const char* folder = nullptr;        // nullptr: this process's current folder
+
+  enum class Group {
+    same,     // the parent's process group
+    own,      // a group of its own, which takes the foreground of `terminal` when that is >= 0
+    session,  // a session of its own, whose controlling terminal `terminal` is (and 0, 1, 2)
+  } group = Group::same;
+  int terminal = -1;
+
+  // Descriptors the child gets: `target` becomes a copy of `source`, or of `path` opened with
+  // `flags`. Every other descriptor the parent opened with O_CLOEXEC stays out.
+  struct Descriptor {
+    int target = -1;
+    int source = -1;
+    const char* path = nullptr;
+    int flags = 0;
+  };
+  std::vector<Descriptor> descriptors;
+
+  // The signal mask the child starts with (nullptr: nothing blocked); the signals that go back to
+  // their default handling, and those that do unless they were ignored already (what the parent's
+  // own parent ignored stays ignored for its children too).
+  const sigset_t* mask = nullptr;
+  std::vector<int> defaults;
+  std::vector<int> defaultsUnlessIgnored;
+};
+
+struct ChildStarted {
+  pid_t pid = -1;  // > 0: the child runs the program
+  enum Step { none, process, setup, folder, exec } failed = none;
+  int error = 0;   // errno of the failed step
+};
+ChildStarted startChild(const ChildStart& start);
+
+}  // namespace talvero
