@@ -1,6 +1,7 @@
 #include "shell/host/posix_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +9,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
+#include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
 #include "shell/host/session_reaper.h"
+#include "shell/language/terminal_text.h"
 
 namespace talvero::shell {
 
@@ -78,8 +83,9 @@ PosixHost::~PosixHost() {
 void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
 
 TypedLine PosixHost::readLine() {
-  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
   gInterrupted = 0;
+  if (terminal_) return readEditedLine();
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
   TypedLine typed;
   for (;;) {
     char c = 0;
@@ -100,6 +106,71 @@ TypedLine PosixHost::readLine() {
     if (c != '\0') typed.text += c;
   }
   if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  return typed;
+}
+
+TypedLine PosixHost::readEditedLine() {
+  // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
+  termios before = saved_;
+  ::tcgetattr(STDIN_FILENO, &before);
+  termios keys = before;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+  const auto now = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  };
+  tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
+  editor_.start();
+  TypedLine typed;
+  std::vector<Keystroke> pressed;
+  for (bool done = false; !done;) {
+    // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+    const auto deadline = decoder.deadline();
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int timeout = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - now())) : -1;
+    const int ready = ::poll(&in, 1, timeout);
+    char c = 0;
+    const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &c, 1) : 0;
+    if ((ready < 0 || n < 0) && errno == EINTR) {
+      if (gSuspended) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        stopSelf();
+        return {TypedLine::interrupted, {}};
+      }
+      if (gInterrupted) {
+        typed = {TypedLine::interrupted, {}};
+        break;
+      }
+      continue;
+    }
+    if (ready > 0 && n <= 0) {
+      typed.kind = editor_.line().empty() ? TypedLine::endOfInput : TypedLine::line;
+      break;
+    }
+    if (n == 1) decoder.feed(std::string_view(&c, 1), now());
+    if (ready == 0) decoder.expire(now());
+    pressed.clear();
+    decoder.take(pressed);
+    for (const Keystroke& key : pressed) {
+      if (key.code == 4 && editor_.line().empty()) {  // Ctrl+D on an empty line: the end
+        typed.kind = TypedLine::endOfInput;
+        done = true;
+        break;
+      }
+      const LineEditor::Step step = editor_.key(key);
+      write(cp437ToHost(step.echo, terminalUtf8()));
+      if (step.done) {
+        done = true;
+        break;
+      }
+    }
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
   return typed;
 }
 

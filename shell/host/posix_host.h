@@ -11,6 +11,7 @@
 #include <termios.h>
 
 #include "shell/host/child_groups.h"
+#include "shell/host/line_editor.h"
 #include "shell/host/shell_host.h"
 
 namespace talvero::shell {
@@ -49,6 +50,8 @@ class PosixHost : public ShellHost {
   void setClockMs(std::int64_t ms) override;
 
  private:
+  // A line typed at the terminal, key by key, edited as DOS edits it.
+  TypedLine readEditedLine();
   // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
   bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
 
@@ -57,6 +60,7 @@ class PosixHost : public ShellHost {
   Session session_;
   Limits limits_;
   ChildGroups groups_;
+  LineEditor editor_;      // the prompt's line, its template and the lines before
   int lastStatus_ = 0;     // of the last child: its exit status, or 128 + the signal that ended it
 };
 
