@@ -363,7 +363,8 @@ Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
 
   const Program program = matchProgram(command.name);
   if (program != Program::none) {
-    const fs::path binary = programFolder_ / (program == Program::menu ? "talvero" : "talveros");
+    const fs::path binary =
+        programFolder_ / (program == Program::menu ? kMenuProgramName : kSetupProgramName);
     if (!isExecutableFile(binary)) {
       message(kBadCommand);
       fail();

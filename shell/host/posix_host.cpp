@@ -16,6 +16,7 @@
 #include "console/tty/host_write.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
+#include "shell/host/session_reaper.h"
 #include "shell/language/terminal_text.h"
 
 namespace talvero::shell {
@@ -52,8 +53,9 @@ void stopSelf() {
 
 }  // namespace
 
-PosixHost::PosixHost(Session session)
+PosixHost::PosixHost(Session session, Limits limits)
     : session_(session),
+      limits_(limits),
       groups_(STDIN_FILENO, STDOUT_FILENO,
               session == Session::login ? ChildGroups::StopRule::resumeAtOnce
                                         : ChildGroups::StopRule::stopWithIt) {
@@ -63,6 +65,7 @@ PosixHost::PosixHost(Session session)
   installHandler(SIGQUIT, noteInterrupt);
   // Nobody can resume a login session that stopped: there Ctrl+Z does nothing.
   if (session == Session::login) {
+    becomeSessionReaper();
     ::signal(SIGTSTP, SIG_IGN);
   } else {
     installHandler(SIGTSTP, noteSuspend);
@@ -73,6 +76,7 @@ PosixHost::PosixHost(Session session)
 PosixHost::~PosixHost() {
   // Like a hang-up, the end of a login session leaves nothing of its programs running.
   if (session_ == Session::login || groups_.terminalGone()) groups_.hangUpAll();
+  if (session_ == Session::login) endDescendants(SIGHUP);
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
@@ -211,11 +215,21 @@ bool PosixHost::takeInterrupt() {
 bool PosixHost::runProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder) {
   const std::string name = program.filename().string();
+  if (!limits_.setupProgram && name == kSetupProgramName) {
+    write("The setup program is not available in this session\n");
+    lastStatus_ = 1;
+    return true;
+  }
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   return runChild(program.c_str(), argv, folder);
 }
 
 bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
+  if (!limits_.hostCommands) {
+    write("Bad command or file name\n");
+    lastStatus_ = 1;
+    return true;
+  }
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(line.c_str()), nullptr};
   return runChild("/bin/sh", argv, folder);
