@@ -34,8 +34,8 @@ const char* VtermGuard::refusal(const ControlSequence& sequence) {
 }
 
 // The states follow the library's parser: inside an escape it acts on a control at once, ignores
-// NUL, DEL and bytes from 0x80, and stays in the escape; Esc [ starts a sequence only without an
-// intermediate byte between; a sequence that meets a byte from 0x80 is given up; the text of a
+// NUL, DEL and bytes from 0x80, and stays in the escape; Esc [ starts a sequence, and so it is
+// taken to after intermediate bytes too (as the library's parser may); a sequence that meets a byte from 0x80 is given up; the text of a
 // string (OSC, DCS, SOS, PM, APC) is never printed, and an Esc in it starts what follows.
 void VtermGuard::filter(std::string_view in, std::string& out) {
   for (const char ch : in) {
@@ -84,13 +84,15 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
           current_.afterCharacter = afterCharacter_;
           break;
         }
+        if (c < 0x30) {  // an intermediate: what follows is still taken as after Esc
+          if (held_.size() < kLongestSequence) held_ += ch;
+          break;
+        }
         out += held_;
         out += ch;
         held_.clear();
         afterCharacter_ = false;
-        if (c < 0x30) {
-          state_ = State::escapeIntermediate;
-        } else if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
+        if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
           state_ = State::string;  // what follows is its text, never printed
         } else {
           state_ = State::ground;
@@ -101,11 +103,6 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
         // (ESC \ ends it plainly, ESC [ starts a sequence).
         out += ch;
         if (c == 0x07) state_ = State::ground;
-        break;
-      case State::escapeIntermediate:
-        if (ignored) break;
-        out += ch;
-        if (c >= 0x30) state_ = State::ground;
         break;
       case State::sequence:
       case State::skipping:

@@ -26,7 +26,7 @@ class VtermGuard {
   static const char* refusal(const ControlSequence& sequence);
 
  private:
-  enum class State { ground, escape, escapeIntermediate, string, sequence, skipping };
+  enum class State { ground, escape, string, sequence, skipping };
   State state_ = State::ground;
   std::string held_;  // the sequence so far, from its Esc
   ControlSequence current_;
