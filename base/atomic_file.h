@@ -43,6 +43,10 @@ class AtomicReplace {
   std::string temporary_;
 };
 
+// The name of a new temporary file, .talvero-<pid>-<n>.tmp, for a replace made in another way
+// (from a folder's descriptor), so that the next replace in its folder clears one left behind.
+std::string temporaryFileName();
+
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the
 // errno of the step that failed.
 int replaceFile(const std::filesystem::path& target, std::string_view bytes);
