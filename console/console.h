@@ -3,42 +3,36 @@
 // texts and actions bound to the function keys, the beep, the system date and time, failure
 // handling with the unhandled-failure report, and the start and end of a program.
 //
-// Every operation that can fail takes the program line of its call (std::source_location), which
-// the unhandled-failure report shows. An argument out of range fails with 5 before anything
+// Every operation that can fail takes where its call stands (a failure point, else the line of the
+// call), which the unhandled-failure report shows. An argument out of range fails with 5 before anything
 // changes. When a failure handler resumes with resumeNext, the failed operation returns without
 // effect (operations that report success return false).
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <version>
-#if defined(__cpp_lib_source_location)
-#include <source_location>
-#endif
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/failure.h"
+#include "console/failure_points.h"
 #include "console/terminal.h"
 
 namespace talvero {
 
-// The program line of a call: std::source_location where the standard library has it, else the
-// compiler's own line builtin (clang with an older standard library).
-#if defined(__cpp_lib_source_location)
-using Where = std::source_location;
-#else
+// Where a call stands, as the unhandled-failure report names it: a failure point of the table
+// (console/failure_points.h) where one is given, else the line of the call in its source file.
 class Where {
  public:
   static constexpr Where current(unsigned line = __builtin_LINE()) noexcept { return Where(line); }
+  constexpr Where(FailurePoint point) noexcept : line_(static_cast<unsigned>(point)) {}  // NOLINT
   constexpr unsigned line() const noexcept { return line_; }
 
  private:
   constexpr explicit Where(unsigned line) : line_(line) {}
   unsigned line_;
 };
-#endif
 
 class Console {
  public:

@@ -73,13 +73,13 @@ void MenuProgram::toggleHelpBox() {
     return;
   }
   state.helpShown = true;
-  console_.setColors(config.colors.help);
+  console_.setColors(config.colors.help, FailurePoint::menuHelpColor);
   writeBox(console_, "\xB2\xB2\xB1\xB1\xB0\xB0  HELP  \xB0\xB0\xB1\xB1\xB2\xB2", kHelpRows);
   console_.setColors(config.colors.foreground);
 }
 
 void MenuProgram::drawNoticeBox() {
-  console_.setColors(config.colors.help);
+  console_.setColors(config.colors.help, FailurePoint::menuHelpColor);
   writeBox(console_, kNoticeHeading, kNoticeRows);
   console_.setColors(config.colors.foreground);
 }

@@ -15,8 +15,9 @@ constexpr int kBatchFile = 1;
 
 void MenuProgram::notFoundPath() {
   // PROCESSI.BAT must hold no command, so that MENU.BAT's next line runs nothing.
-  files_.openForWriting(kBatchFile, kSelectionBatch, OnWriteFailure::holdNothing);
-  files_.closeAllFiles();
+  files_.openForWriting(kBatchFile, kSelectionBatch, OnWriteFailure::holdNothing,
+                        FailurePoint::notFoundBatchOpen);
+  files_.closeAllFiles(FailurePoint::notFoundBatchClose);
   console_.writeLine("TALVERO.dat was not found");
   console_.writeLine("Run TALVEROS to create TALVERO.dat");
 }
@@ -28,7 +29,7 @@ bool MenuProgram::loadMenuData() {
     opened = false;
     console_.resumeNext();
   });
-  reader.open();
+  reader.open(FailurePoint::menuDataOpen);
   // From here until the error mark is switched on, a damaged or short file ends the program with
   // the unhandled-failure report (PROCESSI.BAT was emptied at the start).
   console_.clearFailureHandler();
@@ -37,11 +38,12 @@ bool MenuProgram::loadMenuData() {
     return false;
   }
 
-  const std::optional<MenuDataRecord> title = reader.next();
+  const std::optional<MenuDataRecord> title = reader.next(FailurePoint::menuDataTitle);
   if (!title) return true;
   takeTitleRecord(*title, config);
 
-  console_.setColors(config.colors.foreground, config.colors.background, config.colors.border);
+  console_.setColors(config.colors.foreground, config.colors.background, config.colors.border,
+                     FailurePoint::menuScreenColors);
   console_.clearScreen();
   // Function keys without an action read as a blank from now on.
   for (int key = 1; key <= 10; ++key) console_.setFunctionKeyText(key, " ");
@@ -52,7 +54,7 @@ bool MenuProgram::loadMenuData() {
   // passwords before the first line record.
   MenuLineGrouping grouping(config);
   for (;;) {
-    const std::optional<MenuDataRecord> record = reader.next();
+    const std::optional<MenuDataRecord> record = reader.next(FailurePoint::menuDataRecord);
     if (!record) return true;
     MenuLine* owner = grouping.take(*record);
     switch (record->kind) {

@@ -24,7 +24,7 @@ void MenuProgram::drawMenuFrame() {
     console_.writeLine(clockTextOf(now.time));
   }
   console_.setCursor(1, 12);
-  console_.setColors(config.colors.title);
+  console_.setColors(config.colors.title, FailurePoint::menuTitleColor);
   console_.writeText(config.titleText);
   console_.setColors(config.colors.foreground);
   console_.setCursor(2, 2);
@@ -41,7 +41,8 @@ void MenuProgram::drawMenuFrame() {
 }
 
 void MenuProgram::redrawScreen() {
-  console_.setColors(config.colors.foreground, config.colors.background, config.colors.border);
+  console_.setColors(config.colors.foreground, config.colors.background, config.colors.border,
+                     FailurePoint::menuScreenColors);
   console_.clearScreen();
   drawMenuFrame();
 }
@@ -49,13 +50,13 @@ void MenuProgram::redrawScreen() {
 void MenuProgram::drawMenuLines() {
   for (int i = 0; i < config.lineCount; ++i) {
     const MenuLine& line = config.lines[static_cast<std::size_t>(i)];
-    console_.setCursor(line.row, 30);
+    console_.setCursor(line.row, 30, FailurePoint::menuLineRow);
     console_.writeLine(line.text);
   }
 }
 
 void MenuProgram::showPrompt() {
-  console_.setColors(config.colors.prompt);
+  console_.setColors(config.colors.prompt, FailurePoint::menuPromptColor);
   console_.setCursor(23, 25, 0);
   console_.writeText(config.promptText);
   console_.setColors(config.colors.foreground);

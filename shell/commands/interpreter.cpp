@@ -353,7 +353,8 @@ Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
   if (isDriveName(command.name))
     return is(trimBlanks(command.rest).empty() ? Lookup::drive : Lookup::bad);
   if (const Program program = matchProgram(command.name); program != Program::none) {
-    found.file = programFolder_ / (program == Program::menu ? "talvero" : "talveros");
+    found.file =
+        programFolder_ / (program == Program::menu ? kMenuProgramName : kSetupProgramName);
     return is(Lookup::program);
   }
   // A program of DOS that this shell does not have is never handed to the host, where it would
@@ -380,7 +381,13 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
   status_ = 0;
   switch (lookup.kind) {
     case Lookup::nothing: return Flow::next;
-    case Lookup::own: return lookup.entry->run(*this, {command.name, lookup.rest, io});
+    case Lookup::own:
+      // "/?" after a command of the shell's own shows its help instead.
+      if (trimBlanks(lookup.rest).starts_with("/?")) {
+        io.out.write(std::string(helpOf(lookup.entry->name)));
+        return Flow::next;
+      }
+      return lookup.entry->run(*this, {command.name, lookup.rest, io});
     case Lookup::thisShell: return runCommand(lookup.rest, io);
     case Lookup::drive: return runDrive(*this, {command.name, command.rest, io});
     case Lookup::program: {

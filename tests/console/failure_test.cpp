@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
 #include "console/console.h"
 #include "support/scripted_terminal.h"
 #include "support/screen_text.h"
@@ -32,6 +37,28 @@ TEST_F(FailureTest, UnhandledFailureReportsTheMessageAndTheProgramLine) {
   EXPECT_TRUE(con.cursorVisible());
   EXPECT_TRUE(closed);
   EXPECT_TRUE(term.ended());
+}
+
+// A step given a failure point is reported by the point's number, whatever line it stands on.
+TEST_F(FailureTest, AFailurePointIsReportedByItsNumber) {
+  runProgram(con, [&] { con.setCursor(30, 1, FailurePoint::menuLineRow); });
+  EXPECT_EQ(term.rowText(2), padded("Illegal function call in line 1050"));
+}
+
+// The table's numbers are distinct, above every source line, and the menu program's manual page
+// lists each with its step.
+TEST(FailurePoints, EachHasItsOwnNumberAndTheManualPageListsIt) {
+  std::ifstream man(TALVERO_SOURCE_DIR "/docs/man/talvero.1", std::ios::binary);
+  ASSERT_TRUE(man);
+  const std::string page((std::istreambuf_iterator<char>(man)), std::istreambuf_iterator<char>());
+  std::set<unsigned> numbers;
+  for (const FailurePointText& entry : kFailurePoints) {
+    const auto number = static_cast<unsigned>(entry.point);
+    EXPECT_GE(number, 1000u);
+    EXPECT_TRUE(numbers.insert(number).second) << number;
+    const std::string item = ".TP\n.B " + std::to_string(number) + "\n" + std::string(entry.step) + "\n";
+    EXPECT_NE(page.find(item), std::string::npos) << item;
+  }
 }
 
 TEST_F(FailureTest, ResumeNextGoesOnWithTheNextStep) {

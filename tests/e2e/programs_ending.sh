@@ -74,6 +74,6 @@ printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n' >"$WORK/damaged/TALVERO.DAT"
 printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/damaged/PROCESSI.BAT"
 start damaged talvero
 wait_for 'ENDED 1' 5
-wait_for 'Input past end in line '
+wait_for 'Input past end in line 1020'
 no_command "$WORK/damaged/PROCESSI.BAT"
 echo "ok"

@@ -98,7 +98,7 @@ TEST(MenuStartup, NotFoundPathThatCannotWriteProcessiEndsWithTheReport) {
   menu.files.injectFault(5, EROFS);
   EXPECT_TRUE(menu.run());
   EXPECT_EQ(rowBeginningWith(menu, "TALVERO.dat was not found"), 0);
-  EXPECT_NE(rowBeginningWith(menu, "Disk Write Protect in line "), 0);
+  EXPECT_NE(rowBeginningWith(menu, "Disk Write Protect in line 1100"), 0);
 }
 
 TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
@@ -109,7 +109,8 @@ TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
 }
 
 // A damaged file ends the program with the unhandled-failure report (exit status 1), and
-// PROCESSI.BAT holds no command: MENU.BAT's next line must not run the last selection again.
+// PROCESSI.BAT holds no command: MENU.BAT's next line must not run the last selection again. The
+// report names the step by its failure point, the same number whatever the program's source.
 TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
   struct Case {
     const char* name;
@@ -117,15 +118,17 @@ TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
     std::string report;
   };
   const std::vector<Case> cases = {
-      {"cut before the end record", kSampleDataFile.substr(0, 120), "Input past end in line "},
-      {"empty file", "", "Input past end in line "},
+      {"cut before the end record", kSampleDataFile.substr(0, 120), "Input past end in line 1020"},
+      {"empty file", "", "Input past end in line 1010"},
       {"row off the screen",
        dataFile({R"( 11 0 0 10 "T")", R"( 30 "X - far")", R"( 0 "X")", R"( 99  10 2 14 "P ")"}),
-       "Illegal function call in line "},
+       "Illegal function call in line 1050"},
       {"number out of range", dataFile({R"( 11 0 0 10 "T")", R"( 40000 "X")"}),
-       "Overflow in line "},
+       "Overflow in line 1020"},
       {"colour out of range", dataFile({R"( 40 0 0 10 "T")", R"( 99  10 2 14 "P ")"}),
-       "Illegal function call in line "},
+       "Illegal function call in line 1030"},
+      {"title colour out of range", dataFile({R"( 11 0 0 32 "T")", R"( 99  10 2 14 "P ")"}),
+       "Illegal function call in line 1040"},
   };
   for (const Case& c : cases) {
     MenuRun menu;
@@ -133,7 +136,9 @@ TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
     menu.writeFile("PROCESSI.BAT", "OLD\r\n\x1a");
     EXPECT_TRUE(menu.run()) << c.name;
     EXPECT_EQ(menu.status, 1) << c.name;
-    EXPECT_NE(rowBeginningWith(menu, c.report), 0) << c.name;
+    const int row = rowBeginningWith(menu, c.report);
+    ASSERT_NE(row, 0) << c.name;
+    EXPECT_EQ(menu.row(row), padded(c.report)) << c.name;
     EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand) << c.name;
     EXPECT_TRUE(menu.terminal.image().cursorVisible) << c.name;
   }
