@@ -19,6 +19,16 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".talvero-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
+}  // namespace
+
+std::string temporaryFileName() {
+  static std::atomic<unsigned> count{0};
+  return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++count) +
+         std::string(kTemporarySuffix);
+}
+
+namespace {
+
 std::string parentFolder(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
@@ -68,12 +78,6 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-std::string temporaryFileName() {
-  static std::atomic<unsigned> count{0};
-  return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-         std::to_string(++count) + std::string(kTemporarySuffix);
-}
 
 int AtomicReplace::begin(const std::string& target) {
   abandon();

@@ -43,8 +43,8 @@ class AtomicReplace {
   std::string temporary_;
 };
 
-// The name of a new temporary file, .talvero-<pid>-<n>.tmp, for a replace made in another way
-// (from a folder's descriptor), so that the next replace in its folder clears one left behind.
+// A fresh name for a temporary file of a replace (.talvero-<pid>-<n>.tmp), for a replace made in
+// a folder held open (the shell's drive).
 std::string temporaryFileName();
 
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the

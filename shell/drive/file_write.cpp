@@ -104,6 +104,7 @@ FileWrite FileWrite::replacing(const Resolved& entry, WriteProblem& problem) {
     out.keepOwner_ = true;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
+    // Named as the programs name theirs, so that a replace in the folder clears one left behind.
     std::string name = temporaryFileName();
     out.fd_ = UniqueFd(::openat(entry.folder.get(), name.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
