@@ -56,7 +56,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/copyri
 # The README links the guides by their place in the repository.
 install(FILES ${CMAKE_SOURCE_DIR}/docs/administrators.md ${CMAKE_SOURCE_DIR}/docs/developers.md
   DESTINATION ${talvero_docdir}/docs)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/images/window.png DESTINATION ${talvero_docdir}/docs/images)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/images/menu.png ${CMAKE_SOURCE_DIR}/docs/images/window.png
+  DESTINATION ${talvero_docdir}/docs/images)
 install(FILES ${example_paths} DESTINATION ${talvero_docdir}/examples/demo)
 
 set(CPACK_PACKAGE_NAME talvero)
