@@ -1,5 +1,6 @@
 #pragma once
-// The command line of talvero-demo: [--sample] FOLDER, -h or --help, --version.
+// The command line of talvero-demo: [--sample | --login | --locked] FOLDER, -h or --help,
+// --version.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct DemoArguments {
   enum Action { writeFolder, showHelp, showVersion, usageError };
   Action action = usageError;
   MenuKind kind = MenuKind::demo;
+  DemoForm form = DemoForm::own;  // of the demo menu
   std::string folder;
   std::string error;  // usageError: what is wrong
 };

@@ -49,7 +49,7 @@ bool writeNewHostFile(const fs::path& path, const std::string& text) {
 }  // namespace
 
 int writeMenuFolder(const fs::path& folder, MenuKind kind, const HasCommand& has,
-                    std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err, DemoForm form) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (!fs::is_directory(folder, error)) {
@@ -59,7 +59,7 @@ int writeMenuFolder(const fs::path& folder, MenuKind kind, const HasCommand& has
 
   MenuConfig config;
   if (kind == MenuKind::demo) {
-    config = demoMenu(has);
+    config = demoMenu(has, form);
   } else {
     applySampleMenu(config);
     config.controlBatch = sampleControlBatch();
@@ -74,7 +74,7 @@ int writeMenuFolder(const fs::path& folder, MenuKind kind, const HasCommand& has
          return writeBatchList(text, "AUTOEXEC.bat", config.startupBatch);
        }},
   };
-  const std::string guide = kind == MenuKind::demo ? demoGuide(has) : std::string();
+  const std::string guide = kind == MenuKind::demo ? demoGuide(has, form) : std::string();
   if (kind == MenuKind::demo) {
     files.push_back({kGuideName, [&](TextFiles& text) {
                        return writeNewHostFile(*resolveDosName(text.folder(), kGuideName), guide);

@@ -18,7 +18,8 @@ enum class MenuKind {
 // Makes the folder when it is missing and writes the missing files, naming each file written
 // ("wrote PATH") or kept ("kept PATH") on `out` and each failure on `err`. Returns 0 when every
 // file is there afterwards, else 1.
+// `form` chooses among the demo menus.
 int writeMenuFolder(const std::filesystem::path& folder, MenuKind kind, const HasCommand& has,
-                    std::ostream& out, std::ostream& err);
+                    std::ostream& out, std::ostream& err, DemoForm form = DemoForm::own);
 
 }  // namespace talvero::demo

@@ -29,34 +29,41 @@ std::string calendarCommand(const HasCommand& has) {
 
 bool hasCalendar(const HasCommand& has) { return has("cal") || has("ncal"); }
 
-std::string pagerCommand(const HasCommand& has) {
-  return std::string(has("less") ? "less " : "cat ") + std::string(kGuideName);
+bool pagedGuide(const HasCommand& has, DemoForm form) {
+  return form == DemoForm::own && has("less");
 }
 
-std::vector<Selection> selections(const HasCommand& has) {
-  return {
+std::string guideCommand(const HasCommand& has, DemoForm form) {
+  if (form != DemoForm::own) return "TYPE " + std::string(kGuideName);
+  return std::string(pagedGuide(has, form) ? "less " : "cat ") + std::string(kGuideName);
+}
+
+std::vector<Selection> selections(const HasCommand& has, DemoForm form) {
+  std::vector<Selection> all = {
       {5, hasCalendar(has) ? "1 - This month's calendar" : "1 - Today's date and time", "",
        {"CLS", calendarCommand(has), "PAUSE", "MENU"}},
       {7, "2 - The files in this folder", "", {"CLS", "ls -l", "PAUSE", "MENU"}},
-      {9, "3 - A guide to this demo", "", {"CLS", pagerCommand(has), "PAUSE", "MENU"}},
+      {9, "3 - A guide to this demo", "", {"CLS", guideCommand(has, form), "PAUSE", "MENU"}},
       {11, "4 - Change this menu (the setup program)", "", {"TALVEROS", "MENU"}},
       {14, "S - A selection behind a password", kDemoPassword,
        {"CLS", "@ECHO Password accepted. The machine you are on:", "uname -a", "df -h .",
         "PAUSE", "MENU"}},
-      {17, "R - Return to the C> prompt", "",
+      {17, form == DemoForm::own ? "R - Return to the C> prompt" : "R - Leave the menu", "",
        {"CLS", "@ECHO Enter MENU to bring the menu back, or EXIT to leave."}},
   };
+  if (form == DemoForm::locked) all.erase(all.begin() + 3);
+  return all;
 }
 
 }  // namespace
 
-MenuConfig demoMenu(const HasCommand& has) {
+MenuConfig demoMenu(const HasCommand& has, DemoForm form) {
   MenuConfig config;
   applySampleMenu(config);  // colours, prompt and blanking time
   config.titleText = std::string(20, ' ') + "TALVERO DEMO MENU";
   config.lines = {};
   config.lineCount = 0;
-  for (const Selection& selection : selections(has)) {
+  for (const Selection& selection : selections(has, form)) {
     MenuLine& line = config.lines[config.lineCount++];
     line.row = selection.row;
     line.text = selection.text;
@@ -70,7 +77,8 @@ MenuConfig demoMenu(const HasCommand& has) {
   return config;
 }
 
-std::string demoGuide(const HasCommand& has) {
+std::string demoGuide(const HasCommand& has, DemoForm form) {
+  const bool locked = form == DemoForm::locked;
   std::vector<std::string> lines = {
       "The TALVERO demo",
       "================",
@@ -80,21 +88,28 @@ std::string demoGuide(const HasCommand& has) {
       "",
       hasCalendar(has) ? "  1  this month's calendar              2  the files in this folder"
                        : "  1  today's date and time              2  the files in this folder",
-      "  3  this guide                         4  the setup program TALVEROS",
+      locked ? "  3  this guide"
+             : "  3  this guide                         4  the setup program TALVEROS",
       "  S  a selection behind a password: type " + std::string(kDemoPassword) +
           " and press Enter",
-      "  R  back to the C> prompt",
+      form == DemoForm::own ? "  R  back to the C> prompt" : "  R  leave the menu",
       "",
       "In the menu: F1 sets the date, F2 the time, F3 hides or shows the clock, F4",
       "blanks the screen, F5 shows the notice. Any other key, such as F6 or Ctrl+C",
       "(the PC's Ctrl+Break), shows or hides the help box.",
-      "",
-      "To change the menu, choose 4 or type TALVEROS at the C> prompt: type over a",
-      "field and press Enter to go on to the next one (Left and Right move within",
-      "it); choice 8 saves, choice 9 ends. At the C> prompt, MENU brings the menu",
-      "back and EXIT leaves.",
   };
-  if (has("less")) lines.push_back("Press q to close this guide.");
+  if (!locked) {
+    for (const char* line : {
+             "",
+             "To change the menu, choose 4 or type TALVEROS at the C> prompt: type over a",
+             "field and press Enter to go on to the next one (Left and Right move within",
+             "it); choice 8 saves, choice 9 ends. At the C> prompt, MENU brings the menu",
+             "back and EXIT leaves.",
+         }) {
+      lines.emplace_back(line);
+    }
+  }
+  if (pagedGuide(has, form)) lines.push_back("Press q to close this guide.");
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;

@@ -18,11 +18,16 @@ inline constexpr std::string_view kGuideName = "GUIDE.TXT";
 // Whether the host can run a command of this name.
 using HasCommand = std::function<bool(std::string_view name)>;
 
+// Which demo: the one for a user's own folder, or the first menu of a login session, where no
+// selection may open a way to a host shell: its guide is shown by the shell's own TYPE (a pager
+// has shell escapes), and a locked one has no selection that changes the menu.
+enum class DemoForm { own, login, locked };
+
 // The demo menu in the sample's colours, with the sample's prompt and batch files.
-MenuConfig demoMenu(const HasCommand& has);
+MenuConfig demoMenu(const HasCommand& has, DemoForm form = DemoForm::own);
 
 // The guide that selection 3 shows: host text, each line ending in a line feed, one screen long.
-std::string demoGuide(const HasCommand& has);
+std::string demoGuide(const HasCommand& has, DemoForm form = DemoForm::own);
 
 // True when an executable file of this name lies in one of the absolute folders of $PATH.
 bool hostHasCommand(std::string_view name);

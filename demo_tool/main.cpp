@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
       return talvero::kUsageStatus;
     case DemoArguments::writeFolder: break;
   }
-  return writeMenuFolder(arguments.folder, arguments.kind, hostHasCommand, std::cout, std::cerr);
+  return writeMenuFolder(arguments.folder, arguments.kind, hostHasCommand, std::cout, std::cerr,
+                         arguments.form);
 }

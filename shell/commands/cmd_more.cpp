@@ -8,6 +8,7 @@ Flow runMore(Interpreter& shell, const Invocation& call) {
   if (call.io.in.isTerminal()) return Flow::next;  // nothing piped in: nothing to show
   int lines = 0;
   while (auto line = call.io.in.readLine()) {
+    if (shell.host().takeInterrupt()) return Flow::interrupted;
     call.io.out.write(*line + "\r\n");
     if (!call.io.out.isTerminal() || ++lines < kScreenLines) continue;
     lines = 0;

@@ -7,7 +7,7 @@ namespace talvero::shell {
 
 namespace {
 
-constexpr std::array<CommandEntry, 35> kCommands{{
+constexpr std::array<CommandEntry, 36> kCommands{{
     {"BREAK", runBreak},   {"CALL", runCall},     {"CD", runCd},         {"CHDIR", runCd},
     {"CLS", runCls},       {"COPY", runCopy},     {"DATE", runDate},     {"DEL", runDel},
     {"DIR", runDir},       {"ECHO", runEcho},     {"ERASE", runDel},     {"EXIT", runExit},
@@ -16,7 +16,7 @@ constexpr std::array<CommandEntry, 35> kCommands{{
     {"PROMPT", runPrompt}, {"RD", runRd},         {"REM", runRem},       {"REN", runRen},
     {"RENAME", runRen},    {"RMDIR", runRd},      {"SET", runSet},       {"SHIFT", runShift},
     {"TIME", runTime},     {"TYPE", runType},     {"VER", runVer},       {"VERIFY", runVerify},
-    {"VOL", runVol},       {"LH", runLoadHigh},   {"LOADHIGH", runLoadHigh},
+    {"VOL", runVol},       {"LH", runLoadHigh},   {"LOADHIGH", runLoadHigh}, {"HELP", runHelp},
 }};
 
 constexpr std::array<std::string_view, 28> kDosPrograms{

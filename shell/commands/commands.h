@@ -26,6 +26,8 @@ const CommandEntry* findCommand(std::string_view key);
 // The command a name begins with where DOS needs no blank after it ("CD..", "CD\", "ECHO.",
 // "DIR\SUB"): the length of the command's name within `name`, 0 when there is none.
 std::size_t commandPrefix(std::string_view name);
+// The one-screen help of a command of the table (by its upper-case name), as /? shows it.
+std::string_view helpOf(std::string_view name);
 // A program of DOS that this shell does not have (FORMAT, XCOPY...): such a name is answered
 // "Bad command or file name" and never handed to the host, where it would mean something else.
 bool isDosProgram(std::string_view key);
@@ -43,6 +45,7 @@ Flow runEcho(Interpreter&, const Invocation&);
 Flow runExit(Interpreter&, const Invocation&);
 Flow runFor(Interpreter&, const Invocation&);
 Flow runGoto(Interpreter&, const Invocation&);
+Flow runHelp(Interpreter&, const Invocation&);
 Flow runIf(Interpreter&, const Invocation&);
 Flow runLoadHigh(Interpreter&, const Invocation&);
 Flow runMd(Interpreter&, const Invocation&);

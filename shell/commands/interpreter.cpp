@@ -343,6 +343,11 @@ Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
   status_ = 0;
   std::string rest;
   if (const CommandEntry* entry = lookupCommand(command, rest)) {
+    // "/?" after a command of the shell's own shows its help instead.
+    if (trimBlanks(rest).starts_with("/?")) {
+      io.out.write(std::string(helpOf(entry->name)));
+      return Flow::next;
+    }
     return entry->run(*this, {command.name, rest, io});
   }
   if (isThisShell(command.name)) {
@@ -358,7 +363,8 @@ Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
 
   const Program program = matchProgram(command.name);
   if (program != Program::none) {
-    const fs::path binary = programFolder_ / (program == Program::menu ? "talvero" : "talveros");
+    const fs::path binary =
+        programFolder_ / (program == Program::menu ? kMenuProgramName : kSetupProgramName);
     if (!isExecutableFile(binary)) {
       message(kBadCommand);
       fail();

@@ -15,6 +15,7 @@
 #include "base/child_start.h"
 #include "console/tty/host_write.h"
 #include "console/tty/terminal_session.h"
+#include "shell/host/session_reaper.h"
 
 namespace talvero::shell {
 
@@ -145,6 +146,7 @@ void restoreTerminal() {
 
 extern "C" void onTermination(int signal) {
   endGroups(signal);
+  if (isSessionReaper()) endDescendants(signal);
   restoreTerminal();
   tty::TerminalSession::endBySignal(signal);
 }
@@ -188,15 +190,18 @@ bool hungUp(int fd) {
   return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
-// Waits until a program changes (SIGCHLD) or, where the shell ends by hang-ups, the terminal
-// hangs up, which is then one: a shell that leads no session is never sent SIGHUP for it.
-void waitForChange(const sigset_t& open) {
-  if (!g.jobControl || !gHandled[0]) {
+// Waits until a program changes (SIGCHLD), the time given (if any) has passed, or, where the shell
+// ends by hang-ups, the terminal hangs up, which is then one: a shell that leads no session is
+// never sent SIGHUP for it.
+void waitForChange(const sigset_t& open, const timespec* timeout) {
+  const bool hangUps = g.jobControl && gHandled[0];
+  pollfd p{g.inFd, 0, 0};
+  if (!hangUps && timeout == nullptr) {
     ::sigsuspend(&open);
     return;
   }
-  pollfd p{g.inFd, 0, 0};
-  if (::ppoll(&p, 1, nullptr, &open) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
+  if (::ppoll(&p, hangUps ? 1 : 0, timeout, &open) > 0 &&
+      (p.revents & (POLLHUP | POLLERR)) != 0) {
     // As the handler would run: the termination signals held off.
     sigset_t ending;
     sigemptyset(&ending);
@@ -308,6 +313,12 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   sigset_t waiting = hold.before();
   sigaddset(&waiting, SIGCHLD);
   ::sigprocmask(SIG_SETMASK, &waiting, nullptr);
+  // After the group is let go on, it is watched for a while: a process of it that stops late (a
+  // pager stops itself only after its SIGTSTP handler has run) is let go on too, although the
+  // shell, not its parent, is never told.
+  constexpr timespec kWatchStep{0, 20'000'000};
+  constexpr int kWatchSteps = 100;
+  int watching = 0;
   for (;;) {
     const pid_t changed = ::waitpid(pid, &end.status, WUNTRACED | WNOHANG);
     if (changed < 0) {
@@ -315,11 +326,16 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
       break;
     }
     if (changed == 0) {
-      waitForChange(hold.before());
+      waitForChange(hold.before(), watching > 0 ? &kWatchStep : nullptr);
+      if (watching > 0 && own) {
+        --watching;
+        if (groupHasStopped(pid) && ::kill(all, SIGCONT) == 0) watching = kWatchSteps;
+      }
       continue;
     }
     if (!WIFSTOPPED(end.status)) break;
     const int why = WSTOPSIG(end.status);
+    watching = kWatchSteps;
     if (g.rule == StopRule::resumeAtOnce) {
       // A program stopped for want of the terminal would only stop again: it is hung up.
       if (why == SIGTTIN || why == SIGTTOU) ::kill(all, SIGHUP);

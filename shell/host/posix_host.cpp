@@ -1,6 +1,7 @@
 #include "shell/host/posix_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,10 +9,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
+#include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
+#include "shell/host/session_reaper.h"
+#include "shell/language/terminal_text.h"
 
 namespace talvero::shell {
 
@@ -47,8 +53,9 @@ void stopSelf() {
 
 }  // namespace
 
-PosixHost::PosixHost(Session session)
+PosixHost::PosixHost(Session session, Limits limits)
     : session_(session),
+      limits_(limits),
       groups_(STDIN_FILENO, STDOUT_FILENO,
               session == Session::login ? ChildGroups::StopRule::resumeAtOnce
                                         : ChildGroups::StopRule::stopWithIt) {
@@ -58,6 +65,7 @@ PosixHost::PosixHost(Session session)
   installHandler(SIGQUIT, noteInterrupt);
   // Nobody can resume a login session that stopped: there Ctrl+Z does nothing.
   if (session == Session::login) {
+    becomeSessionReaper();
     ::signal(SIGTSTP, SIG_IGN);
   } else {
     installHandler(SIGTSTP, noteSuspend);
@@ -68,14 +76,16 @@ PosixHost::PosixHost(Session session)
 PosixHost::~PosixHost() {
   // Like a hang-up, the end of a login session leaves nothing of its programs running.
   if (session_ == Session::login || groups_.terminalGone()) groups_.hangUpAll();
+  if (session_ == Session::login) endDescendants(SIGHUP);
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
 void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
 
 TypedLine PosixHost::readLine() {
-  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
   gInterrupted = 0;
+  if (terminal_) return readEditedLine();
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
   TypedLine typed;
   for (;;) {
     char c = 0;
@@ -96,6 +106,71 @@ TypedLine PosixHost::readLine() {
     if (c != '\0') typed.text += c;
   }
   if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  return typed;
+}
+
+TypedLine PosixHost::readEditedLine() {
+  // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
+  termios before = saved_;
+  ::tcgetattr(STDIN_FILENO, &before);
+  termios keys = before;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+  const auto now = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  };
+  tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
+  editor_.start();
+  TypedLine typed;
+  std::vector<Keystroke> pressed;
+  for (bool done = false; !done;) {
+    // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+    const auto deadline = decoder.deadline();
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int timeout = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - now())) : -1;
+    const int ready = ::poll(&in, 1, timeout);
+    char c = 0;
+    const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &c, 1) : 0;
+    if ((ready < 0 || n < 0) && errno == EINTR) {
+      if (gSuspended) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        stopSelf();
+        return {TypedLine::interrupted, {}};
+      }
+      if (gInterrupted) {
+        typed = {TypedLine::interrupted, {}};
+        break;
+      }
+      continue;
+    }
+    if (ready > 0 && n <= 0) {
+      typed.kind = editor_.line().empty() ? TypedLine::endOfInput : TypedLine::line;
+      break;
+    }
+    if (n == 1) decoder.feed(std::string_view(&c, 1), now());
+    if (ready == 0) decoder.expire(now());
+    pressed.clear();
+    decoder.take(pressed);
+    for (const Keystroke& key : pressed) {
+      if (key.code == 4 && editor_.line().empty()) {  // Ctrl+D on an empty line: the end
+        typed.kind = TypedLine::endOfInput;
+        done = true;
+        break;
+      }
+      const LineEditor::Step step = editor_.key(key);
+      write(cp437ToHost(step.echo, terminalUtf8()));
+      if (step.done) {
+        done = true;
+        break;
+      }
+    }
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
   return typed;
 }
 
@@ -140,11 +215,21 @@ bool PosixHost::takeInterrupt() {
 bool PosixHost::runProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder) {
   const std::string name = program.filename().string();
+  if (!limits_.setupProgram && name == kSetupProgramName) {
+    write("The setup program is not available in this session\n");
+    lastStatus_ = 1;
+    return true;
+  }
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   return runChild(program.c_str(), argv, folder);
 }
 
 bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
+  if (!limits_.hostCommands) {
+    write("Bad command or file name\n");
+    lastStatus_ = 1;
+    return true;
+  }
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(line.c_str()), nullptr};
   return runChild("/bin/sh", argv, folder);

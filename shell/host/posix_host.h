@@ -5,19 +5,29 @@
 // takes the terminal over as it likes in a process group of its own (shell/child_groups.h), and
 // the terminal's settings (and whether reading it waits) and a prompt's display modes are put back
 // when it ends. Ctrl+C while a child runs stops the child, not the shell. In a login session
-// Ctrl+Z never stops the shell, and the session's end hangs up what its programs left running.
+// Ctrl+Z never stops the shell, and the session's end ends every process the session started.
+// A shell started inside a locked login session runs no host commands, and where the session
+// refuses the setup program, neither does it.
 #include <termios.h>
 
 #include "shell/host/child_groups.h"
+#include "shell/host/line_editor.h"
 #include "shell/host/shell_host.h"
 
 namespace talvero::shell {
 
+// What the host refuses to start.
+struct HostLimits {
+  bool hostCommands = true;  // false: a host line gets "Bad command or file name"
+  bool setupProgram = true;  // false: the setup program is not started
+};
+
 class PosixHost : public ShellHost {
  public:
   enum class Session { ordinary, login };
+  using Limits = HostLimits;
 
-  explicit PosixHost(Session session = Session::ordinary);
+  explicit PosixHost(Session session = Session::ordinary, Limits limits = Limits());
   ~PosixHost() override;
   PosixHost(const PosixHost&) = delete;
   PosixHost& operator=(const PosixHost&) = delete;
@@ -40,13 +50,17 @@ class PosixHost : public ShellHost {
   void setClockMs(std::int64_t ms) override;
 
  private:
+  // A line typed at the terminal, key by key, edited as DOS edits it.
+  TypedLine readEditedLine();
   // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
   bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
 
   bool terminal_ = false;  // standard input is a terminal
   termios saved_{};        // its settings when the shell started
   Session session_;
+  Limits limits_;
   ChildGroups groups_;
+  LineEditor editor_;      // the prompt's line, its template and the lines before
   int lastStatus_ = 0;     // of the last child: its exit status, or 128 + the signal that ended it
 };
 

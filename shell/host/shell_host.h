@@ -9,6 +9,10 @@
 
 namespace talvero::shell {
 
+// The file names of the menu and setup programs, beside the shell's own executable.
+inline constexpr std::string_view kMenuProgramName = "talvero";
+inline constexpr std::string_view kSetupProgramName = "talveros";
+
 // How a line typed at the prompt (or an answer) came in.
 struct TypedLine {
   enum Kind { line, interrupted, endOfInput } kind = line;

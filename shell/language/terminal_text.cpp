@@ -27,8 +27,15 @@ Sequence classify(std::string_view held) {
   for (std::size_t i = 2; i < held.size(); ++i) {
     const char c = held[i];
     if ((c >= '0' && c <= '9') || c == ';') continue;
-    if (i + 1 == held.size() && allowedFinal(c)) return Sequence::allowed;
-    return Sequence::refused;
+    if (i + 1 != held.size() || !allowedFinal(c)) return Sequence::refused;
+    // Erasing the screen, never the terminal's scroll-back (ESC [ 3 J) that is no screen of DOS's.
+    if (c == 'J') {
+      const std::string_view parameter = held.substr(2, i - 2);
+      if (parameter != "" && parameter != "0" && parameter != "1" && parameter != "2") {
+        return Sequence::refused;
+      }
+    }
+    return Sequence::allowed;
   }
   return held.size() >= kLongestSequence ? Sequence::refused : Sequence::partial;
 }

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -62,8 +64,26 @@ std::string lineError(int line, const std::string& what) {
 
 std::string systemError(int error) { return std::strerror(error); }
 
+// The entry of the folder whose name is `name` without regard to ASCII letter case, as the
+// programs find their files.
+std::optional<fs::path> inAnyCase(const fs::path& folder, const fs::path& name) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(name.string());
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (lower(entry.path().filename().string()) == wanted) return entry.path();
+  }
+  return std::nullopt;
+}
+
+// Copies the folder's entries into `to`; with `missingOnly`, entries already there (folders
+// are then looked into) are kept as they are. The copies are the user's alone: folders 700, files
+// 600, whatever the template allows.
 bool copyInto(const fs::path& from, const fs::path& to, const StopRequested& stop,
-              std::string& problem) {
+              std::string& problem, bool missingOnly = false) {
   std::error_code error;
   fs::directory_iterator entries(from, error);
   if (error) {
@@ -75,19 +95,29 @@ bool copyInto(const fs::path& from, const fs::path& to, const StopRequested& sto
       problem = "the session ended";
       return false;
     }
-    const fs::path target = to / entry.path().filename();
     const fs::file_type type = entry.symlink_status(error).type();
+    const std::optional<fs::path> found =
+        missingOnly ? inAnyCase(to, entry.path().filename()) : std::nullopt;
+    const fs::path target = found ? *found : to / entry.path().filename();
+    const fs::file_status there = fs::symlink_status(target, error);
+    error.clear();
+    const bool present = fs::exists(there);
+    if (missingOnly && present && type == fs::file_type::directory &&
+        there.type() == fs::file_type::directory) {
+      if (!copyInto(entry.path(), target, stop, problem, true)) return false;
+      continue;
+    }
+    if (missingOnly && present) continue;
     if (type == fs::file_type::symlink) {
       fs::copy_symlink(entry.path(), target, error);
     } else if (type == fs::file_type::directory) {
       if (fs::create_directory(target, error); !error) {
-        if (!copyInto(entry.path(), target, stop, problem)) return false;
+        fs::permissions(target, fs::perms::owner_all, error);
+        if (!error && !copyInto(entry.path(), target, stop, problem)) return false;
       }
     } else if (type == fs::file_type::regular) {
-      // The copy is the user's to change, whatever the template's file allows.
       if (fs::copy_file(entry.path(), target, error); !error) {
-        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, error);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, error);
       }
     }
     // Anything else (a pipe, a device) is no part of a menu: left out.
@@ -100,22 +130,24 @@ bool copyInto(const fs::path& from, const fs::path& to, const StopRequested& sto
 }
 
 std::string copyTemplate(const fs::path& templateFolder, const fs::path& to,
-                         const StopRequested& stop) {
+                         const StopRequested& stop, bool missingOnly = false) {
   std::error_code error;
   if (!fs::is_directory(templateFolder, error)) {
     return "the template " + shown(templateFolder) + " is not a folder";
   }
   std::string problem;
-  copyInto(templateFolder, to, stop, problem);
+  copyInto(templateFolder, to, stop, problem, missingOnly);
   return problem;
 }
 
-std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::path& drive) {
+// The demo tool writes only the files missing from the folder, so it both makes and repairs.
+std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::path& drive,
+                      const char* form) {
   if (::access(demoTool.c_str(), X_OK) != 0) return shown(demoTool) + " is missing";
   const std::string name = "talvero-demo";
   const std::string folder = to.string();
-  char* const argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>(folder.c_str()),
-                        nullptr};
+  char* const argv[] = {const_cast<char*>(name.c_str()), const_cast<char*>(form),
+                        const_cast<char*>("--"), const_cast<char*>(folder.c_str()), nullptr};
   ChildStart start;
   start.file = demoTool.c_str();
   start.argv = argv;
@@ -146,8 +178,9 @@ LoginSettings defaultLoginSettings(const fs::path& home) {
 
 LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home) {
   LoginSettings settings = defaultLoginSettings(home);
-  enum Setting { drive, templateFolder, prompt, count };
-  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt"};
+  enum Setting { drive, templateFolder, prompt, setup, fresh, count };
+  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt",
+                                                                  "setup", "fresh"};
   std::array<bool, count> given{};
   int number = 0;
   std::size_t at = 0;
@@ -174,11 +207,16 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
     if (given[which]) return {{}, lineError(number, "'" + shown(name) + "' given twice")};
     given[which] = true;
     if (value.empty()) return {{}, lineError(number, "no value for '" + shown(name) + "'")};
-    if (which == prompt) {
+    if (value.find('#') != std::string_view::npos) {
+      return {{}, lineError(number, "a comment in the value of '" + shown(name) +
+                                        "' (a comment goes on a line of its own)")};
+    }
+    if (which == prompt || which == setup || which == fresh) {
       if (value != "yes" && value != "no") {
-        return {{}, lineError(number, "prompt is yes or no, not '" + shown(value) + "'")};
+        return {{}, lineError(number, shown(name) + " is yes or no, not '" + shown(value) + "'")};
       }
-      settings.prompt = value == "yes";
+      bool& flag = which == prompt ? settings.prompt : which == setup ? settings.setup : settings.fresh;
+      flag = value == "yes";
       continue;
     }
     const auto path = settingPath(value, home);
@@ -244,12 +282,87 @@ fs::path userHome() {
   return fs::path("/");
 }
 
+const char* demoForm(const LoginSettings& settings) {
+  return settings.prompt && settings.setup ? "--login" : "--locked";
+}
+
+void lockSessionEnvironment(const LoginSettings& settings, const fs::path& shell) {
+  // A program's shell escape runs $SHELL: nologin starts nothing, and without one this shell,
+  // which in a locked session runs no host line, does the same.
+  std::string refusing = shell.string();
+  for (const char* nologin : {"/usr/sbin/nologin", "/sbin/nologin"}) {
+    if (::access(nologin, X_OK) == 0) {
+      refusing = nologin;
+      break;
+    }
+  }
+  ::setenv("SHELL", refusing.c_str(), 1);
+  ::setenv("LESSSECURE", "1", 1);
+  ::setenv(kLockedVariable, "1", 1);
+  if (settings.setup) {
+    ::unsetenv(kSetupVariable);
+  } else {
+    ::setenv(kSetupVariable, "no", 1);
+  }
+}
+
+HostLimits lockedLimits() {
+  HostLimits limits;
+  const char* locked = std::getenv(kLockedVariable);
+  const char* setup = std::getenv(kSetupVariable);
+  limits.hostCommands = locked == nullptr || std::string_view(locked) != "1";
+  limits.setupProgram = setup == nullptr || std::string_view(setup) != "no";
+  return limits;
+}
+
+DriveClaim claimDrive(const fs::path& drive) {
+  DriveClaim claim;
+  claim.fd.reset(::open(drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!claim.fd) return claim;
+  // The lock lasts while the session's shell (or a program it forked) holds the descriptor, and
+  // goes with it however the session ends.
+  if (::flock(claim.fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    claim.fd.reset();
+    claim.use = DriveClaim::inUse;
+    return claim;
+  }
+  struct stat info {};
+  if (::fstat(claim.fd.get(), &info) == 0 && info.st_uid == ::getuid() &&
+      (info.st_mode & 077) != 0) {
+    ::fchmod(claim.fd.get(), info.st_mode & 0700);  // the menu's passwords are in it
+  }
+  claim.use = ::access(drive.c_str(), W_OK) == 0 ? DriveClaim::own : DriveClaim::readOnly;
+  return claim;
+}
+
+std::optional<fs::path> makeSessionFolder(std::string& problem) {
+  fs::path base = "/tmp";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info {};
+  if (runtime != nullptr && runtime[0] == '/' && ::stat(runtime, &info) == 0 &&
+      S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && ::access(runtime, W_OK) == 0) {
+    base = runtime;
+  }
+  std::string name = (base / "talvero-session.XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) {  // mode 700
+    problem = "a folder for the session cannot be made in " + shown(base) + ": " +
+              systemError(errno);
+    return std::nullopt;
+  }
+  return fs::path(name);
+}
+
 std::string prepareDrive(const LoginSettings& settings, const fs::path& demoTool,
                          const StopRequested& stop) {
   const fs::path& drive = settings.drive;
   std::error_code error;
   const fs::file_status status = fs::status(drive, error);
-  if (fs::is_directory(status)) return {};
+  if (fs::is_directory(status)) {
+    // Files missing from the drive come back; what the user changed stays.
+    if (::access(drive.c_str(), W_OK) != 0) return {};
+    return settings.template_ ? copyTemplate(*settings.template_, drive, stop, true)
+                              : writeDemo(demoTool, drive, drive, demoForm(settings));
+  }
   if (fs::exists(status)) return shown(drive) + " is not a folder";
   if (fs::is_symlink(fs::symlink_status(drive, error))) {
     return shown(drive) + " is a link that leads nowhere";
@@ -266,8 +379,9 @@ std::string prepareDrive(const LoginSettings& settings, const fs::path& demoTool
   if (!fs::create_directory(made, error)) {
     return shown(made) + " cannot be made: " + error.message();
   }
+  fs::permissions(made, fs::perms::owner_all, error);
   std::string problem = settings.template_ ? copyTemplate(*settings.template_, made, stop)
-                                           : writeDemo(demoTool, made, drive);
+                                           : writeDemo(demoTool, made, drive, demoForm(settings));
   if (problem.empty() && stop()) problem = "the session ended";
   if (problem.empty()) {
     fs::rename(made, drive, error);

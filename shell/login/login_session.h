@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.h"
+#include "shell/host/posix_host.h"
+
 namespace talvero::shell {
 
 // The system-wide configuration of login sessions.
@@ -21,6 +24,8 @@ struct LoginSettings {
   std::filesystem::path drive;                     // the folder used as drive C:
   std::optional<std::filesystem::path> template_;  // copied into a new drive folder
   bool prompt = true;  // false: the session ends where the C> prompt would come
+  bool setup = true;   // false: the setup program does not run in the session
+  bool fresh = false;  // true: each login runs in a private copy of the template
 };
 
 // Either settings or the reason they could not be read ("line 3: unknown setting 'x'").
@@ -36,7 +41,11 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 //   drive = PATH       the folder used as drive C: (default ~/TALVERO)
 //   template = PATH    the folder copied into a new user's drive at the first login
 //   prompt = yes|no    whether the C> prompt comes when the menu cycle ends (default yes)
-// A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special.
+//   setup = yes|no     whether the setup program runs in the session (default yes)
+//   fresh = yes|no     whether each login runs in a private copy of the template (default no)
+// A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special. A
+// comment has a line of its own: a value holding "#" is refused, so that a comment written after
+// a value never becomes part of it.
 LoginSettingsRead parseLoginSettings(std::string_view text, const std::filesystem::path& home);
 
 // Reads the configuration file; a file that is not there gives the defaults.
@@ -46,12 +55,42 @@ LoginSettingsRead readLoginSettings(const std::filesystem::path& file,
 // The user's home: $HOME when it is an absolute path, else the password database's.
 std::filesystem::path userHome();
 
+// Set for every program of a login session: a talvero-shell started with TALVERO_LOCKED=1 runs
+// no host line, and with TALVERO_SETUP=no no setup program.
+inline constexpr const char* kLockedVariable = "TALVERO_LOCKED";
+inline constexpr const char* kSetupVariable = "TALVERO_SETUP";
+
+// The environment that closes the known ways from a program to a host shell: SHELL names a
+// program that runs nothing (the system's nologin, else `shell`, locked), LESSSECURE=1 (no shell
+// escape in less and man's pager), and the two variables above.
+void lockSessionEnvironment(const LoginSettings& settings, const std::filesystem::path& shell);
+
+// What a shell started inside a locked session may start (everything, outside one).
+HostLimits lockedLimits();
+
+// The option of talvero-demo for the session's first menu: no pager, and without the setup
+// program where the session has no prompt or no setup program.
+const char* demoForm(const LoginSettings& settings);
+
+// A session's claim on its drive: an exclusive lock held as long as `fd` stays open. A drive the
+// user owns that is open to others is made 700 on the way.
+struct DriveClaim {
+  enum Use { own, inUse, readOnly, missing } use = missing;
+  UniqueFd fd;
+};
+DriveClaim claimDrive(const std::filesystem::path& drive);
+
+// A new private folder (mode 700) for one session's copy of the drive, in $XDG_RUNTIME_DIR where
+// the system gives the user one, else in /tmp.
+std::optional<std::filesystem::path> makeSessionFolder(std::string& problem);
+
 // True when the preparation is to stop (the session is being ended).
 using StopRequested = std::function<bool()>;
 
 // Makes the drive folder when it is not there yet: a copy of the template (folders, files and
-// links; links kept as links), or the demo menu written by `demoTool`. An empty text when the
-// drive is there afterwards, else what went wrong.
+// links; links kept as links), or the demo menu written by `demoTool`. A drive that is there gets
+// back the files of the template (or of the demo menu) that are missing from it. An empty text
+// when the drive is there afterwards, else what went wrong.
 std::string prepareDrive(const LoginSettings& settings, const std::filesystem::path& demoTool,
                          const StopRequested& stop);
 

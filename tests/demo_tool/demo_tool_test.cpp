@@ -75,6 +75,37 @@ TEST(DemoMenu, UsesOnlyWhatTheHostHas) {
   }
 }
 
+// The first menu of a login session opens no way to a host shell: no pager (less runs a shell at
+// "!"), and the locked one neither starts the setup program nor tells of it.
+TEST(DemoMenu, TheLoginFormsHaveNoShellEscape) {
+  const HasCommand host = hostWith({"cal", "less", "more", "vi"});
+  struct FormCase {
+    DemoForm form;
+    int lines;
+    bool setup;
+  };
+  for (const FormCase& c : {FormCase{DemoForm::login, 6, true}, FormCase{DemoForm::locked, 5, false}}) {
+    SCOPED_TRACE(c.lines);
+    const MenuConfig menu = demoMenu(host, c.form);
+    ASSERT_EQ(menu.lineCount, c.lines);
+    EXPECT_EQ(commandsOf(menu.lines[2]),
+              (std::vector<std::string>{"CLS", "TYPE GUIDE.TXT", "PAUSE", "MENU"}));
+    bool setup = false;
+    for (int i = 0; i < menu.lineCount; ++i) {
+      for (const std::string& command : commandsOf(menu.lines[i])) {
+        EXPECT_EQ(command.find("less"), std::string::npos) << command;
+        setup = setup || command == "TALVEROS";
+      }
+    }
+    EXPECT_EQ(setup, c.setup);
+    EXPECT_EQ(menu.lines[menu.lineCount - 1].text, "R - Leave the menu");
+    const std::string guide = demoGuide(host, c.form);
+    EXPECT_EQ(guide.find("Press q"), std::string::npos);
+    EXPECT_EQ(guide.find("TALVEROS") != std::string::npos, c.setup);
+    EXPECT_NE(guide.find("  R  leave the menu\n"), std::string::npos);
+  }
+}
+
 // What the menu and setup programs and the command shell take: rows, lengths, keys, commands that
 // are not the shell's own words in disguise, output held before the menu comes back.
 TEST(DemoMenu, FitsTheProgramsAndTheShell) {
@@ -83,8 +114,10 @@ TEST(DemoMenu, FitsTheProgramsAndTheShell) {
       "erase", "exit", "for",  "goto", "if",     "md",    "mkdir", "more", "path",
       "pause", "prompt", "rd", "rem",  "ren",    "rename", "rmdir", "set", "shift",
       "time",  "type", "ver",  "menu", "talvero", "talveros"};
-  for (const HostCase& host : kHosts) {
-    const MenuConfig menu = demoMenu(hostWith(host.commands));
+  for (const auto& [host, form] :
+       {std::pair{kHosts[0], DemoForm::own}, {kHosts[1], DemoForm::own}, {kHosts[2], DemoForm::own},
+        {kHosts[0], DemoForm::login}, {kHosts[0], DemoForm::locked}}) {
+    const MenuConfig menu = demoMenu(hostWith(host.commands), form);
     std::set<char> keys;
     int lastRow = 3;
     int guarded = 0;
@@ -122,7 +155,7 @@ TEST(DemoMenu, FitsTheProgramsAndTheShell) {
     EXPECT_EQ(menu.controlBatch, sampleControlBatch());
     EXPECT_EQ(menu.startupBatch, sampleStartupBatch());
 
-    const std::string guide = demoGuide(hostWith(host.commands));
+    const std::string guide = demoGuide(hostWith(host.commands), form);
     EXPECT_NE(guide.find("type " + std::string(kDemoPassword)), std::string::npos);
     EXPECT_LE(std::count(guide.begin(), guide.end(), '\n'), 22) << "one screen, for cat too";
     std::istringstream rows(guide);
@@ -223,6 +256,7 @@ TEST(DemoArgumentsTest, EachArgumentListGivesItsActionKindAndFolder) {
     DemoArguments::Action action;
     MenuKind kind;
     std::string folder;
+    DemoForm form = DemoForm::own;
   };
   const Case cases[] = {
       {{"menu"}, DemoArguments::writeFolder, MenuKind::demo, "menu"},
@@ -238,6 +272,10 @@ TEST(DemoArgumentsTest, EachArgumentListGivesItsActionKindAndFolder) {
       {{"a", "b"}, DemoArguments::usageError, MenuKind::demo, ""},
       {{"--versio"}, DemoArguments::usageError, MenuKind::demo, ""},
       {{"-v", "menu"}, DemoArguments::usageError, MenuKind::demo, ""},
+      {{"--login", "menu"}, DemoArguments::writeFolder, MenuKind::demo, "menu", DemoForm::login},
+      {{"menu", "--locked"}, DemoArguments::writeFolder, MenuKind::demo, "menu", DemoForm::locked},
+      {{"--login", "--locked", "menu"}, DemoArguments::usageError, MenuKind::demo, ""},
+      {{"--sample", "--login", "menu"}, DemoArguments::usageError, MenuKind::demo, ""},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -251,6 +289,7 @@ TEST(DemoArgumentsTest, EachArgumentListGivesItsActionKindAndFolder) {
     }
     EXPECT_EQ(parsed.kind, c.kind);
     EXPECT_EQ(parsed.folder, c.folder);
+    EXPECT_EQ(parsed.form, c.form);
   }
   EXPECT_EQ(demoVersionText(), "talvero-demo " TALVERO_TEST_VERSION "\n");
 }

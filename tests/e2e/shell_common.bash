@@ -121,3 +121,44 @@ write_menu_data() {
     printf ' 99  0 2 14 "Please enter your selection: "\r\n\032'
   } >"$DRIVE/TALVERO.DAT"
 }
+
+# For the login tests, which make a throwaway user USER_NAME (id USER_ID): the user's processes,
+# found by the user's id, and the removal of the user at the end (its processes ended by their
+# ids, its session folders and home gone), then the usual clean-up.
+user_pids() { pgrep -U "$USER_ID" || true; }
+remove_user() {
+  if [ -n "${USER_ID:-}" ] && id "$USER_NAME" >/dev/null 2>&1; then
+    local pids
+    pids=$(user_pids)
+    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+    sleep 0.2
+    find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*' -exec rm -rf {} + 2>/dev/null ||
+      true
+    userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
+  fi
+  cleanup
+}
+
+# Makes the throwaway user USER_NAME (home $WORK/home) whose login shell is talvero-shell installed
+# under $prefix, where the user may run it, and removes the user when the test ends; exits 77
+# (SKIP) where that cannot be done. Any further arguments are tools the test needs.
+make_login_user() {
+  skip() {
+    echo "SKIP: $*"
+    exit 77
+  }
+  [ "$(id -u)" -eq 0 ] || skip "only root can make the throwaway user this test logs in as"
+  local tool
+  for tool in useradd userdel su "$@"; do
+    command -v "$tool" >/dev/null || skip "$tool is missing"
+  done
+  HOME_DIR="$WORK/home"
+  trap remove_user EXIT
+  chmod 755 "$WORK"
+  prefix="$WORK/prefix"
+  cmake --install "$BIN/.." --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+  chmod -R a+rX "$prefix"
+  useradd -m -d "$HOME_DIR" -s "$prefix/bin/talvero-shell" "$USER_NAME" >/dev/null 2>&1 ||
+    skip "useradd cannot make users here"
+  USER_ID=$(id -u "$USER_NAME")
+}

@@ -5,40 +5,13 @@
 # session; no process of the user is left. The user is removed at the end. Needs root.
 source "$(dirname "$0")/shell_common.bash"
 
-skip() {
-  echo "SKIP: $*"
+if [ -e /etc/talvero/login.conf ]; then
+  echo "SKIP: /etc/talvero/login.conf exists; this test needs the defaults"
   exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "only root can make the throwaway user this test logs in as"
-for tool in useradd userdel su; do
-  command -v "$tool" >/dev/null || skip "$tool is missing"
-done
-[ -e /etc/talvero/login.conf ] && skip "/etc/talvero/login.conf exists; this test needs the defaults"
+fi
 
 USER_NAME="tlvlogin$$"
-HOME_DIR="$WORK/home"
-# The user's processes, by the user's id.
-user_pids() { pgrep -U "$USER_ID" || true; }
-remove_user() {
-  if [ -n "${USER_ID:-}" ] && id "$USER_NAME" >/dev/null 2>&1; then
-    local pids
-    pids=$(user_pids)
-    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
-    sleep 0.2
-    userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
-  fi
-  cleanup
-}
-trap remove_user EXIT
-
-# The programs installed where the user may run them.
-chmod 755 "$WORK"
-prefix="$WORK/prefix"
-cmake --install "$BIN/.." --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-chmod -R a+rX "$prefix"
-useradd -m -d "$HOME_DIR" -s "$prefix/bin/talvero-shell" "$USER_NAME" >/dev/null 2>&1 ||
-  skip "useradd cannot make users here"
-USER_ID=$(id -u "$USER_NAME")
+make_login_user
 
 SESSION=login
 printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"

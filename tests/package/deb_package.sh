@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package: built with cpack from a build of its own (programs linked dynamically, the
-# host's hardening flags), listed with dpkg-deb -c, checked field by field, unpacked with
-# dpkg-deb -x into a temporary root whose programs then run from there (versions, the demo tool
-# writing a folder, the shell starting the menu and setup programs beside it in tmux), and
-# checked by lintian, which must report no error. Built as Debian builds packages: build type None,
-# the flags of dpkg-buildflags.
+# The Debian packages: built with cpack from a build of its own (programs linked dynamically, the
+# host's hardening flags), listed with dpkg-deb -c, checked field by field (the window in a
+# package of its own, so that the main one needs none of its libraries; the maintainer scripts of
+# a login shell), unpacked with dpkg-deb -x into a temporary root whose programs then run from
+# there (versions, the demo tool writing a folder, the shell starting the menu and setup programs
+# beside it in tmux), and checked by lintian --pedantic -I, which must report no error and no
+# hardening tag. Built as Debian builds packages: build type None, the flags of dpkg-buildflags.
 # Usage: deb_package.sh SOURCE-FOLDER BUILD-FOLDER VERSION
 set -euo pipefail
 source_dir=$(cd "${1:?the source folder}" && pwd)
@@ -29,11 +30,27 @@ cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=None
 cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 arch=$(dpkg --print-architecture)
 deb="$build_dir/talvero_${version}_${arch}.deb"
-rm -f "$deb"
+window_deb="$build_dir/talvero-window_${version}_${arch}.deb"
+rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 
 source "$(dirname "$0")/../e2e/tmux_common.bash" "$build_dir/bin" package
 [ -f "$deb" ] || fail "cpack made no $deb"
+debs=("$deb")
+if [ -x "$build_dir/bin/talvero-window" ]; then
+  [ -f "$window_deb" ] || fail "cpack made no $window_deb"
+  debs+=("$window_deb")
+  # The window alone, with its manual page and the documentation Debian asks of every package.
+  window_listing=$(dpkg-deb -c "$window_deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+  [ "$window_listing" = "$(printf '%s\n' ./usr/bin/talvero-window \
+    ./usr/share/doc/talvero-window/changelog.gz ./usr/share/doc/talvero-window/copyright \
+    ./usr/share/man/man1/talvero-window.1.gz)" ] ||
+    fail "talvero-window holds other files than the window's: $window_listing"
+  window_depends=$(dpkg-deb -f "$window_deb" Depends)
+  grep -qF "talvero (= $version)" <<<"$window_depends" ||
+    fail "talvero-window does not depend on talvero $version: $window_depends"
+  grep -q libsdl2 <<<"$window_depends" || fail "talvero-window names no SDL library: $window_depends"
+fi
 
 # The listing: programs, gzipped manual pages, documentation and the example.
 listing=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
@@ -52,6 +69,8 @@ for file in TALVERO.DAT MENU.BAT AUTOEXEC.BAT GUIDE.TXT; do
   has "./usr/share/doc/talvero/examples/demo/$file"
 done
 ! grep -E '\.1$|/changelog$' <<<"$listing" || fail "a manual page or changelog is not gzipped"
+! grep -q 'talvero-window' <<<"$listing" || fail "the main package holds the window"
+has ./usr/share/doc/talvero/examples/login.conf
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = talvero ] || fail "Package: $(field Package)"
@@ -60,6 +79,17 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for library in libc6 libstdc++6; do
   grep -q "\b$library\b" <<<"$(field Depends)" || fail "Depends names no $library: $(field Depends)"
 done
+for library in libsdl2 libx11 libvterm zlib1g libasound libpulse libwayland; do
+  ! grep -q "$library" <<<"$(field Depends)" || fail "Depends names the window's $library: $(field Depends)"
+done
+# A login shell's maintainer scripts: listed in /etc/shells at configure, out of it at removal.
+control="$WORK/control"
+dpkg-deb -e "$deb" "$control"
+for script in postinst postrm; do
+  [ -x "$control/$script" ] || fail "the package has no executable $script"
+done
+grep -qx '    add-shell /usr/bin/talvero-shell' "$control/postinst" || fail "postinst runs no add-shell"
+grep -qx '      remove-shell /usr/bin/talvero-shell' "$control/postrm" || fail "postrm runs no remove-shell"
 
 # The unpacked programs.
 root="$WORK/root"
@@ -78,6 +108,8 @@ for program in $programs; do
 done
 zcat "$root/usr/share/doc/talvero/changelog.gz" | head -n 1 | grep -qF "talvero ($version)" ||
   fail "the changelog does not begin with $version"
+cmp -s "$source_dir/docs/examples/login.conf" "$root/usr/share/doc/talvero/examples/login.conf" ||
+  fail "the example login.conf is not the one of docs/examples"
 cmp -s <(sed -n '/^Permission/,$p' "$source_dir/LICENSE") \
   <(sed -n '/^ Permission/,$p' "$root/usr/share/doc/talvero/copyright" | sed 's/^ \.$//; s/^ //') ||
   fail "the copyright file does not hold the licence of LICENSE"
@@ -105,8 +137,11 @@ t send-keys -t "$SESSION" -l EXIT
 t send-keys -t "$SESSION" Enter
 wait_for 'SHELL ENDED 0'
 
-# lintian: no error; what it still says is shown.
-report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges') || true
+# lintian: no error and no hardening tag, even among the pedantic and informational ones; what it
+# still says is shown.
+report=$(lintian --pedantic -I --tag-display-limit 0 "${debs[@]}" 2>&1 |
+  grep -v 'running with root privileges') || true
 [ -z "$report" ] || echo "$report"
 if grep -q '^E:' <<<"$report"; then fail "lintian reports errors"; fi
-echo "ok: $(basename "$deb")"
+if grep -q 'hardening' <<<"$report"; then fail "lintian reports a hardening tag"; fi
+echo "ok: ${debs[*]##*/}"

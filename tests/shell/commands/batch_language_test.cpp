@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "shell/commands/commands.h"
 #include "shell/commands/interpreter.h"
 #include "support/temp_folder.h"
 #include "tests/shell/fake_host.h"
@@ -248,6 +249,36 @@ TEST_F(BatchLanguageTest, EnvironmentHasLimitedSpace) {
                          "Out of environment space\nOut of environment space\n");
   EXPECT_EQ(read("SET.TXT"),
             "COMSPEC=C:\\COMMAND.COM\r\nA=" + std::string(16384, 'x') + "\r\nC=c\r\n");
+}
+
+// Ctrl+C stops TYPE, COPY, DIR and MORE part way, as on DOS; an unfinished copy leaves nothing.
+TEST_F(BatchLanguageTest, CtrlCStopsTheFileCommandsPartWay) {
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  drive.put("BIG.TXT", big);
+  for (int i = 0; i < 40; ++i) drive.put("F" + std::to_string(i) + ".TXT", "f");
+  for (const char* line : {"TYPE BIG.TXT", "COPY BIG.TXT NEW.TXT", "DIR", "TYPE BIG.TXT | MORE > OUT.TXT"}) {
+    host.screen.clear();
+    host.ctrlCAtCheck = host.interruptChecks + 2;
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_LT(host.screen.size(), 70000u) << line;
+    EXPECT_EQ(host.screen.find("file(s)"), std::string::npos) << line;
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive / "NEW.TXT"));
+  EXPECT_LT(read("OUT.TXT").size(), big.size());
+}
+
+TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
+  drive.put("KEEP.TXT", "kept");
+  ASSERT_TRUE(shell.runTypedLine("DEL /? > DEL.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("del/?"));
+  ASSERT_TRUE(shell.runTypedLine("HELP > HELP.TXT"));
+  EXPECT_EQ(read("DEL.TXT"), std::string(helpOf("DEL")));
+  EXPECT_EQ(read("KEEP.TXT"), "kept");
+  EXPECT_NE(host.screen.find("Deletes files.\n"), std::string::npos);
+  const std::string list = read("HELP.TXT");
+  EXPECT_NE(list.find("COPY     Copies files, or joins them into one.\r\n"), std::string::npos);
+  EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -37,5 +37,26 @@ TEST(CommandTable, ShellCommandsByNameAndTheFormsWithoutABlank) {
   EXPECT_FALSE(isDosProgram("LS"));
 }
 
+// Every command of the table has its help, which fits one 80 x 24 screen.
+TEST(CommandTable, EveryCommandHasAHelpScreen) {
+  for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COPY", "DATE", "DEL", "DIR",
+                           "ECHO", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
+                           "MD", "MKDIR", "MORE", "PATH", "PAUSE", "PROMPT", "RD", "REM", "REN",
+                           "RENAME", "RMDIR", "SET", "SHIFT", "TIME", "TYPE", "VER", "VERIFY", "VOL"}) {
+    ASSERT_NE(findCommand(name), nullptr) << name;
+    const std::string_view help = helpOf(name);
+    ASSERT_FALSE(help.empty()) << name;
+    ASSERT_TRUE(help.ends_with("\r\n")) << name;
+    int lines = 0;
+    for (std::size_t at = 0; at < help.size(); ++lines) {
+      const std::size_t end = help.find("\r\n", at);
+      EXPECT_LE(end - at, 79u) << name;
+      at = end + 2;
+    }
+    EXPECT_LE(lines, 22) << name;
+  }
+  EXPECT_EQ(helpOf("CHDIR"), helpOf("CD"));
+}
+
 }  // namespace
 }  // namespace talvero::shell

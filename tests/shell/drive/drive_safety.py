@@ -5,12 +5,13 @@
   links    links, hard links, FIFOs and device names as sources and targets
   full     a small full tmpfs: every failed write says so, gives status 1 and keeps the old file
   pipes    a pipe with /tmp read-only
+  killed   COPY killed while it replaces a large file
   memory   a 3 GB sparse file read by COPY, "<" and MORE under a small address-space limit
 Usage: drive_safety.py TALVERO-SHELL [PART...]; exits 77 (skip) when no part could run."""
 import ctypes, os, resource, shutil, subprocess, sys, tempfile, time
 
 SHELL = os.path.abspath(sys.argv[1])
-PARTS = sys.argv[2:] or ["races", "links", "full", "pipes", "memory"]
+PARTS = sys.argv[2:] or ["races", "links", "full", "pipes", "killed", "memory"]
 RUNS = int(os.environ.get("TALVERO_RACE_RUNS", "100"))
 failures = []
 skipped = []
@@ -197,6 +198,30 @@ def full(work):
         check(not leftovers, f"full: temporary files left behind: {leftovers}")
     finally:
         subprocess.run(["umount", "-l", base], capture_output=True)
+
+
+def killed(work):
+    """COPY killed (SIGKILL) while it replaces a 64 MB file leaves the old file or the new one."""
+    drive = os.path.join(work, "killed")
+    os.makedirs(drive)
+    size = 64 * 1024 * 1024
+    with open(os.path.join(drive, "SRC.DAT"), "wb") as f:
+        f.write(b"n" * size)
+    half = 0
+    for run in range(30):
+        with open(os.path.join(drive, f"KEEP{run}.DAT"), "wb") as f:
+            f.write(b"o" * size)
+        env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"))
+        child = subprocess.Popen([SHELL, "-c", f"COPY SRC.DAT KEEP{run}.DAT"], cwd=drive, env=env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        time.sleep(0.05 + 0.01 * run)  # over the time a whole copy takes
+        child.kill()
+        child.wait()
+        data = open(os.path.join(drive, f"KEEP{run}.DAT"), "rb").read()
+        if data not in (b"o" * size, b"n" * size):
+            half += 1
+        os.unlink(os.path.join(drive, f"KEEP{run}.DAT"))
+    check(half == 0, f"killed: {half} of 30 destinations half-written")
 
 
 def memory(work):

@@ -24,6 +24,8 @@ TEST(TerminalText, CodePageGlyphsAndOnlyTheAnsiSequencesOfDos) {
       {"\x1b]2;PWNED\x07", "←]2;PWNED•", "<]2;PWNED*"},
       {"\x1b[6n", "←[6n", "<[6n"},
       {"\x1b[?25l", "←[?25l", "<[?25l"},
+      {"\x1b[3J", "←[3J", "<[3J"},  // the scroll-back is no screen of DOS's
+      {"\x1b[J\x1b[0J", "\x1b[J\x1b[0J", "\x1b[J\x1b[0J"},
       {"\x1bPq", "←Pq", "<Pq"},
       {"\x1b\x1b[m", "←\x1b[m", "<\x1b[m"},
       {"\x1b[" + std::string(40, '1') + "m", "←[" + std::string(40, '1') + "m", "<[" + std::string(40, '1') + "m"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "shell/login/shell_options.h"
@@ -26,6 +27,8 @@ struct Case {
   std::string template_;  // "-" for none
   bool prompt = true;
   std::string error;  // the error expected
+  bool setup = true;
+  bool fresh = false;
 };
 
 TEST(LoginSettingsTest, ParsesSettingsStrictly) {
@@ -53,6 +56,18 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
       {"drive = /a\r\n", "", "", true, "line 1: a control character"},
       {std::string("drive = /a\0b\n", 13), "", "", true, "line 1: a control character"},
       {"# fine\ndrive = /\x1b]2;x\x07\n", "", "", true, "line 2: a control character"},
+      {"setup = no\nfresh = yes\n", "/home/ann/TALVERO", "-", true, "", false, true},
+      {"fresh = no\nsetup = yes\n", "/home/ann/TALVERO", "-", true, "", true, false},
+      {"setup = off\n", "", "", true, "line 1: setup is yes or no, not 'off'"},
+      {"fresh = 1\n", "", "", true, "line 1: fresh is yes or no, not '1'"},
+      // A comment after a value, as an example copied carelessly would have it.
+      {"prompt = no  # end the session\n", "", "", true,
+       "line 1: a comment in the value of 'prompt' (a comment goes on a line of its own)"},
+      {"drive = ~/TALVERO # absolute\n", "", "", true,
+       "line 1: a comment in the value of 'drive' (a comment goes on a line of its own)"},
+      {"template = /srv/#menu\n", "", "", true,
+       "line 1: a comment in the value of 'template' (a comment goes on a line of its own)"},
+      {"  # indented comment\nprompt = no\n", "/home/ann/TALVERO", "-", false, ""},
       {"\xc3\xa9 = 1\n", "", "", true,
        "line 1: unknown setting '?"
        "?'"},
@@ -69,7 +84,41 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
     EXPECT_EQ(read.settings->drive, fs::path(c.drive));
     EXPECT_EQ(read.settings->template_ ? read.settings->template_->string() : "-", c.template_);
     EXPECT_EQ(read.settings->prompt, c.prompt);
+    EXPECT_EQ(read.settings->setup, c.setup);
+    EXPECT_EQ(read.settings->fresh, c.fresh);
   }
+}
+
+// The example the package ships is the one the administrators' guide and the manual page quote,
+// and it loads as written.
+TEST(LoginSettingsTest, TheShippedExampleIsQuotedWholeAndLoads) {
+  const fs::path source = TALVERO_SOURCE_DIR;
+  auto text = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string example = text(source / "docs/examples/login.conf");
+  ASSERT_FALSE(example.empty());
+  const LoginSettingsRead read = readLoginSettings(source / "docs/examples/login.conf", kHome);
+  ASSERT_TRUE(read.settings) << read.error;
+  EXPECT_EQ(read.settings->drive, fs::path("/home/ann/TALVERO"));
+  EXPECT_EQ(read.settings->template_, fs::path("/srv/talvero/menu"));
+  EXPECT_FALSE(read.settings->prompt);
+  EXPECT_FALSE(read.settings->setup);
+  EXPECT_TRUE(read.settings->fresh);
+  // The guide indents it by four blanks as a block of code; the manual page sets it as it is.
+  std::string indented;
+  for (std::size_t at = 0; at < example.size();) {
+    const std::size_t end = example.find('\n', at);
+    const std::string line = example.substr(at, end - at);
+    indented += (line.empty() ? "" : "    ") + line + "\n";
+    at = end + 1;
+  }
+  EXPECT_NE(text(source / "docs/administrators.md").find(indented), std::string::npos)
+      << "docs/administrators.md does not quote docs/examples/login.conf";
+  EXPECT_NE(text(source / "docs/man/talvero-shell.1").find(".nf\n" + example + ".fi\n"),
+            std::string::npos)
+      << "the manual page does not quote docs/examples/login.conf";
 }
 
 TEST(LoginSettingsTest, ReadsOnlyARegularFileOfAReasonableSize) {
@@ -110,6 +159,15 @@ std::string bytesOf(const fs::path& file) {
 }
 
 const auto kGoOn = [] { return false; };
+
+std::optional<fs::path> inAnyCaseForTest(const fs::path& folder, std::string name) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string n = entry.path().filename().string();
+    for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (n == name) return entry.path();
+  }
+  return std::nullopt;
+}
 
 class PrepareDriveTest : public ::testing::Test {
  protected:
@@ -163,13 +221,94 @@ TEST_F(PrepareDriveTest, TheDemoMenuIsWrittenByTheDemoTool) {
   EXPECT_EQ(batchFiles, 2);
 }
 
-TEST_F(PrepareDriveTest, AnExistingDriveIsUsedAsItIs) {
+// A drive that is there gets back what is missing from it, in any letter case; what the user
+// changed or added stays.
+TEST_F(PrepareDriveTest, AnExistingDriveGetsBackWhatIsMissing) {
   const fs::path drive = home.path() / "TALVERO";
   fs::create_directory(drive);
+  fs::create_directory(drive / "lotus");
   home.put("TALVERO/MINE.BAT", "mine");
+  home.put("TALVERO/talvero.dat", "changed");
   EXPECT_EQ(prepareDrive(settingsFor(drive, true), "/nowhere/talvero-demo", kGoOn), "");
   EXPECT_EQ(home.get("TALVERO/MINE.BAT"), "mine");
-  EXPECT_FALSE(fs::exists(drive / "MENU.BAT"));
+  EXPECT_EQ(home.get("TALVERO/talvero.dat"), "changed");
+  EXPECT_FALSE(fs::exists(drive / "TALVERO.DAT"));
+  EXPECT_EQ(bytesOf(drive / "MENU.BAT"), "TALVERO\r\nPROCESSI\r\n");
+  EXPECT_EQ(bytesOf(drive / "lotus" / "SHEET.WK1"), "sheet");
+  EXPECT_EQ(fs::read_symlink(drive / "SHARED.TXT"), fs::path("/nowhere/SHARED.TXT"));
+  EXPECT_EQ(fs::status(drive / "MENU.BAT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "the copy is private to its user, whatever the template allows";
+
+  // The demo drive the same, through the demo tool, which writes only what is missing.
+  const fs::path demo = home.path() / "DEMO";
+  const fs::path tool = fs::path(TALVERO_BIN_DIR) / "talvero-demo";
+  ASSERT_EQ(prepareDrive(settingsFor(demo, false), tool, kGoOn), "");
+  const fs::path autoexec = *inAnyCaseForTest(demo, "AUTOEXEC.BAT");
+  const std::string bytes = bytesOf(autoexec);
+  home.put("DEMO/GUIDE.TXT", "my own guide");
+  fs::remove(autoexec);
+  ASSERT_EQ(prepareDrive(settingsFor(demo, false), tool, kGoOn), "");
+  EXPECT_EQ(bytesOf(*inAnyCaseForTest(demo, "AUTOEXEC.BAT")), bytes);
+  EXPECT_EQ(home.get("DEMO/GUIDE.TXT"), "my own guide");
+  EXPECT_EQ(fs::status(demo).permissions(), fs::perms::owner_all);
+}
+
+// The first menu of a login: the demo tool's login form, locked where the session has no prompt
+// or no setup program.
+TEST(LoginSessionTest, TheDemoFormFollowsTheSettings) {
+  LoginSettings settings;
+  EXPECT_STREQ(demoForm(settings), "--login");
+  settings.prompt = false;
+  EXPECT_STREQ(demoForm(settings), "--locked");
+  settings.prompt = true;
+  settings.setup = false;
+  EXPECT_STREQ(demoForm(settings), "--locked");
+}
+
+// The environment of a locked session and what a shell started inside it may do.
+TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
+  LoginSettings settings;
+  settings.setup = false;
+  lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
+  const std::string shell = std::getenv("SHELL");
+  EXPECT_TRUE(shell == "/usr/sbin/nologin" || shell == "/sbin/nologin" ||
+              shell == "/usr/bin/talvero-shell")
+      << shell;
+  EXPECT_STREQ(std::getenv("LESSSECURE"), "1");
+  HostLimits limits = lockedLimits();
+  EXPECT_FALSE(limits.hostCommands);
+  EXPECT_FALSE(limits.setupProgram);
+  settings.setup = true;
+  lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
+  limits = lockedLimits();
+  EXPECT_FALSE(limits.hostCommands);
+  EXPECT_TRUE(limits.setupProgram);
+  ::unsetenv(kLockedVariable);
+  EXPECT_TRUE(lockedLimits().hostCommands);
+}
+
+// One session a drive: a second claim finds it in use until the first is let go.
+TEST(LoginSessionTest, ADriveIsClaimedByOneSession) {
+  TempFolder folder;
+  fs::permissions(folder.path(), fs::perms(0755));
+  DriveClaim first = claimDrive(folder.path());
+  EXPECT_EQ(first.use, ::getuid() == 0 || ::access(folder.path().c_str(), W_OK) == 0
+                           ? DriveClaim::own
+                           : DriveClaim::readOnly);
+  EXPECT_EQ(fs::status(folder.path()).permissions(), fs::perms::owner_all)
+      << "a drive open to others is made private";
+  const DriveClaim second = claimDrive(folder.path());
+  EXPECT_EQ(second.use, DriveClaim::inUse);
+  first.fd.reset();
+  EXPECT_EQ(claimDrive(folder.path()).use, DriveClaim::own);
+  EXPECT_EQ(claimDrive(folder.path() / "none").use, DriveClaim::missing);
+
+  std::string problem;
+  const auto session = makeSessionFolder(problem);
+  ASSERT_TRUE(session) << problem;
+  EXPECT_EQ(fs::status(*session).permissions(), fs::perms::owner_all);
+  fs::remove_all(*session);
 }
 
 TEST_F(PrepareDriveTest, FailuresLeaveNothingHalfMade) {

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# A login session an administrator can trust, for real: a throwaway user logs in with "su -" in
+# tmux, with a login.conf of this test's. In the locked session less's "!" and man's "!" run
+# nothing, a program's $SHELL and a talvero-shell -c started inside run no host command, and
+# setup = no refuses the setup program. A setsid, a disowned and a tmux-server survivor are gone
+# after EXIT and after a hang-up. Ctrl+Z in less, 50 times, never freezes the session. Two logins
+# with fresh = yes each run their selection in a copy of their own, removed at the end. A deleted
+# AUTOEXEC.BAT is back at the next login. Processes are found by the user's id and ended by their
+# ids; the user is removed at the end. Needs root.
+source "$(dirname "$0")/shell_common.bash"
+
+USER_NAME="tlvlock$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')"
+make_login_user less setsid
+shared="$WORK/shared"  # where the user's scripts leave what they saw
+mkdir -p "$shared" && chmod 777 "$shared"
+tmux_socket="tlvx$USER_ID"
+
+# The administrator's menu, root's and read-only.
+template="$WORK/template"
+mkdir -p "$template"
+DRIVE="$template" write_menu_data 'LOCKED MENU' \
+  ' 3 "1 - Less"' ' 0 "less NOTE.TXT"' ' 0 "MENU"' \
+  ' 4 "2 - Man"' ' 0 "man -l NOTE.1"' ' 0 "MENU"' \
+  ' 5 "3 - Escapes"' ' 0 "sh ESCAPE.SH"' ' 0 "PAUSE"' ' 0 "MENU"' \
+  ' 6 "4 - Setup"' ' 0 "TALVEROS"' ' 0 "PAUSE"' ' 0 "MENU"' \
+  ' 7 "5 - Survivors"' ' 0 "sh SURVIVE.SH"' ' 0 "MENU"' \
+  ' 8 "W - Where"' ' 0 "sh WHERE.SH"' ' 0 "MENU"' \
+  ' 9 "X - Exit"' ' 0 "EXIT"'
+printf 'TALVERO\r\nPROCESSI\r\n' >"$template/MENU.BAT"
+printf 'MENU\r\n' >"$template/AUTOEXEC.BAT"
+{ echo 'NOTE TOP'; for i in $(seq 1 80); do echo "line $i"; done; echo 'NOTE END'; } >"$template/NOTE.TXT"
+printf '.TH NOTE 1\n.SH NAME\nnote \\- a page\n.SH DESCRIPTION\nMAN PAGE SHOWN\n' >"$template/NOTE.1"
+cat >"$template/ESCAPE.SH" <<EOF
+"\$SHELL" -c 'touch $shared/by-shell' >$shared/shell.txt 2>&1
+"$prefix/bin/talvero-shell" -c 'touch $shared/by-dos-shell'
+echo "SHELL=\$SHELL LESSSECURE=\$LESSSECURE"
+EOF
+cat >"$template/SURVIVE.SH" <<EOF
+setsid sleep 5002 </dev/null >/dev/null 2>&1 &
+bash -c "set -m; sleep 6003 </dev/null >/dev/null 2>&1 & disown"
+tmux -L $tmux_socket -f /dev/null new -d sleep 5004
+echo survivors >$shared/survivors.txt
+EOF
+cat >"$template/WHERE.SH" <<EOF
+echo "\$(pwd) \$(cat PROCESSI.BAT | tr -d '\r' | head -n 1)" >>$shared/where.txt
+EOF
+chmod -R a+rX,go-w "$template"
+chmod -R a-w "$template"
+
+config() {  # config NAME SETTING... : a login.conf of this test's
+  printf '%s\n' "template = $template" "${@:2}" >"$WORK/$1.conf"
+  chmod 644 "$WORK/$1.conf"
+}
+config locked 'prompt = no' 'setup = no' 'fresh = yes'
+config kept 'prompt = no'
+
+printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
+open_terminal() {  # open_terminal NAME
+  t -f "$WORK/tmux.conf" new-session -d -s "$1" -x 80 -y 25 \
+    "env -i HOME='$WORK' PATH='$PATH' TERM=xterm-256color PS1='READY> ' bash --norc --noprofile -i"
+  SESSION=$1 wait_for 'READY>'
+}
+log_in() {  # log_in TERMINAL CONFIG
+  t send-keys -t "$1" -l "clear; su - $USER_NAME -s /bin/sh -c 'exec $prefix/bin/talvero-shell -l --config $WORK/$2.conf'; echo \"SESSION ENDED \$?\""
+  t send-keys -t "$1" Enter
+}
+key() { t send-keys -t "$SESSION" "$@"; }
+wait_for_file() {  # wait_for_file PATH WHAT
+  local waited=0
+  until [ -f "$1" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || fail "$2"
+  done
+}
+no_user_process_left() {  # no_user_process_left WHEN
+  local waited=0
+  while [ -n "$(user_pids)" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "$1: processes of the user are left: $(pgrep -U "$USER_ID" -a)"
+  done
+}
+
+# 1. The locked session (fresh copy, no prompt, no setup program).
+open_terminal one
+SESSION=one
+log_in one locked
+wait_for 'LOCKED MENU' 15
+# "!" starts a shell command in less and in man's pager; in the session it is not there.
+key 1
+wait_for 'NOTE TOP'
+key '!'
+wait_for 'Command not available'
+key q
+wait_for 'LOCKED MENU'
+if command -v man >/dev/null; then
+  key 2
+  wait_for 'MAN PAGE SHOWN' 10
+  key '!'
+  wait_for 'Command not available'
+  key q
+  wait_for 'LOCKED MENU'
+fi
+key 3
+wait_for 'Press any key to continue'
+screen | grep -q 'LESSSECURE=1' || fail "the programs were not given LESSSECURE=1"
+screen | grep -q 'Bad command or file name' || fail "talvero-shell -c ran a host line in the session"
+key Space
+wait_for 'LOCKED MENU'
+key 4
+wait_for 'The setup program is not available in this session'
+key Space
+wait_for 'LOCKED MENU'
+for escaped in by-shell by-dos-shell; do
+  [ ! -e "$shared/$escaped" ] || fail "a shell escape ran a command ($escaped)"
+done
+
+# 2. Survivors of EXIT.
+key 5
+wait_for_file "$shared/survivors.txt" "the survivors were not started"
+sleep 0.5
+pgrep -U "$USER_ID" -f 'sleep 5004' >/dev/null || fail "the tmux server's program is not running"
+key X
+SESSION=one wait_for 'SESSION ENDED 0' 15
+no_user_process_left "after EXIT"
+[ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ] ||
+  fail "the session's copy was not removed at EXIT"
+
+# 3. Two logins of one account with fresh = yes: each selection in its own copy.
+rm -f "$shared/where.txt"
+open_terminal two
+log_in one locked
+log_in two locked
+SESSION=one wait_for 'LOCKED MENU' 15
+SESSION=two wait_for 'LOCKED MENU' 15
+SESSION=one key W
+SESSION=one wait_for 'LOCKED MENU'
+SESSION=two key W
+SESSION=two wait_for 'LOCKED MENU'
+waited=0
+until [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ "$waited" -lt 50 ] || fail "the two sessions' selections did not both run"
+done
+[ "$(cut -d' ' -f1 "$shared/where.txt" | sort -u | wc -l)" = 2 ] ||
+  fail "the two sessions ran in one folder: $(cat "$shared/where.txt")"
+grep -qv "sh WHERE.SH" "$shared/where.txt" && fail "a session's PROCESSI.BAT was not its selection's"
+SESSION=one key X
+SESSION=two key X
+SESSION=one wait_for 'SESSION ENDED 0' 15
+SESSION=two wait_for 'SESSION ENDED 0' 15
+no_user_process_left "after two fresh sessions"
+
+# 4. A hang-up with the survivors running, in a session that keeps its drive.
+log_in one kept
+SESSION=one wait_for 'LOCKED MENU' 15
+drive="$HOME_DIR/TALVERO"
+[ "$(stat -c %a "$drive")" = 700 ] || fail "the drive is $(stat -c %a "$drive"), not 700"
+[ "$(stat -c %a "$drive/TALVERO.DAT")" = 600 ] || fail "TALVERO.DAT is not 600"
+rm -f "$shared/survivors.txt"
+SESSION=one key 5
+wait_for_file "$shared/survivors.txt" "the survivors were not started"
+sleep 0.5
+pane=$(t display-message -p -t one '#{pane_pid}')
+t kill-session -t one
+wait_exited "$pane" "the terminal of the hung-up session did not end"
+no_user_process_left "after a hang-up"
+
+# 5. A deleted AUTOEXEC.BAT is back at the next login; Ctrl+Z in less never freezes it.
+rm -f "$drive/AUTOEXEC.BAT"
+open_terminal three
+SESSION=three
+log_in three kept
+wait_for 'LOCKED MENU' 15
+[ -f "$drive/AUTOEXEC.BAT" ] || fail "AUTOEXEC.BAT was not restored"
+key 1
+wait_for 'NOTE TOP'
+for try in $(seq 1 50); do
+  key C-z
+  key '>'
+  wait_for 'NOTE END' 5
+  key '<'
+  wait_for 'NOTE TOP' 5
+  for pid in $(user_pids); do
+    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
+      { sleep 0.5; [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
+        fail "try $try: Ctrl+Z left process $pid stopped"; }
+  done
+done
+key q
+wait_for 'LOCKED MENU'
+key X
+wait_for 'SESSION ENDED 0' 15
+no_user_process_left "at the end"
+echo "ok"
