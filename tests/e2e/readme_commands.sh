@@ -3,8 +3,8 @@
 # names) is in the table below, and each is run here the way the README says, in folders of this
 # test's own: ./start against a copy of itself whose build folder holds the built demo tool and a
 # stand-in shell (a stand-in cmake builds nothing), the clock file's removal after a real program
-# wrote it, an install into a prefix of this test removed by its manifest. The Debian package's
-# removal is not run (it would change the machine): its name is checked against the package's.
+# wrote it, an install into a prefix of this test removed by its manifest. The Debian packages'
+# removal is not run (it would change the machine): their names are checked against the build's.
 source "$(dirname "$0")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 README="$SOURCE/README.md"
@@ -19,7 +19,7 @@ checked=(
   'rm -rf demo && ./start'
   'rm -rf ~/.local/state/talvero'
   "sudo xargs -d '\\n' rm -f < build/install_manifest.txt"
-  'sudo apt remove talvero'
+  'sudo apt remove talvero talvero-window'
 )
 while IFS= read -r command; do
   found=
@@ -71,9 +71,11 @@ remove="xargs -d '\\n' rm -f < build/install_manifest.txt"
 (cd "$WORK/checkout" && bash -c "$remove") || fail "the removal by the manifest failed"
 [ -z "$(find "$prefix" ! -type d)" ] || fail "files are left: $(find "$prefix" ! -type d)"
 
-# The Debian package is called what the README removes.
-grep -qx 'set(CPACK_PACKAGE_NAME talvero)' "$SOURCE/cmake/packaging.cmake" ||
+# The Debian packages are called what the README removes.
+grep -qx 'set(CPACK_DEBIAN_TALVERO_PACKAGE_NAME talvero)' "$SOURCE/cmake/packaging.cmake" ||
   fail "the package is not called talvero"
+grep -qx '  set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME talvero-window)' "$SOURCE/cmake/packaging.cmake" ||
+  fail "the window's package is not called talvero-window"
 
 # The manual pages the README names.
 for page in $(grep -o 'talvero[a-z-]*\.1' "$README" | sort -u); do
