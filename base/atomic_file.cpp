@@ -19,16 +19,22 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".talvero-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
+}  // namespace
+
+std::string temporaryFileName() {
+  static std::atomic<unsigned> count{0};
+  return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++count) +
+         std::string(kTemporarySuffix);
+}
+
+namespace {
+
 std::string parentFolder(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-std::string temporaryName(const std::string& folder) {
-  static std::atomic<unsigned> count{0};
-  return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-         std::to_string(++count) + std::string(kTemporarySuffix);
-}
+std::string temporaryName(const std::string& folder) { return folder + "/" + temporaryFileName(); }
 
 // The writer's process id of a temporary file's name (.talvero-<pid>-<count>.tmp), else 0.
 pid_t temporaryWriter(std::string_view name) {

@@ -43,6 +43,10 @@ class AtomicReplace {
   std::string temporary_;
 };
 
+// A fresh name for a temporary file of a replace (.talvero-<pid>-<n>.tmp), for a replace made in
+// a folder held open (the shell's drive).
+std::string temporaryFileName();
+
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the
 // errno of the step that failed.
 int replaceFile(const std::filesystem::path& target, std::string_view bytes);

@@ -4,18 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+
+#include "base/atomic_file.h"
 
 namespace talvero::shell {
 
 namespace {
-
-// Named as the programs name theirs, so that a save in the folder clears one left behind.
-std::string temporaryName() {
-  static std::atomic<unsigned> count{0};
-  return ".talvero-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
-}
 
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
@@ -109,7 +104,8 @@ FileWrite FileWrite::replacing(const Resolved& entry, WriteProblem& problem) {
     out.keepOwner_ = true;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = temporaryName();
+    // Named as the programs name theirs, so that a replace in the folder clears one left behind.
+    std::string name = temporaryFileName();
     out.fd_ = UniqueFd(::openat(entry.folder.get(), name.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.fd_) {

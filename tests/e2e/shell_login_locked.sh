@@ -3,10 +3,11 @@
 # tmux, with a login.conf of this test's. In the locked session less's "!" and man's "!" run
 # nothing, a program's $SHELL and a talvero-shell -c started inside run no host command, and
 # setup = no refuses the setup program. A setsid, a disowned and a tmux-server survivor are gone
-# after EXIT and after a hang-up. Ctrl+Z in less, 50 times, never freezes the session. Two logins
-# with fresh = yes each run their selection in a copy of their own, removed at the end. A deleted
-# AUTOEXEC.BAT is back at the next login. Processes are found by the user's id and ended by their
-# ids; the user is removed at the end. Needs root.
+# after EXIT and after a hang-up. Two logins with fresh = yes each run their selection in a copy
+# of their own, removed at the end, also after a hang-up. A deleted AUTOEXEC.BAT is back at the
+# next login; Ctrl+Z in less (below a shell that stays) and in man, 50 times each, never freezes
+# the session; a second login of a drive in use runs in a copy of it. Processes are found by the
+# user's id and ended by their ids; the user is removed at the end. Needs root.
 source "$(dirname "$0")/shell_common.bash"
 
 USER_NAME="tlvlock$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')"
@@ -20,6 +21,7 @@ template="$WORK/template"
 mkdir -p "$template"
 DRIVE="$template" write_menu_data 'LOCKED MENU' \
   ' 3 "1 - Less"' ' 0 "less NOTE.TXT"' ' 0 "MENU"' \
+  ' 10 "L - Less below a shell"' ' 0 "sh PAGE.SH"' ' 0 "MENU"' \
   ' 4 "2 - Man"' ' 0 "man -l NOTE.1"' ' 0 "MENU"' \
   ' 5 "3 - Escapes"' ' 0 "sh ESCAPE.SH"' ' 0 "PAUSE"' ' 0 "MENU"' \
   ' 6 "4 - Setup"' ' 0 "TALVEROS"' ' 0 "PAUSE"' ' 0 "MENU"' \
@@ -29,7 +31,11 @@ DRIVE="$template" write_menu_data 'LOCKED MENU' \
 printf 'TALVERO\r\nPROCESSI\r\n' >"$template/MENU.BAT"
 printf 'MENU\r\n' >"$template/AUTOEXEC.BAT"
 { echo 'NOTE TOP'; for i in $(seq 1 80); do echo "line $i"; done; echo 'NOTE END'; } >"$template/NOTE.TXT"
-printf '.TH NOTE 1\n.SH NAME\nnote \\- a page\n.SH DESCRIPTION\nMAN PAGE SHOWN\n' >"$template/NOTE.1"
+{
+  printf '.TH NOTE 1\n.SH NAME\nnote \\- a page\n.SH DESCRIPTION\nMAN PAGE SHOWN\n'
+  for i in $(seq 1 80); do printf '.br\nman line %s\n' "$i"; done
+  printf '.br\nMAN PAGE END\n'
+} >"$template/NOTE.1"
 cat >"$template/ESCAPE.SH" <<EOF
 "\$SHELL" -c 'touch $shared/by-shell' >$shared/shell.txt 2>&1
 "$prefix/bin/talvero-shell" -c 'touch $shared/by-dos-shell'
@@ -41,6 +47,8 @@ bash -c "set -m; sleep 6003 </dev/null >/dev/null 2>&1 & disown"
 tmux -L $tmux_socket -f /dev/null new -d sleep 5004
 echo survivors >$shared/survivors.txt
 EOF
+# less as the child of a shell that stays: only its group, not the shell's child, stops late.
+printf 'less NOTE.TXT\ntrue\n' >"$template/PAGE.SH"
 cat >"$template/WHERE.SH" <<EOF
 echo "\$(pwd) \$(cat PROCESSI.BAT | tr -d '\r' | head -n 1)" >>$shared/where.txt
 EOF
@@ -147,11 +155,19 @@ done
 [ "$(cut -d' ' -f1 "$shared/where.txt" | sort -u | wc -l)" = 2 ] ||
   fail "the two sessions ran in one folder: $(cat "$shared/where.txt")"
 grep -qv "sh WHERE.SH" "$shared/where.txt" && fail "a session's PROCESSI.BAT was not its selection's"
+# One ends by EXIT, the other by a hang-up: neither leaves its copy behind.
 SESSION=one key X
-SESSION=two key X
 SESSION=one wait_for 'SESSION ENDED 0' 15
-SESSION=two wait_for 'SESSION ENDED 0' 15
+pane=$(t display-message -p -t two '#{pane_pid}')
+t kill-session -t two
+wait_exited "$pane" "the terminal of the hung-up session did not end"
 no_user_process_left "after two fresh sessions"
+waited=0
+until [ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ]; do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ "$waited" -lt 50 ] || fail "a fresh session's copy was left after a hang-up"
+done
 
 # 4. A hang-up with the survivors running, in a session that keeps its drive.
 log_in one kept
@@ -175,22 +191,51 @@ SESSION=three
 log_in three kept
 wait_for 'LOCKED MENU' 15
 [ -f "$drive/AUTOEXEC.BAT" ] || fail "AUTOEXEC.BAT was not restored"
-key 1
+key L
 wait_for 'NOTE TOP'
-for try in $(seq 1 50); do
-  key C-z
-  key '>'
-  wait_for 'NOTE END' 5
-  key '<'
-  wait_for 'NOTE TOP' 5
-  for pid in $(user_pids); do
-    [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
-      { sleep 0.5; [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
-        fail "try $try: Ctrl+Z left process $pid stopped"; }
+suspend_fifty_times() {  # suspend_fifty_times TOP-TEXT END-TEXT
+  local try pid
+  for try in $(seq 1 50); do
+    key C-z
+    key '>'
+    wait_for "$2" 5
+    key '<'
+    wait_for "$1" 5
+    for pid in $(user_pids); do
+      [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
+        { sleep 0.5; [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
+          fail "try $try: Ctrl+Z left process $pid stopped"; }
+    done
   done
+  key q
+  wait_for 'LOCKED MENU'
+}
+suspend_fifty_times 'NOTE TOP' 'NOTE END'
+if command -v man >/dev/null; then
+  key 2
+  wait_for 'MAN PAGE SHOWN' 10
+  suspend_fifty_times 'MAN PAGE SHOWN' 'MAN PAGE END'
+fi
+
+# 6. A second login of the same drive is told so and runs in a copy of it, not in it.
+rm -f "$shared/where.txt"
+open_terminal four
+log_in four kept
+SESSION=four wait_for 'is in use by another session; this session runs in a copy of it' 15
+SESSION=four wait_for 'LOCKED MENU' 15
+SESSION=four key W
+key W
+waited=0
+until [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ "$waited" -lt 50 ] || fail "the two sessions' selections did not both run"
 done
-key q
-wait_for 'LOCKED MENU'
+grep -qxF "$drive sh WHERE.SH" "$shared/where.txt" || fail "the first session left its drive"
+[ "$(cut -d' ' -f1 "$shared/where.txt" | sort -u | wc -l)" = 2 ] ||
+  fail "the second session shared the drive: $(cat "$shared/where.txt")"
+SESSION=four key X
+SESSION=four wait_for 'SESSION ENDED 0' 15
 key X
 wait_for 'SESSION ENDED 0' 15
 no_user_process_left "at the end"

@@ -1,7 +1,8 @@
 // Fuzzes the shell's way from a batch line to a command: expansion, the pipeline and redirection
 // parser, IF, FOR and ECHO, on any bytes; and the terminal text: whatever a file holds, the only
 // escape sequences that reach the terminal are DOS's ANSI ones, and cutting the bytes into two
-// writes anywhere gives the same characters.
+// writes anywhere gives the same characters; and the prompt's line editor: whatever keys come,
+// no escape sequence reaches the line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/tty/key_decoder.h"
+#include "shell/host/line_editor.h"
 #include "shell/language/command_line.h"
 #include "shell/language/expand.h"
 #include "shell/language/terminal_text.h"
@@ -24,6 +27,11 @@ void checkOnlyAnsiEscapes(std::string_view out) {
     std::size_t j = i + 2;
     while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
     if (j >= out.size() || std::string_view("mHfJKABCDsu").find(out[j]) == std::string_view::npos) {
+      std::abort();
+    }
+    // Erasing the screen, never the scroll-back.
+    const std::string_view parameter = out.substr(i + 2, j - i - 2);
+    if (out[j] == 'J' && parameter != "" && parameter != "0" && parameter != "1" && parameter != "2") {
       std::abort();
     }
   }
@@ -59,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twice += split.flush();
     if (twice != once) std::abort();
     (void)hostToCp437(cp437ToHost(bytes, utf8), utf8);
+  }
+
+  talvero::tty::KeyDecoder decoder;
+  decoder.feed(bytes, 0);
+  decoder.expire(1000);
+  std::vector<talvero::Keystroke> keys;
+  decoder.take(keys);
+  LineEditor editor;
+  editor.start();
+  for (const talvero::Keystroke& key : keys) {
+    const LineEditor::Step step = editor.key(key);
+    if (editor.line().find('\x1b') != std::string::npos) std::abort();
+    if (step.done) editor.start();
   }
   return 0;
 }
