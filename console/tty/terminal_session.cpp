@@ -31,7 +31,7 @@ struct SessionState {
   std::array<std::array<char, 512>, 2> emergency{};
   std::array<std::size_t, 2> emergencyLength{};
   volatile sig_atomic_t current = 0;
-  volatile sig_atomic_t resized = 0, continued = 0, suspend = 0, terminate = 0;
+  SignalRecord signals;
 };
 SessionState g;
 bool gActive = false;
@@ -55,18 +55,18 @@ void emergencyRestore() {
 void onRecorded(int sig) {
   const int savedErrno = errno;
   switch (sig) {
-    case SIGWINCH: g.resized = 1; break;
-    case SIGCONT: g.continued = 1; break;
-    case SIGTSTP: g.suspend = 1; break;
+    case SIGWINCH: g.signals.resized = 1; break;
+    case SIGCONT: g.signals.continued = 1; break;
+    case SIGTSTP: g.signals.suspend = 1; break;
     default:
-      if (g.terminate) {
+      if (g.signals.terminate) {
         // A second request while the first still waits for the key loop: the program is not
         // waiting for keys, so end it here.
         emergencyRestore();
         ::signal(sig, SIG_DFL);
         ::raise(sig);
       }
-      g.terminate = sig;
+      g.signals.terminate = sig;
       break;
   }
   if (g.wake[1]) {
@@ -116,10 +116,10 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
   g.inFd = inFd;
   g.outFd = outFd;
   g.saved = saved;
-  g.resized = 0;
-  g.continued = 0;
-  g.suspend = 0;
-  g.terminate = 0;
+  g.signals.resized = 0;
+  g.signals.continued = 0;
+  g.signals.suspend = 0;
+  g.signals.terminate = 0;
   g.emergencyLength = {0, 0};
 
   stack_t alt{};
@@ -182,11 +182,29 @@ TerminalSession::Pending TerminalSession::take() {
   while (::read(g.wake[0].get(), buffer, sizeof buffer) > 0) {
   }
   Pending p;
-  if (g.resized) g.resized = 0, p.resized = true;
-  if (g.continued) g.continued = 0, p.continued = true;
-  if (g.suspend) g.suspend = 0, p.suspend = true;
-  p.terminate = g.terminate;
+  if (g.signals.resized) g.signals.resized = 0, p.resized = true;
+  if (g.signals.continued) g.signals.continued = 0, p.continued = true;
+  if (g.signals.suspend) g.signals.suspend = 0, p.suspend = true;
+  p.terminate = g.signals.terminate;
   return p;
+}
+
+SignalRecord& TerminalSession::record() { return g.signals; }
+
+namespace {
+extern "C" void onKeySignal(int sig) {
+  if (sig == SIGTSTP)
+    g.signals.suspend = 1;
+  else
+    g.signals.interrupt = 1;
+}
+}  // namespace
+
+void TerminalSession::recordKeySignals(bool suspend) {
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) {
+    if (sig == SIGTSTP && !suspend) continue;
+    install(sig, onKeySignal, 0);  // no SA_RESTART: a read at the prompt ends with EINTR
+  }
 }
 
 int TerminalSession::wakeFd() const { return g.wake[0].get(); }

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "base/utf8.h"
 #include "shell/commands/commands.h"
 #include "shell/commands/file_io.h"
 #include "shell/commands/prompt.h"
@@ -32,17 +33,6 @@ const CommandEntry* lookupCommand(const CommandLine& command, std::string& rest)
     return findCommand(upperAscii(command.name.substr(0, length)));
   }
   return nullptr;
-}
-
-// The length of the text without a UTF-8 character that is cut off at its end.
-std::size_t wholeUtf8(std::string_view text) {
-  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-    const auto c = static_cast<unsigned char>(text[text.size() - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? text.size() - back : text.size();
-  }
-  return text.size();
 }
 
 // COMMAND, COMMAND.COM or COMSPEC's C:\COMMAND.COM: the name of this shell.
@@ -323,7 +313,7 @@ Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
   std::string held;  // a character cut between two pieces
   readPieces(output, [&](std::string_view piece) {
     held += piece;
-    const std::size_t whole = utf8_ ? wholeUtf8(held) : held.size();
+    const std::size_t whole = utf8_ ? wholeUtf8Length(held) : held.size();
     io.out.write(hostToCp437(std::string_view(held).substr(0, whole), utf8_));
     held.erase(0, whole);
     return true;
