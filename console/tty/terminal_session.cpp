@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "console/tty/host_write.h"
 
 namespace talvero::tty {
@@ -25,7 +26,7 @@ struct SessionState {
   int outFd = -1;
   termios saved{};
   volatile sig_atomic_t raw = 0;
-  int wake[2] = {-1, -1};
+  UniqueFd wake[2];
   // Two buffers for the emergency bytes; the handler reads the one `current` names.
   std::array<std::array<char, 512>, 2> emergency{};
   std::array<std::size_t, 2> emergencyLength{};
@@ -68,9 +69,9 @@ void onRecorded(int sig) {
       g.terminate = sig;
       break;
   }
-  if (g.wake[1] >= 0) {
+  if (g.wake[1]) {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g.wake[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(g.wake[1].get(), &byte, 1);
   }
   errno = savedErrno;
 }
@@ -108,7 +109,7 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
   if (::tcgetattr(inFd, &saved) != 0) {
     throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
   }
-  if (::pipe2(g.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (!openPipe(g.wake, O_NONBLOCK | O_CLOEXEC)) {
     throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   gActive = true;
@@ -140,9 +141,8 @@ TerminalSession::~TerminalSession() {
   for (int sig : kRecorded) ::sigaction(sig, &gOld[sig], nullptr);
   for (int sig : kFatal) ::sigaction(sig, &gOld[sig], nullptr);
   std::set_terminate(gPreviousTerminate);
-  ::close(g.wake[0]);
-  ::close(g.wake[1]);
-  g.wake[0] = g.wake[1] = -1;
+  g.wake[0].reset();
+  g.wake[1].reset();
   gActive = false;
 }
 
@@ -179,7 +179,7 @@ void TerminalSession::setEmergencyBytes(std::string_view bytes) {
 
 TerminalSession::Pending TerminalSession::take() {
   char buffer[64];
-  while (::read(g.wake[0], buffer, sizeof buffer) > 0) {
+  while (::read(g.wake[0].get(), buffer, sizeof buffer) > 0) {
   }
   Pending p;
   if (g.resized) g.resized = 0, p.resized = true;
@@ -189,7 +189,7 @@ TerminalSession::Pending TerminalSession::take() {
   return p;
 }
 
-int TerminalSession::wakeFd() const { return g.wake[0]; }
+int TerminalSession::wakeFd() const { return g.wake[0].get(); }
 
 void TerminalSession::stopSelf() {
   struct sigaction dfl {};

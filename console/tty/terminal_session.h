@@ -35,7 +35,8 @@ class TerminalSession {
   int wakeFd() const;
 
   // Stops the program as Ctrl+Z would have, with raw mode left already; returns when continued.
-  void stopSelf();
+  // The one way every program here stops itself, also without a session (the shell).
+  static void stopSelf();
   // Ends the program by the signal, as if no handler had been there. Async-signal-safe.
   [[noreturn]] static void endBySignal(int signal);
 };

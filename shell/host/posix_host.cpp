@@ -12,10 +12,12 @@
 #include <ctime>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
+#include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
 #include "shell/language/terminal_text.h"
 
@@ -41,13 +43,7 @@ void installHandler(int signal, void (*handler)(int)) {
 
 // Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
 void stopSelf() {
-  struct sigaction standard {};
-  struct sigaction ours {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(SIGTSTP, &standard, &ours);
-  ::raise(SIGTSTP);
-  sigaction(SIGTSTP, &ours, nullptr);
+  tty::TerminalSession::stopSelf();
   gSuspended = 0;
 }
 
@@ -311,26 +307,18 @@ KeyPress PosixHost::readKey() {
 
 bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
                                     int input, int output) {
-  const int savedIn = input >= 0 ? ::dup(STDIN_FILENO) : -1;
-  const int savedOut = output >= 0 ? ::dup(STDOUT_FILENO) : -1;
-  if ((input >= 0 && savedIn < 0) || (output >= 0 && savedOut < 0)) {
+  const UniqueFd savedIn(input >= 0 ? ::dup(STDIN_FILENO) : -1);
+  const UniqueFd savedOut(output >= 0 ? ::dup(STDOUT_FILENO) : -1);
+  if ((input >= 0 && !savedIn) || (output >= 0 && !savedOut)) {
     // Never the shell's own input or output in place of the pipe's.
-    if (savedIn >= 0) ::close(savedIn);
-    if (savedOut >= 0) ::close(savedOut);
     lastStatus_ = 1;
     return true;
   }
-  if (savedIn >= 0) ::dup2(input, STDIN_FILENO);
-  if (savedOut >= 0) ::dup2(output, STDOUT_FILENO);
+  if (savedIn) ::dup2(input, STDIN_FILENO);
+  if (savedOut) ::dup2(output, STDOUT_FILENO);
   const bool finished = runHostCommand(line, folder);
-  if (savedIn >= 0) {
-    ::dup2(savedIn, STDIN_FILENO);
-    ::close(savedIn);
-  }
-  if (savedOut >= 0) {
-    ::dup2(savedOut, STDOUT_FILENO);
-    ::close(savedOut);
-  }
+  if (savedIn) ::dup2(savedIn.get(), STDIN_FILENO);
+  if (savedOut) ::dup2(savedOut.get(), STDOUT_FILENO);
   return finished;
 }
 
