@@ -5,11 +5,9 @@
 # stand-in shell (a stand-in cmake builds nothing), the clock file's removal after a real program
 # wrote it, an install into a prefix of this test removed by its manifest. The Debian packages'
 # removal is not run (it would change the machine): their names are checked against the build's.
-source "$(dirname "$0")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
+source "$(dirname "$0")/start_common.bash" "$@"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 README="$SOURCE/README.md"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The commands as the README shows them, comments dropped.
 shown=$(sed -n 's/^    \(.*[^ ]\) *$/\1/p' "$README" | sed 's/  *# .*$//')
@@ -31,14 +29,10 @@ for known in "${checked[@]}"; do
 done
 
 # ./start, ./start FOLDER, and a clean demo.
-repo="$WORK/repo"
-mkdir -p "$repo/build/bin" "$WORK/tools" "$WORK/caller"
-cp "$SOURCE/start" "$repo/start"
-: >"$repo/build/build.ninja"
-ln -s "$BIN/talvero-demo" "$repo/build/bin/talvero-demo"
-printf '#!/bin/sh\npwd >"%s/shell-ran-in"\n' "$WORK" >"$repo/build/bin/talvero-shell"
+repo=$REPO
+mkdir -p "$WORK/caller"
 printf '#!/bin/sh\nexit 0\n' >"$WORK/tools/cmake"
-chmod +x "$repo/build/bin/talvero-shell" "$WORK/tools/cmake"
+chmod +x "$WORK/tools/cmake"
 in_repo() { (cd "$repo" && PATH="$WORK/tools:$PATH" bash -c "$1" >"$WORK/out" 2>&1) || fail "$1: $(cat "$WORK/out")"; }
 in_repo './start'
 [ "$(cat "$WORK/shell-ran-in")" = "$repo/demo" ] || fail "./start did not start the shell in demo/"
