@@ -96,11 +96,18 @@ ChildStarted startChild(const ChildStart& start) {
     started.pid = pid;
     return started;
   }
-  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  waitForChild(pid);
   started.failed = static_cast<ChildStarted::Step>(failure.step);
   started.error = failure.error;
   return started;
+}
+
+std::optional<int> waitForChild(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  return status;
 }
 
 }  // namespace talvero

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <vector>
 
 namespace talvero {
@@ -50,5 +51,9 @@ struct ChildStarted {
   int error = 0;   // errno of the failed step
 };
 ChildStarted startChild(const ChildStart& start);
+
+// Waits for the child's end (a signal that interrupts the wait does not end it): its status as
+// waitpid gives it, or nullopt when the child is no child of this process.
+std::optional<int> waitForChild(pid_t pid);
 
 }  // namespace talvero

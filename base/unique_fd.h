@@ -2,6 +2,7 @@
 // A file descriptor with one owner. It is closed when the owner goes; where a write was made the
 // owner closes it with close() and checks the result, since a file system such as NFS reports a
 // failed write only there.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,5 +46,14 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Makes a pipe: ends[0] to read, ends[1] to write; false (errno set) when it cannot.
+inline bool openPipe(UniqueFd (&ends)[2], int flags) {
+  int fds[2];
+  if (::pipe2(fds, flags) != 0) return false;
+  ends[0].reset(fds[0]);
+  ends[1].reset(fds[1]);
+  return true;
+}
 
 }  // namespace talvero

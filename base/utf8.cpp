@@ -53,4 +53,14 @@ Utf8Step decodeUtf8(std::string_view bytes) {
   return {Utf8Step::character, need, c};
 }
 
+std::size_t wholeUtf8Length(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t start = text.size() - back;
+    return decodeUtf8(text.substr(start)).kind == Utf8Step::incomplete ? start : text.size();
+  }
+  return text.size();
+}
+
 }  // namespace talvero

@@ -23,4 +23,8 @@ struct Utf8Step {
 };
 Utf8Step decodeUtf8(std::string_view bytes);
 
+// The length of the text without the bytes at its end that may still begin a character, for
+// text that arrives in pieces.
+std::size_t wholeUtf8Length(std::string_view text);
+
 }  // namespace talvero

@@ -59,8 +59,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/copyri
 # The README links the guides by their place in the repository.
 install(FILES ${CMAKE_SOURCE_DIR}/docs/administrators.md ${CMAKE_SOURCE_DIR}/docs/developers.md
   DESTINATION ${talvero_docdir}/docs COMPONENT talvero)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/images/window.png DESTINATION ${talvero_docdir}/docs/images
-  COMPONENT talvero)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/images/menu.png ${CMAKE_SOURCE_DIR}/docs/images/window.png
+  DESTINATION ${talvero_docdir}/docs/images COMPONENT talvero)
 install(FILES ${example_paths} DESTINATION ${talvero_docdir}/examples/demo COMPONENT talvero)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/examples/login.conf DESTINATION ${talvero_docdir}/examples
   COMPONENT talvero)

@@ -37,10 +37,9 @@ bool present(const fs::path& path) {
 bool writeNewHostFile(const fs::path& path, const std::string& text) {
   const fs::path temporary =
       path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0644);
-  if (fd < 0) return false;
-  bool ok = tty::writeSyncAndClose(fd, text);
+  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!fd) return false;
+  bool ok = tty::writeSyncAndClose(std::move(fd), text);
   ok = ok && ::link(temporary.c_str(), path.c_str()) == 0;
   ::unlink(temporary.c_str());
   return ok;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's picture of talvero-window: the sample menu (talvero-demo) run from
+# Makes the administrators' guide's picture of talvero-window: the sample menu (talvero-demo) run from
 # AUTOEXEC.BAT by talvero-shell in the window on a private X server, saved as PNG.
 #
 #   docs/window_screenshot.sh BIN-FOLDER [OUTPUT]     (default: docs/images/window.png)

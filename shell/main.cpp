@@ -1,5 +1,4 @@
 // talvero-shell: wires the interpreter to the real terminal and processes.
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "shell/commands/interpreter.h"
 #include "shell/commands/prompt.h"
+#include "shell/host/held_signals.h"
 #include "shell/host/posix_host.h"
 #include "shell/host/session_reaper.h"
 #include "shell/login/login_session.h"
@@ -25,23 +25,11 @@ namespace fs = std::filesystem;
 // A login session: drive C: is the user's folder, made at the first login; EXIT or the end of the
 // input ends the session.
 int runLoginSession(const ShellOptions& options, const fs::path& programFolder) {
-  // Until the shell's own handlers are in place, no key ends or stops the session; a hang-up
-  // while the drive is made ends it between two steps, with nothing half-made.
-  ::signal(SIGTSTP, SIG_IGN);  // nobody could resume a login session that stopped
-  sigset_t held;
-  sigset_t before;
-  sigemptyset(&held);
-  for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, s);
-  ::sigprocmask(SIG_BLOCK, &held, &before);
-  const auto stop = [] {
-    sigset_t pending;
-    sigemptyset(&pending);
-    ::sigpending(&pending);
-    return sigismember(&pending, SIGHUP) == 1 || sigismember(&pending, SIGTERM) == 1;
-  };
+  HeldSignals held;
+  const auto stop = [&held] { return held.endRequested(); };
   const auto end = [&](const std::string& problem) {
     if (!stop()) std::cerr << "talvero-shell: " << problem << "\n";
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    held.release();
     return 1;
   };
 
@@ -95,7 +83,7 @@ int runLoginSession(const ShellOptions& options, const fs::path& programFolder) 
   if (error) return end("drive C: cannot be reached: " + error.message());
   const fs::path root = fs::current_path(error);
   PosixHost host(PosixHost::Session::login, {true, settings.setup});
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  held.release();
   Interpreter interpreter(host, error ? settings.drive : root, programFolder);
   if (interpreter.boot() && settings.prompt) interpreter.interact();
   return 0;

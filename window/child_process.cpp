@@ -35,7 +35,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            std::function<void()> wake)
     : wake_(std::move(wake)) {
   if (argv.empty()) throw std::runtime_error("no command to run");
-  if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (!openPipe(stopPipe_, O_CLOEXEC | O_NONBLOCK)) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   }
   std::vector<char*> args;
@@ -61,12 +61,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   ws.ws_col = kTextColumns;
   ws.ws_xpixel = kPictureWidth;
   ws.ws_ypixel = kPictureHeight;
+  int master = -1;
   int slave = -1;
-  if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
+  if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
     throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
   }
+  master_.reset(master);
   const UniqueFd terminal(slave);
-  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(master_.get(), F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
   ChildStart start;
   start.file = args[0];
@@ -78,13 +80,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   start.defaults = {SIGPIPE, SIGHUP};
   const ChildStarted started = startChild(start);
   if (started.failed != ChildStarted::none) {
-    ::close(master_);
-    master_ = -1;
+    master_.reset();
     throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(started.error));
   }
   pid_ = started.pid;
-  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  ::fcntl(master_.get(), F_SETFL, ::fcntl(master_.get(), F_GETFL) | O_NONBLOCK);
   reader_ = std::thread([this] { readLoop(); });
 }
 
@@ -92,16 +92,12 @@ ChildProcess::~ChildProcess() {
   if (reader_.joinable()) {
     stopping_ = true;
     const char b = 0;
-    [[maybe_unused]] auto n = ::write(stopPipe_[1], &b, 1);
+    [[maybe_unused]] auto n = ::write(stopPipe_[1].get(), &b, 1);
     reader_.join();
   }
   if (pid_ > 0) {
     kill();
     wait();
-  }
-  if (master_ >= 0) ::close(master_);
-  for (int fd : stopPipe_) {
-    if (fd >= 0) ::close(fd);
   }
 }
 
@@ -113,14 +109,14 @@ void ChildProcess::readLoop() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!pending_.empty()) events |= POLLOUT;
     }
-    pollfd fds[2] = {{master_, events, 0}, {stopPipe_[0], POLLIN, 0}};
+    pollfd fds[2] = {{master_.get(), events, 0}, {stopPipe_[0].get(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (fds[1].revents) {
       char drained[64];
-      while (::read(stopPipe_[0], drained, sizeof drained) > 0) {
+      while (::read(stopPipe_[0].get(), drained, sizeof drained) > 0) {
       }
       if (stopping_) return;
     }
@@ -129,7 +125,7 @@ void ChildProcess::readLoop() {
       writePending();
     }
     if (!(fds[0].revents & ~POLLOUT)) continue;
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    const ssize_t n = ::read(master_.get(), buffer, sizeof buffer);
     if (n > 0) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -154,20 +150,20 @@ std::string ChildProcess::takeOutput() {
 }
 
 void ChildProcess::write(std::string_view bytes) {
-  if (master_ < 0 || bytes.empty()) return;
+  if (!master_ || bytes.empty()) return;
   std::lock_guard<std::mutex> lock(mutex_);
   const bool waited = !pending_.empty();
   pending_.append(bytes.substr(0, kPendingLimit - std::min(kPendingLimit, pending_.size())));
   writePending();
   if (!pending_.empty() && !waited) {  // the thread hands the rest on
     const char b = 1;
-    [[maybe_unused]] auto n = ::write(stopPipe_[1], &b, 1);
+    [[maybe_unused]] auto n = ::write(stopPipe_[1].get(), &b, 1);
   }
 }
 
 void ChildProcess::writePending() {
   while (!pending_.empty()) {
-    const ssize_t n = ::write(master_, pending_.data(), pending_.size());
+    const ssize_t n = ::write(master_.get(), pending_.data(), pending_.size());
     if (n > 0) {
       pending_.erase(0, static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
@@ -183,8 +179,8 @@ void ChildProcess::writePending() {
 
 void ChildProcess::hangUp() {
   if (pid_ <= 0) return;
-  if (master_ >= 0) {
-    const pid_t group = ::tcgetpgrp(master_);
+  if (master_) {
+    const pid_t group = ::tcgetpgrp(master_.get());
     if (group > 0) ::killpg(group, SIGHUP);
   }
   ::kill(-pid_, SIGHUP);
@@ -193,8 +189,8 @@ void ChildProcess::hangUp() {
 
 void ChildProcess::kill() {
   if (pid_ <= 0) return;
-  if (master_ >= 0) {
-    const pid_t group = ::tcgetpgrp(master_);
+  if (master_) {
+    const pid_t group = ::tcgetpgrp(master_.get());
     if (group > 0) ::killpg(group, SIGKILL);
   }
   ::kill(-pid_, SIGKILL);

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/unique_fd.h"
+
 namespace talvero::window {
 
 class ChildProcess {
@@ -48,8 +50,8 @@ class ChildProcess {
   void writePending();
 
   pid_t pid_ = -1;
-  int master_ = -1;
-  int stopPipe_[2] = {-1, -1};  // wakes the thread: to stop, or for pending_
+  UniqueFd master_;
+  UniqueFd stopPipe_[2];  // wakes the thread: to stop, or for pending_
   std::atomic<bool> stopping_{false};
   std::function<void()> wake_;
   std::mutex mutex_;

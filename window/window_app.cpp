@@ -59,9 +59,6 @@ WindowApp::~WindowApp() {
   dropImage();
   if (xGc_) XFreeGC(display_, xGc_);
   if (window_) SDL_DestroyWindow(window_);
-  for (int fd : wakePipe_) {
-    if (fd >= 0) ::close(fd);
-  }
 }
 
 std::int64_t WindowApp::nowMs() const {
@@ -70,7 +67,7 @@ std::int64_t WindowApp::nowMs() const {
 
 void WindowApp::startChild() {
   if (child_) return;
-  if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+  if (!openPipe(wakePipe_, O_CLOEXEC | O_NONBLOCK)) throw std::runtime_error("cannot make a pipe");
   std::vector<std::pair<std::string, std::string>> environment = {
       {"TALVERO_WINDOW", "1"}, {"TERM", "xterm-256color"}};
   if (!localeIsUtf8()) environment.emplace_back("LC_ALL", "C.UTF-8");
@@ -80,7 +77,7 @@ void WindowApp::startChild() {
   child_ = std::make_unique<ChildProcess>(options_.command, environment, [this] {
     if (!wakePending_.exchange(true)) {
       const char b = 0;
-      [[maybe_unused]] auto n = ::write(wakePipe_[1], &b, 1);
+      [[maybe_unused]] auto n = ::write(wakePipe_[1].get(), &b, 1);
       // Before the event loop exists the first picture takes what came meanwhile.
       if (displayFd_ < 0 && eventsReady_) {
         SDL_Event e{};
@@ -176,7 +173,7 @@ bool WindowApp::waitUntil(std::int64_t deadline) {
   const int timeout = deadline == INT64_MAX ? -1 : static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
   auto drainWakes = [this] {
     char drain[64];
-    while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
+    while (::read(wakePipe_[0].get(), drain, sizeof drain) > 0) {
     }
   };
   if (displayFd_ < 0) {
@@ -187,7 +184,7 @@ bool WindowApp::waitUntil(std::int64_t deadline) {
   }
   // Everything the display had sent was read after the last picture; poll() sees what is new.
   if (wakePending_) return false;
-  pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakePipe_[0].get(), POLLIN, 0}};
   const int ready = ::poll(fds, 2, timeout);
   if (ready > 0 && fds[1].revents) drainWakes();
   return ready == 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "window/beeper.h"
 #include "window/child_process.h"
 #include "window/pc_display.h"
@@ -86,7 +87,7 @@ class WindowApp {
   VtermView view_;
   Beeper beeper_;
   std::unique_ptr<ChildProcess> child_;
-  int wakePipe_[2] = {-1, -1};
+  UniqueFd wakePipe_[2];
   Display* display_ = nullptr;  // the X11 connection, where the loop waits itself
   int displayFd_ = -1;
   unsigned long xWindow_ = 0;  // the window, its visual and depth, a graphics context for it

@@ -10,18 +10,16 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
-#include "base/unique_fd.h"
+#include "base/small_file.h"
 
 namespace talvero::tty {
 
 HostClock::HostClock(std::filesystem::path offsetFile) : file_(std::move(offsetFile)) {
   if (file_.empty()) return;
-  const UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return;
-  char buffer[128];
-  const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-  if (n <= 0) return;
-  std::string_view text(buffer, static_cast<std::size_t>(n));
+  // The offset is its first line; a line longer than any offset is none.
+  const SmallFile offset = readSmallFile(file_, 128);
+  if (offset.kind != SmallFile::read && offset.kind != SmallFile::tooLarge) return;
+  std::string_view text = offset.text;
   text = text.substr(0, text.find('\n'));
   offsetMs_ = parseOffsetSeconds(text).value_or(0);
 }

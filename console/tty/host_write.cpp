@@ -16,10 +16,10 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool writeSyncAndClose(int fd, std::string_view bytes) {
-  bool ok = writeAll(fd, bytes);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
+bool writeSyncAndClose(UniqueFd fd, std::string_view bytes) {
+  bool ok = writeAll(fd.get(), bytes);
+  ok = ::fsync(fd.get()) == 0 && ok;
+  ok = fd.close() && ok;
   return ok;
 }
 

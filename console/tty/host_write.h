@@ -3,6 +3,8 @@
 // small file also synced to the disk and closed, whatever happened before.
 #include <string_view>
 
+#include "base/unique_fd.h"
+
 namespace talvero::tty {
 
 // Writes all of `bytes` to `fd`; false when a write fails (what was written stays written).
@@ -10,6 +12,6 @@ namespace talvero::tty {
 bool writeAll(int fd, std::string_view bytes);
 
 // Writes `bytes` to the open file `fd`, syncs and closes it: true when all of it is on the disk.
-bool writeSyncAndClose(int fd, std::string_view bytes);
+bool writeSyncAndClose(UniqueFd fd, std::string_view bytes);
 
 }  // namespace talvero::tty

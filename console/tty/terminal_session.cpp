@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "console/tty/host_write.h"
 
 namespace talvero::tty {
@@ -25,12 +26,12 @@ struct SessionState {
   int outFd = -1;
   termios saved{};
   volatile sig_atomic_t raw = 0;
-  int wake[2] = {-1, -1};
+  UniqueFd wake[2];
   // Two buffers for the emergency bytes; the handler reads the one `current` names.
   std::array<std::array<char, 2048>, 2> emergency{};
   std::array<std::size_t, 2> emergencyLength{};
   volatile sig_atomic_t current = 0;
-  volatile sig_atomic_t resized = 0, continued = 0, suspend = 0, terminate = 0;
+  SignalRecord signals;
 };
 SessionState g;
 bool gActive = false;
@@ -54,23 +55,23 @@ void emergencyRestore() {
 void onRecorded(int sig) {
   const int savedErrno = errno;
   switch (sig) {
-    case SIGWINCH: g.resized = 1; break;
-    case SIGCONT: g.continued = 1; break;
-    case SIGTSTP: g.suspend = 1; break;
+    case SIGWINCH: g.signals.resized = 1; break;
+    case SIGCONT: g.signals.continued = 1; break;
+    case SIGTSTP: g.signals.suspend = 1; break;
     default:
-      if (g.terminate) {
+      if (g.signals.terminate) {
         // A second request while the first still waits for the key loop: the program is not
         // waiting for keys, so end it here.
         emergencyRestore();
         ::signal(sig, SIG_DFL);
         ::raise(sig);
       }
-      g.terminate = sig;
+      g.signals.terminate = sig;
       break;
   }
-  if (g.wake[1] >= 0) {
+  if (g.wake[1]) {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g.wake[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(g.wake[1].get(), &byte, 1);
   }
   errno = savedErrno;
 }
@@ -108,17 +109,17 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
   if (::tcgetattr(inFd, &saved) != 0) {
     throw std::runtime_error(std::string("cannot read the terminal settings: ") + std::strerror(errno));
   }
-  if (::pipe2(g.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (!openPipe(g.wake, O_NONBLOCK | O_CLOEXEC)) {
     throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   gActive = true;
   g.inFd = inFd;
   g.outFd = outFd;
   g.saved = saved;
-  g.resized = 0;
-  g.continued = 0;
-  g.suspend = 0;
-  g.terminate = 0;
+  g.signals.resized = 0;
+  g.signals.continued = 0;
+  g.signals.suspend = 0;
+  g.signals.terminate = 0;
   g.emergencyLength = {0, 0};
 
   stack_t alt{};
@@ -140,9 +141,8 @@ TerminalSession::~TerminalSession() {
   for (int sig : kRecorded) ::sigaction(sig, &gOld[sig], nullptr);
   for (int sig : kFatal) ::sigaction(sig, &gOld[sig], nullptr);
   std::set_terminate(gPreviousTerminate);
-  ::close(g.wake[0]);
-  ::close(g.wake[1]);
-  g.wake[0] = g.wake[1] = -1;
+  g.wake[0].reset();
+  g.wake[1].reset();
   gActive = false;
 }
 
@@ -179,17 +179,35 @@ void TerminalSession::setEmergencyBytes(std::string_view bytes) {
 
 TerminalSession::Pending TerminalSession::take() {
   char buffer[64];
-  while (::read(g.wake[0], buffer, sizeof buffer) > 0) {
+  while (::read(g.wake[0].get(), buffer, sizeof buffer) > 0) {
   }
   Pending p;
-  if (g.resized) g.resized = 0, p.resized = true;
-  if (g.continued) g.continued = 0, p.continued = true;
-  if (g.suspend) g.suspend = 0, p.suspend = true;
-  p.terminate = g.terminate;
+  if (g.signals.resized) g.signals.resized = 0, p.resized = true;
+  if (g.signals.continued) g.signals.continued = 0, p.continued = true;
+  if (g.signals.suspend) g.signals.suspend = 0, p.suspend = true;
+  p.terminate = g.signals.terminate;
   return p;
 }
 
-int TerminalSession::wakeFd() const { return g.wake[0]; }
+SignalRecord& TerminalSession::record() { return g.signals; }
+
+namespace {
+extern "C" void onKeySignal(int sig) {
+  if (sig == SIGTSTP)
+    g.signals.suspend = 1;
+  else
+    g.signals.interrupt = 1;
+}
+}  // namespace
+
+void TerminalSession::recordKeySignals(bool suspend) {
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) {
+    if (sig == SIGTSTP && !suspend) continue;
+    install(sig, onKeySignal, 0);  // no SA_RESTART: a read at the prompt ends with EINTR
+  }
+}
+
+int TerminalSession::wakeFd() const { return g.wake[0].get(); }
 
 void TerminalSession::stopSelf() {
   struct sigaction dfl {};

@@ -3,9 +3,21 @@
 // way out. The normal way out restores in order; the signals that end or stop a program are only
 // recorded by their handlers and acted on by the key loop; a crash restores from bytes prepared in
 // advance and then lets the signal do what it would have done.
+#include <signal.h>
+
 #include <string_view>
 
 namespace talvero::tty {
+
+// What the signal handlers record, one record for the process: the session's handlers below, and
+// those of a program that reads its own lines without a session (the shell), write it.
+struct SignalRecord {
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t continued = 0;  // the program ran on after being stopped
+  volatile sig_atomic_t suspend = 0;    // Ctrl+Z
+  volatile sig_atomic_t terminate = 0;  // the session: SIGTERM, SIGHUP, SIGINT or SIGQUIT
+  volatile sig_atomic_t interrupt = 0;  // without a session: Ctrl+C or Ctrl+Backslash
+};
 
 class TerminalSession {
  public:
@@ -34,8 +46,15 @@ class TerminalSession {
   // Readable when a signal has been recorded (wakes a wait).
   int wakeFd() const;
 
+  // The process's record of signals.
+  static SignalRecord& record();
+  // For a program that reads its own lines without a session: Ctrl+C and Ctrl+\ record an
+  // interrupt and Ctrl+Z (when `suspend`) a suspend; a read they break ends with EINTR.
+  static void recordKeySignals(bool suspend);
+
   // Stops the program as Ctrl+Z would have, with raw mode left already; returns when continued.
-  void stopSelf();
+  // The one way every program here stops itself, also without a session (the shell).
+  static void stopSelf();
   // Ends the program by the signal, as if no handler had been there. Async-signal-safe.
   [[noreturn]] static void endBySignal(int signal);
 };

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/small_file.h"
+
 namespace talvero::tty {
 namespace {
 
@@ -53,18 +55,9 @@ std::optional<std::string_view> tableString(std::string_view table, int offset) 
 
 // Plain system calls: the program's start-up should not pay for setting up a stream library.
 std::optional<std::string> readFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[8192];
-  while (bytes.size() <= 1 << 20) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (bytes.size() > 1 << 20) return std::nullopt;
-  return bytes;
+  SmallFile file = readSmallFile(path, 1 << 20);
+  if (file.kind != SmallFile::read) return std::nullopt;
+  return std::move(file.text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "base/utf8.h"
 #include "shell/commands/commands.h"
 #include "shell/commands/file_io.h"
 #include "shell/commands/prompt.h"
@@ -32,17 +33,6 @@ const CommandEntry* lookupCommand(const CommandLine& command, std::string& rest)
     return findCommand(upperAscii(command.name.substr(0, length)));
   }
   return nullptr;
-}
-
-// The length of the text without a UTF-8 character that is cut off at its end.
-std::size_t wholeUtf8(std::string_view text) {
-  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-    const auto c = static_cast<unsigned char>(text[text.size() - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? text.size() - back : text.size();
-  }
-  return text.size();
 }
 
 // COMMAND, COMMAND.COM or COMSPEC's C:\COMMAND.COM: the name of this shell.
@@ -208,9 +198,14 @@ Flow Interpreter::runLine(std::string_view line) {
 }
 
 Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view line) {
-  // A line of host commands alone goes to /bin/sh whole, with its own pipes and redirections.
+  // Each command is looked up once. A line of host commands alone goes to /bin/sh whole, with its
+  // own pipes and redirections.
+  std::vector<Lookup> lookups;
   bool allHost = true;
-  for (const Stage& stage : stages) allHost = allHost && isHostLine(stage.text);
+  for (const Stage& stage : stages) {
+    lookups.push_back(lookUp(stage.text));
+    allHost = allHost && lookups.back().kind == Lookup::host;
+  }
   if (allHost) return runHost(line, -1, -1);
 
   UniqueFd carried;  // what the command before gave
@@ -271,7 +266,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     }
     Output& out = output ? *output : terminal_;
     Input& in = input ? *input : keyboard_;
-    const Flow flow = runCommand(stage.text, {out, in});
+    const Flow flow = run(lookups[i], stage.text, {out, in});
     if (const std::string_view failure = out.end(); !failure.empty()) {
       message(failure);
       fail();
@@ -281,16 +276,6 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     if (flow != Flow::next) return flow;
   }
   return Flow::next;
-}
-
-bool Interpreter::isHostLine(std::string_view text) {
-  const CommandLine command = splitCommandLine(text);
-  std::string rest;
-  if (lookupCommand(command, rest) || isDriveName(command.name)) return false;
-  if (matchProgram(command.name) != Program::none) return false;
-  if (isDosProgram(commandKey(command.name))) return false;
-  if (!command.name.empty() && findBatch(command.name)) return false;
-  return isHostCommand(hostWord(text), host_.searchPath(), drive_.hostFolder());
 }
 
 Flow Interpreter::runHost(std::string_view text, int input, int output) {
@@ -328,7 +313,7 @@ Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
   std::string held;  // a character cut between two pieces
   readPieces(output, [&](std::string_view piece) {
     held += piece;
-    const std::size_t whole = utf8_ ? wholeUtf8(held) : held.size();
+    const std::size_t whole = utf8_ ? wholeUtf8Length(held) : held.size();
     io.out.write(hostToCp437(std::string_view(held).substr(0, whole), utf8_));
     held.erase(0, whole);
     return true;
@@ -337,51 +322,77 @@ Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
   return flow;
 }
 
-Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
-  const CommandLine command = splitCommandLine(text);
-  if (command.name.empty() && trimBlanks(command.rest).empty()) return Flow::next;
-  status_ = 0;
-  std::string rest;
-  if (const CommandEntry* entry = lookupCommand(command, rest)) {
-    // "/?" after a command of the shell's own shows its help instead.
-    if (trimBlanks(rest).starts_with("/?")) {
-      io.out.write(std::string(helpOf(entry->name)));
-      return Flow::next;
-    }
-    return entry->run(*this, {command.name, rest, io});
-  }
+Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
+  Lookup found;
+  found.command = splitCommandLine(text);
+  const CommandLine& command = found.command;
+  const auto is = [&](Lookup::Kind kind) {
+    found.kind = kind;
+    return found;
+  };
+  if (command.name.empty() && trimBlanks(command.rest).empty()) return is(Lookup::nothing);
+  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::own);
   if (isThisShell(command.name)) {
     // COMMAND /C line runs the line here, as a second command interpreter would.
-    std::string_view line = trimBlanks(command.rest);
+    const std::string_view line = trimBlanks(command.rest);
     if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
-      return runCommand(line.substr(2), io);
+      found.rest = std::string(line.substr(2));
+      return is(Lookup::thisShell);
     }
   }
-  if (isDriveName(command.name) && trimBlanks(command.rest).empty()) {
-    return runDrive(*this, {command.name, command.rest, io});
-  }
-
-  const Program program = matchProgram(command.name);
-  if (program != Program::none) {
-    const fs::path binary =
+  if (isDriveName(command.name))
+    return is(trimBlanks(command.rest).empty() ? Lookup::drive : Lookup::bad);
+  if (const Program program = matchProgram(command.name); program != Program::none) {
+    found.file =
         programFolder_ / (program == Program::menu ? kMenuProgramName : kSetupProgramName);
-    if (!isExecutableFile(binary)) {
-      message(kBadCommand);
-      fail();
-      return Flow::next;
-    }
-    const bool finished = host_.runProgram(binary, drive_.hostFolder());
-    status_ = errorLevel_ = host_.exitStatus();
-    return finished ? Flow::next : Flow::interrupted;
+    return is(Lookup::program);
   }
+  // A program of DOS that this shell does not have is never handed to the host, where it would
+  // mean something else.
+  if (!command.name.empty() && isDosProgram(commandKey(command.name))) return is(Lookup::bad);
+  if (!command.name.empty()) {
+    if (auto file = findBatch(command.name)) {
+      found.file = std::move(*file);
+      return is(Lookup::batch);
+    }
+  }
+  if (isHostCommand(hostWord(text), host_.searchPath(), drive_.hostFolder()))
+    return is(Lookup::host);
+  return is(Lookup::bad);
+}
 
-  if (!command.name.empty() && !isDosProgram(commandKey(command.name))) {
-    if (const auto file = findBatch(command.name)) {
+Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
+  return run(lookUp(text), text, io);
+}
+
+Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io) {
+  const CommandLine& command = lookup.command;
+  if (lookup.kind == Lookup::nothing) return Flow::next;
+  status_ = 0;
+  switch (lookup.kind) {
+    case Lookup::nothing: return Flow::next;
+    case Lookup::own:
+      // "/?" after a command of the shell's own shows its help instead.
+      if (trimBlanks(lookup.rest).starts_with("/?")) {
+        io.out.write(std::string(helpOf(lookup.entry->name)));
+        return Flow::next;
+      }
+      return lookup.entry->run(*this, {command.name, lookup.rest, io});
+    case Lookup::thisShell: return runCommand(lookup.rest, io);
+    case Lookup::drive: return runDrive(*this, {command.name, command.rest, io});
+    case Lookup::program: {
+      if (!isExecutableFile(lookup.file)) break;
+      const bool finished = host_.runProgram(lookup.file, drive_.hostFolder());
+      status_ = errorLevel_ = host_.exitStatus();
+      return finished ? Flow::next : Flow::interrupted;
+    }
+    case Lookup::batch: {
       std::vector<std::string> parameters{command.name};
       for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
-      return startBatch(*file, std::move(parameters));
+      return startBatch(lookup.file, std::move(parameters));
     }
-    if (isHostLine(text)) return runPipedHost(text, io);
+    case Lookup::host: return runPipedHost(text, io);
+    case Lookup::bad: break;
   }
   message(kBadCommand);
   fail();

@@ -23,6 +23,8 @@
 
 namespace talvero::shell {
 
+struct CommandEntry;
+
 inline constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
 // COMSPEC at start: where DOS keeps its command interpreter.
 inline constexpr std::string_view kComspec = "C:\\COMMAND.COM";
@@ -108,7 +110,16 @@ class Interpreter {
   Flow runHost(std::string_view text, int input, int output);
   // A host command whose input or output is a pipe or file of the shell's.
   Flow runPipedHost(std::string_view text, CommandIo io);
-  bool isHostLine(std::string_view text);
+  // What a command's name stands for, looked up once, in the order above.
+  struct Lookup {
+    enum Kind { nothing, own, thisShell, drive, program, batch, host, bad } kind = bad;
+    CommandLine command;
+    const CommandEntry* entry = nullptr;  // own
+    std::string rest;                     // own: the text after the name; thisShell: the line
+    std::filesystem::path file;           // program, batch
+  };
+  Lookup lookUp(std::string_view text);
+  Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
   Flow runFrames(std::size_t depth);

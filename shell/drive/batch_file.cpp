@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "base/unique_fd.h"
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
@@ -15,14 +16,10 @@ class OpenFile {
  public:
   explicit OpenFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (std::filesystem::is_regular_file(path, error))
+      fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   }
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  bool ok() const { return fd_ >= 0; }
+  bool ok() const { return static_cast<bool>(fd_); }
 
   // The line from `position` on; `end` at byte 26 or the physical end.
   BatchRead lineAt(std::uint64_t position) {
@@ -43,7 +40,7 @@ class OpenFile {
         used_ = 0;
         ssize_t n;
         do {
-          n = ::pread(fd_, buffer_, sizeof buffer_, static_cast<off_t>(start_));
+          n = ::pread(fd_.get(), buffer_, sizeof buffer_, static_cast<off_t>(start_));
         } while (n < 0 && errno == EINTR);
         if (n <= 0) break;
         filled_ = static_cast<std::size_t>(n);
@@ -63,7 +60,7 @@ class OpenFile {
   }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   char buffer_[4096];
   std::uint64_t start_ = 0;  // the file position of buffer_[0]
   std::size_t filled_ = 0;

@@ -33,13 +33,11 @@ bool plainFolderName(std::string_view name) {
 // The names of a folder held open, read through a descriptor of its own.
 std::vector<std::string> namesIn(const HeldFolder& folder) {
   std::vector<std::string> out;
-  const int fd = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return out;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return out;
-  }
+  UniqueFd fd(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return out;
+  DIR* dir = ::fdopendir(fd.get());
+  if (dir == nullptr) return out;
+  fd.release();  // the folder stream owns it now
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") out.emplace_back(name);

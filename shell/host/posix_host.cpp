@@ -12,10 +12,12 @@
 #include <ctime>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
+#include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
 #include "shell/language/terminal_text.h"
 
@@ -23,32 +25,14 @@ namespace talvero::shell {
 
 namespace {
 
-// Set by SIGINT and SIGQUIT; the shell itself never ends by them.
-volatile sig_atomic_t gInterrupted = 0;
-// Set by SIGTSTP; the shell stops itself at a moment of its own choosing (stopSelf).
-volatile sig_atomic_t gSuspended = 0;
-
-extern "C" void noteInterrupt(int) { gInterrupted = 1; }
-extern "C" void noteSuspend(int) { gSuspended = 1; }
-
-void installHandler(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a read at the prompt ends with EINTR
-  sigaction(signal, &action, nullptr);
-}
+// Ctrl+C and Ctrl+\ only record an interrupt, and the shell itself never ends by them; Ctrl+Z
+// records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
+tty::SignalRecord& gSignals = tty::TerminalSession::record();
 
 // Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
 void stopSelf() {
-  struct sigaction standard {};
-  struct sigaction ours {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(SIGTSTP, &standard, &ours);
-  ::raise(SIGTSTP);
-  sigaction(SIGTSTP, &ours, nullptr);
-  gSuspended = 0;
+  tty::TerminalSession::stopSelf();
+  gSignals.suspend = 0;
 }
 
 }  // namespace
@@ -61,14 +45,11 @@ PosixHost::PosixHost(Session session, Limits limits)
                                         : ChildGroups::StopRule::stopWithIt) {
   terminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
   if (terminal_) groups_.setPromptSettings(saved_);
-  installHandler(SIGINT, noteInterrupt);
-  installHandler(SIGQUIT, noteInterrupt);
   // Nobody can resume a login session that stopped: there Ctrl+Z does nothing.
+  tty::TerminalSession::recordKeySignals(session != Session::login);
   if (session == Session::login) {
     becomeSessionReaper();
     ::signal(SIGTSTP, SIG_IGN);
-  } else {
-    installHandler(SIGTSTP, noteSuspend);
   }
   if (groups_.writesModes()) tty::writeAll(STDOUT_FILENO, kKeepKeyModes);
 }
@@ -83,7 +64,7 @@ PosixHost::~PosixHost() {
 void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
 
 TypedLine PosixHost::readLine() {
-  gInterrupted = 0;
+  gSignals.interrupt = 0;
   if (terminal_) return readEditedLine();
   // One byte at a time, so that nothing typed ahead for the next program is taken from it.
   TypedLine typed;
@@ -91,11 +72,11 @@ TypedLine PosixHost::readLine() {
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
-      if (gSuspended) {
+      if (gSignals.suspend) {
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
-      if (gInterrupted) return {TypedLine::interrupted, {}};
+      if (gSignals.interrupt) return {TypedLine::interrupted, {}};
       continue;
     }
     if (n <= 0) {
@@ -136,12 +117,12 @@ TypedLine PosixHost::readEditedLine() {
     char c = 0;
     const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &c, 1) : 0;
     if ((ready < 0 || n < 0) && errno == EINTR) {
-      if (gSuspended) {
+      if (gSignals.suspend) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
-      if (gInterrupted) {
+      if (gSignals.interrupt) {
         typed = {TypedLine::interrupted, {}};
         break;
       }
@@ -175,7 +156,7 @@ TypedLine PosixHost::readEditedLine() {
 }
 
 bool PosixHost::waitForKey() {
-  gInterrupted = 0;
+  gSignals.interrupt = 0;
   termios raw = saved_;
   if (terminal_) {
     ::tcgetattr(STDIN_FILENO, &raw);
@@ -190,11 +171,11 @@ bool PosixHost::waitForKey() {
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
-      if (gInterrupted) {
+      if (gSignals.interrupt) {
         key = false;
         break;
       }
-      if (gSuspended) stopSelf();
+      if (gSignals.suspend) stopSelf();
       continue;
     }
     break;
@@ -206,9 +187,9 @@ bool PosixHost::waitForKey() {
 void PosixHost::clearScreen() { write("\x1b[H\x1b[2J"); }
 
 bool PosixHost::takeInterrupt() {
-  if (gSuspended) stopSelf();
-  if (gInterrupted == 0) return false;
-  gInterrupted = 0;
+  if (gSignals.suspend) stopSelf();
+  if (gSignals.interrupt == 0) return false;
+  gSignals.interrupt = 0;
   return true;
 }
 
@@ -247,7 +228,7 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     if (inFlags >= 0) ::fcntl(STDIN_FILENO, F_SETFL, inFlags);
     if (outFlags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, outFlags);
   };
-  gInterrupted = 0;
+  gSignals.interrupt = 0;
   // The child stopped (Ctrl+Z): the shell stops with it, so that whoever started the shell gets
   // the terminal back, and lets it go on when the shell is let go on.
   const ChildEnd end = groups_.run(file, argv, folder.c_str(), [&] {
@@ -262,10 +243,10 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   if (groups_.writesModes()) write(kPromptModes);
   const int status = end.status;
   lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
-  const bool stopped = gInterrupted != 0 || (WIFSIGNALED(status) &&
+  const bool stopped = gSignals.interrupt != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
                                               WTERMSIG(status) == SIGQUIT));
-  gInterrupted = 0;
+  gSignals.interrupt = 0;
   return !stopped;
 }
 
@@ -275,7 +256,7 @@ std::string PosixHost::searchPath() {
 }
 
 KeyPress PosixHost::readKey() {
-  gInterrupted = 0;
+  gSignals.interrupt = 0;
   termios before = saved_;
   const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
   if (haveTerminal) {
@@ -290,12 +271,12 @@ KeyPress PosixHost::readKey() {
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
-      if (gInterrupted) {
-        gInterrupted = 0;
+      if (gSignals.interrupt) {
+        gSignals.interrupt = 0;
         key.kind = KeyPress::interrupted;
         break;
       }
-      if (gSuspended) stopSelf();
+      if (gSignals.suspend) stopSelf();
       continue;
     }
     if (n <= 0) {
@@ -311,26 +292,18 @@ KeyPress PosixHost::readKey() {
 
 bool PosixHost::runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
                                     int input, int output) {
-  const int savedIn = input >= 0 ? ::dup(STDIN_FILENO) : -1;
-  const int savedOut = output >= 0 ? ::dup(STDOUT_FILENO) : -1;
-  if ((input >= 0 && savedIn < 0) || (output >= 0 && savedOut < 0)) {
+  const UniqueFd savedIn(input >= 0 ? ::dup(STDIN_FILENO) : -1);
+  const UniqueFd savedOut(output >= 0 ? ::dup(STDOUT_FILENO) : -1);
+  if ((input >= 0 && !savedIn) || (output >= 0 && !savedOut)) {
     // Never the shell's own input or output in place of the pipe's.
-    if (savedIn >= 0) ::close(savedIn);
-    if (savedOut >= 0) ::close(savedOut);
     lastStatus_ = 1;
     return true;
   }
-  if (savedIn >= 0) ::dup2(input, STDIN_FILENO);
-  if (savedOut >= 0) ::dup2(output, STDOUT_FILENO);
+  if (savedIn) ::dup2(input, STDIN_FILENO);
+  if (savedOut) ::dup2(output, STDOUT_FILENO);
   const bool finished = runHostCommand(line, folder);
-  if (savedIn >= 0) {
-    ::dup2(savedIn, STDIN_FILENO);
-    ::close(savedIn);
-  }
-  if (savedOut >= 0) {
-    ::dup2(savedOut, STDOUT_FILENO);
-    ::close(savedOut);
-  }
+  if (savedIn) ::dup2(savedIn.get(), STDIN_FILENO);
+  if (savedOut) ::dup2(savedOut.get(), STDOUT_FILENO);
   return finished;
 }
 

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "base/child_start.h"
+#include "base/small_file.h"
 
 namespace talvero::shell {
 
@@ -157,12 +158,9 @@ std::string writeDemo(const fs::path& demoTool, const fs::path& to, const fs::pa
   const ChildStarted started = startChild(start);
   if (started.failed != ChildStarted::none)
     return shown(demoTool) + " cannot be started: " + systemError(started.error);
-  const pid_t pid = started.pid;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return shown(demoTool) + " was lost";
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const std::optional<int> status = waitForChild(started.pid);
+  if (!status) return shown(demoTool) + " was lost";
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
     return "the demo menu could not be written into " + shown(drive);
   }
   return {};
@@ -235,37 +233,21 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
 }
 
 LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home) {
-  // Not blocking at the open, so that a pipe in its place cannot hold the login up.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return {defaultLoginSettings(home), {}};
-    return {{}, shown(file) + " cannot be read: " + systemError(errno)};
-  }
-  struct stat info {};
-  std::string text;
+  const SmallFile config = readSmallFile(file, kLoginConfigLimit);
   std::string error;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "not a file";
-  } else {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = systemError(errno);
-        break;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-      if (text.size() > kLoginConfigLimit) {
-        error = "larger than " + std::to_string(kLoginConfigLimit / 1024) + " KiB";
-        break;
-      }
-    }
+  switch (config.kind) {
+    case SmallFile::read: break;
+    case SmallFile::missing: return {defaultLoginSettings(home), {}};
+    case SmallFile::notAFile: error = "not a file"; break;
+    case SmallFile::tooLarge:
+      error = "larger than " + std::to_string(kLoginConfigLimit / 1024) + " KiB";
+      break;
+    case SmallFile::cannotOpen:
+      return {{}, shown(file) + " cannot be read: " + systemError(config.error)};
+    case SmallFile::readFailed: error = systemError(config.error); break;
   }
-  ::close(fd);
   if (error.empty()) {
-    LoginSettingsRead read = parseLoginSettings(text, home);
+    LoginSettingsRead read = parseLoginSettings(config.text, home);
     if (read.settings) return read;
     error = read.error;
   }

@@ -19,13 +19,12 @@ namespace {
 
 using testing::TempFolder;
 
-// Runs `script` with /bin/sh in `folder`, its output into the file OUT there; its exit status.
-int runScript(ChildStart start, const TempFolder& folder, const std::string& script) {
+// Runs argv in `folder`, its output into the file OUT there; its exit status.
+int runIn(ChildStart start, const TempFolder& folder, std::vector<const char*> argv) {
   const std::string out = (folder / "OUT").string();
-  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
-                        const_cast<char*>(script.c_str()), nullptr};
-  start.file = "/bin/sh";
-  start.argv = argv;
+  argv.push_back(nullptr);
+  start.file = argv[0];
+  start.argv = const_cast<char* const*>(argv.data());
   start.folder = folder.path().c_str();
   start.descriptors.push_back({STDOUT_FILENO, -1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC});
   const ChildStarted started = startChild(start);
@@ -53,23 +52,22 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   ::sigaction(SIGQUIT, &ignore, &oldQuit);
   start.defaults = {SIGINT};
   start.defaultsUnlessIgnored = {SIGQUIT};
-  EXPECT_EQ(runScript(start, folder,
-                      "pwd; cut -d' ' -f5 /proc/$$/stat; echo $$; "
-                      "grep -E '^(SigBlk|SigIgn)' /proc/$$/status"),
-            0);
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  ::sigaction(SIGQUIT, &oldQuit, nullptr);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  const std::string out = folder.get("OUT");
-  std::istringstream lines(out);
+  EXPECT_EQ(runIn(start, folder, {"/bin/sh", "-c", "pwd; cut -d' ' -f5 /proc/$$/stat; echo $$"}), 0);
+  std::istringstream lines(folder.get("OUT"));
   std::string pwd, group, pid, blocked, ignored;
   std::getline(lines, pwd);
   std::getline(lines, group);
   std::getline(lines, pid);
-  std::getline(lines, blocked);
-  std::getline(lines, ignored);
   EXPECT_EQ(pwd, std::filesystem::canonical(folder.path()).string());
   EXPECT_EQ(group, pid);  // a group of its own
+  // The program's own signal state, read by the program that was started.
+  EXPECT_EQ(runIn(start, folder, {"/bin/grep", "-E", "^(SigBlk|SigIgn)", "/proc/self/status"}), 0);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  std::istringstream signals(folder.get("OUT"));
+  std::getline(signals, blocked);
+  std::getline(signals, ignored);
   EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");  // nothing blocked
   // SIGQUIT (bit 3) stays ignored, SIGINT (bit 2) does not.
   const unsigned long mask = std::stoul(ignored.substr(ignored.find('\t') + 1), nullptr, 16);

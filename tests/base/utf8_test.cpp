@@ -60,5 +60,16 @@ TEST(Utf8, EncodesWhatItDecodes) {
   }
 }
 
+TEST(Utf8, ACharacterCutAtTheEndIsHeldBack) {
+  EXPECT_EQ(wholeUtf8Length("ab"), 2u);
+  EXPECT_EQ(wholeUtf8Length("a\xE2\x95"), 1u);
+  EXPECT_EQ(wholeUtf8Length("a\xE2\x95\x94"), 4u);
+  EXPECT_EQ(wholeUtf8Length("a\xF0\x9F\x98"), 1u);
+  EXPECT_EQ(wholeUtf8Length("a\xC3"), 1u);
+  EXPECT_EQ(wholeUtf8Length("a\xC1"), 2u);      // no character begins so: nothing to wait for
+  EXPECT_EQ(wholeUtf8Length("a\xE0\x80"), 3u);  // an overlong form never becomes one
+  EXPECT_EQ(wholeUtf8Length(""), 0u);
+}
+
 }  // namespace
 }  // namespace talvero

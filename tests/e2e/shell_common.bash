@@ -132,8 +132,8 @@ remove_user() {
     pids=$(user_pids)
     [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
     sleep 0.2
-    find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*' -exec rm -rf {} + 2>/dev/null ||
-      true
+    find /tmp -maxdepth 1 -user "$USER_ID" \( -name 'talvero-session.*' -o -name 'tmux-*' \) \
+      -exec rm -rf {} + 2>/dev/null || true
     userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
   fi
   cleanup

@@ -2,18 +2,11 @@
 # ./start prepares the folder it is given, taken from where it is called, and never replaces a
 # user's file there (in any letter case, nor a link that leads nowhere). It runs against a copy of
 # itself whose build folder holds the built demo tool and a stand-in shell, so nothing is built.
-source "$(dirname "$0")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-repo="$WORK/repo"
-mkdir -p "$repo/build/bin" "$WORK/tools" "$WORK/caller/mine"
-cp "$(dirname "$0")/../../start" "$repo/start"
-: >"$repo/build/build.ninja"
-ln -s "$BIN/talvero-demo" "$repo/build/bin/talvero-demo"
-printf '#!/bin/sh\npwd >"%s/shell-ran-in"\n' "$WORK" >"$repo/build/bin/talvero-shell"
+source "$(dirname "$0")/start_common.bash" "$@"
+repo=$REPO
+mkdir -p "$WORK/caller/mine"
 printf '#!/bin/sh\nexit 0\n' >"$WORK/tools/cmake"
-chmod +x "$repo/build/bin/talvero-shell" "$WORK/tools/cmake"
+chmod +x "$WORK/tools/cmake"
 
 printf 'my own\r\n' >"$WORK/caller/mine/menu.bat"
 ln -s "$WORK/nowhere" "$WORK/caller/mine/AUTOEXEC.BAT"

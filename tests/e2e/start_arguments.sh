@@ -3,16 +3,9 @@
 # status 2 before it builds or makes anything, and builds talvero-window beside the programs when
 # the build has it, else says what it needs. It runs against a copy of itself whose build folder
 # holds the built demo tool and a stand-in shell, with a stand-in cmake that notes its calls.
-source "$(dirname "$0")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-repo="$WORK/repo"
-mkdir -p "$repo/build/bin" "$WORK/tools" "$WORK/caller"
-cp "$(dirname "$0")/../../start" "$repo/start"
-: >"$repo/build/build.ninja"
-ln -s "$BIN/talvero-demo" "$repo/build/bin/talvero-demo"
-printf '#!/bin/sh\npwd >"%s/shell-ran-in"\n' "$WORK" >"$repo/build/bin/talvero-shell"
+source "$(dirname "$0")/start_common.bash" "$@"
+repo=$REPO
+mkdir -p "$WORK/caller"
 # The stand-in lists talvero-window among the build's targets when $WORK/window exists.
 cat >"$WORK/tools/cmake" <<STUB
 #!/bin/sh
@@ -22,7 +15,7 @@ case "\$*" in
 esac
 exit 0
 STUB
-chmod +x "$repo/build/bin/talvero-shell" "$WORK/tools/cmake"
+chmod +x "$WORK/tools/cmake"
 run_start() { (cd "$WORK/caller" && PATH="$WORK/tools:$PATH" "$repo/start" "$@" >"$WORK/out" 2>"$WORK/err"); }
 
 for option in -h --help; do

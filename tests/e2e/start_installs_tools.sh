@@ -3,18 +3,10 @@
 # and then builds and starts as usual. It runs against a copy of itself on a PATH that holds only
 # the basic commands and stand-ins for apt-get (which "installs" stand-ins for the tools) and for
 # the build; the demo tool is the real one.
-source "$(dirname "$0")/tmux_common.bash" "$1" "$(basename "$0" .sh)"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/start_common.bash" "$@"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root (./start would ask sudo)"; exit 77; }
-
-repo="$WORK/repo"
-tools="$WORK/tools"
-mkdir -p "$repo/build/bin" "$tools"
-cp "$(dirname "$0")/../../start" "$repo/start"
-: >"$repo/build/build.ninja"
-ln -s "$BIN/talvero-demo" "$repo/build/bin/talvero-demo"
-printf '#!/bin/sh\npwd >"%s/shell-ran-in"\n' "$WORK" >"$repo/build/bin/talvero-shell"
+repo=$REPO
+tools=$TOOLS
 for command in bash env dirname id nproc mkdir cat sh chmod; do
   ln -s "$(command -v "$command")" "$tools/$command"
 done
@@ -28,7 +20,7 @@ printf '#!/bin/sh\n' >"$tools/c++"
 printf '#!/bin/sh\n' >"$tools/ninja"
 chmod +x "$tools/cmake" "$tools/c++" "$tools/ninja"
 STUB
-chmod +x "$tools/apt-get" "$repo/build/bin/talvero-shell"
+chmod +x "$tools/apt-get"
 
 output=$(cd "$WORK" && PATH="$tools" DEBIAN_FRONTEND= "$tools/bash" "$repo/start" 2>&1) || fail "./start failed: $output"
 grep -qxF "Installing the build tools: cmake g++ ninja-build" <<<"$output" ||

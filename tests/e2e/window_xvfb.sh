@@ -79,26 +79,8 @@ for _ in $(seq 60); do
 done
 [ "$text_on$text_off" = yesyes ] || fail "blinking text did not show both phases (shown $text_on, hidden $text_off)"
 [ "$cursor_on$cursor_off" = yesyes ] || fail "the cursor did not blink (shown $cursor_on, hidden $cursor_off)"
-# The text changes every 16 pictures of 70 a second (228 ms): the times between the changes seen
-# lie within one screenshot's time of that.
-x=$((PICTURE_X + 4 * 9 + 1)) y=$((PICTURE_Y + 2 * 16 + 2))  # a pixel of the B's top line
-last='' changes=() step=0
-start=$(date +%s%N) before=$start
-while [ ${#changes[@]} -lt 4 ] && [ $((($(date +%s%N) - start) / 1000000)) -lt 8000 ]; do
-  shot "$S"
-  now=$(date +%s%N)
-  step=$(((now - before) / 1000000 > step ? (now - before) / 1000000 : step))
-  before=$now
-  p=$(pixel "$S" "$x" "$y")
-  [ -z "$last" ] || [ "$p" = "$last" ] || changes+=("$now")
-  last=$p
-done
-[ ${#changes[@]} -ge 4 ] || fail "blinking text changed only ${#changes[@]} times in 8 seconds"
-for i in 1 2 3; do
-  gap=$(((changes[i] - changes[i - 1]) / 1000000))
-  [ "$gap" -ge $((228 - step - 20)) ] && [ "$gap" -le $((228 + step + 20)) ] ||
-    fail "blinking text changed after $gap ms, not 228 ms (screenshots up to $step ms apart)"
-done
+# The blink period itself is checked on the window's clock by the unit tests (a screenshot's
+# timing under load says nothing about it).
 kill "$WINDOW_PID"
 wait "$WINDOW_PID" 2>/dev/null || true
 

@@ -25,6 +25,7 @@ class FakeHost : public ShellHost {
   std::map<std::string, Stand> programs;  // by file name
   std::map<std::string, Stand> commands;  // host commands by their whole line
   std::string path;                      // the search path
+  int pathLookups = 0;  // how often a word was looked for on the host's search path
   int keysWaited = 0;
   bool keyInterrupts = false;
   int interruptChecks = 0;
@@ -94,7 +95,10 @@ class FakeHost : public ShellHost {
     return finished;
   }
   int exitStatus() override { return status; }
-  std::string searchPath() override { return path; }
+  std::string searchPath() override {
+    ++pathLookups;
+    return path;
+  }
   bool terminalUtf8() override { return utf8; }
   std::int64_t clockMs() override { return clock; }
   void setClockMs(std::int64_t ms) override { clock = ms; }

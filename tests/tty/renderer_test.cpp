@@ -62,6 +62,23 @@ TEST(Renderer, TypedCharacterAtTheCursorIsJustTheCharacter) {
   EXPECT_EQ(render(r, image), "\x1b[93;5mD");
 }
 
+// Moving right over unchanged cells may write them again instead of moving, but only cells the
+// colours in force draw alike: a blinking cell among steady ones is moved over, never rewritten.
+TEST(Renderer, MovingRightRewritesOnlyCellsOfTheColoursInForce) {
+  for (const std::uint8_t between : {std::uint8_t{0x1F}, std::uint8_t{0x9F}}) {
+    Renderer r(RenderCaps{});
+    r.setSize(80, 25);
+    ScreenImage image = menuLikeScreen();
+    image.at(12, 40) = Cell{'x', between};
+    render(r, image);
+    image.at(12, 39) = Cell{'a', 0x1F};
+    image.at(12, 41) = Cell{'b', 0x1F};
+    const std::string out = render(r, image);
+    ASSERT_NE(out.find('a'), std::string::npos);
+    EXPECT_EQ(out.substr(out.find('a')), between == 0x1F ? "axb" : "a\x1b[Cb") << int{between};
+  }
+}
+
 TEST(Renderer, ClockChangeWritesTheChangedDigitsOnly) {
   Renderer r(RenderCaps{});
   r.setSize(100, 30);  // centred: row offset 2, column offset 10

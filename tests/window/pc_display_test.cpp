@@ -57,6 +57,24 @@ TEST(PcDisplay, BlinkPhasesFollowThePicturesOfTheDisplay) {
   }
 }
 
+// The period holds on the window's clock however long it runs: the k-th change of blinking text
+// comes at the millisecond in which the display's 16k-th picture begins, never a picture late or
+// early, for an hour of changes (the cursor's at every 8th picture).
+TEST(PcDisplay, TheBlinkPeriodHoldsOnTheWindowsClock) {
+  const double msPerPicture = 1000.0 / kRefreshHz;
+  std::int64_t text = 0, cursor = 0;
+  for (int k = 1; k <= 3600 * 1000 / 228; ++k) {
+    text = nextBlinkChange(text, true, false);
+    ASSERT_NEAR(static_cast<double>(text), k * 16 * msPerPicture, 1.0) << "change " << k;
+    ASSERT_EQ(blinkPhasesAt(text).textShown, k % 2 == 0) << "change " << k;
+  }
+  for (int k = 1; k <= 1000; ++k) {
+    cursor = nextBlinkChange(cursor, false, true);
+    ASSERT_NEAR(static_cast<double>(cursor), k * 8 * msPerPicture, 1.0) << "change " << k;
+  }
+  EXPECT_NEAR(msPerPicture * 16, 228.3, 0.1);
+}
+
 class Painter : public ::testing::Test {
  protected:
   Painter() {

@@ -128,9 +128,11 @@ TEST_F(BatchLanguageTest, StatusAndErrorlevel) {
   host.statuses["talvero"] = 3;
   drive.put("LEVEL.BAT",
               "@ECHO OFF\r\nTALVERO\r\nIF ERRORLEVEL 4 ECHO four\r\nIF ERRORLEVEL 3 ECHO three\r\n"
+              "IF ERRORLEVEL 2 ECHO two or more\r\nIF NOT ERRORLEVEL 2 ECHO below two\r\n"
               "IF NOT ERRORLEVEL 3 ECHO below\r\nnothing-here\r\nECHO goes on\r\n");
   ASSERT_TRUE(shell.runTypedLine("LEVEL"));
-  EXPECT_EQ(host.screen, "three\nBad command or file name\ngoes on\n");
+  // ERRORLEVEL n holds for the status n and every status above it.
+  EXPECT_EQ(host.screen, "three\ntwo or more\nBad command or file name\ngoes on\n");
   ASSERT_TRUE(shell.runTypedLine("nothing-here"));
   EXPECT_EQ(shell.status(), 1);
   ASSERT_TRUE(shell.runTypedLine("ECHO fine"));

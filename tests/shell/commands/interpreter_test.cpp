@@ -56,6 +56,21 @@ class InterpreterTest : public ::testing::Test {
   Interpreter shell{host, drive.path(), bin.path()};
 };
 
+// A line is parsed once and each of its commands looked up once, wherever it ends up.
+TEST_F(InterpreterTest, EachCommandOfALineIsLookedUpOnce) {
+  EXPECT_TRUE(shell.runTypedLine("nosuchword"));
+  EXPECT_EQ(count("Bad command or file name"), 1);
+  EXPECT_EQ(host.pathLookups, 1);
+  host.pathLookups = 0;
+  EXPECT_TRUE(shell.runTypedLine("true -x"));
+  EXPECT_EQ(host.ran.back(), "sh: true -x @ " + drive.path().string());
+  EXPECT_EQ(host.pathLookups, 1);
+  host.pathLookups = 0;
+  EXPECT_TRUE(shell.runTypedLine("ECHO one | true | nosuchword"));
+  EXPECT_EQ(host.pathLookups, 2);  // ECHO is the shell's own
+  EXPECT_EQ(count("Bad command or file name"), 2);
+}
+
 TEST_F(InterpreterTest, BootsFromAutoexecIntoTheMenuCycle) {
   drive.put("autoexec.bat", kAutoexecBat);
   drive.put("Menu.Bat", kMenuBat);

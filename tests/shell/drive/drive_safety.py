@@ -229,12 +229,18 @@ def memory(work):
     os.makedirs(drive)
     with open(os.path.join(drive, "BIG"), "wb") as f:
         f.truncate(3 * 1024 ** 3)
-    limit = 1_500_000 * 1024
+    # A sanitizer build reserves its shadow memory up front, which no address-space limit leaves
+    # room for: there the bound is on the memory the shell really used.
+    sanitized = b"__asan_init" in open(SHELL, "rb").read()
+    limit = None if sanitized else 1_500_000 * 1024
     for line in ("COPY BIG NUL", "COPY BIG+BIG NUL", "MORE < BIG > NUL", "TYPE BIG | MORE > NUL"):
         started = time.monotonic()
         r = shell(line, drive, timeout=240, limit=limit)
         check(r.returncode == 0, f"memory: {line} ended with status {r.returncode} "
                                  f"after {time.monotonic() - started:.0f} s: {r.stderr[-200:]!r}")
+        if sanitized:
+            used_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+            check(used_kib < 512 * 1024, f"memory: {line} used {used_kib} KiB")
 
 
 def pipes(work):

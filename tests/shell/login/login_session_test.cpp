@@ -342,13 +342,28 @@ TEST_F(PrepareDriveTest, FailuresLeaveNothingHalfMade) {
 
 TEST_F(PrepareDriveTest, AnEndedSessionStopsTheCopyAndRemovesIt) {
   const fs::path drive = home.path() / "TALVERO";
-  for (int stopAt = 1; stopAt <= 6; ++stopAt) {
+  // The copy asks before each entry and once more when the drive is made, before it takes its
+  // place: a session that ends at any of these asks leaves nothing.
+  int asks = 0;
+  {
+    TempFolder other;
+    ASSERT_EQ(prepareDrive(settingsFor(other.path() / "TALVERO", true), "",
+                           [&] { return ++asks < 0; }),
+              "");
+  }
+  ASSERT_GT(asks, 6);
+  for (int stopAt = 1; stopAt <= asks; ++stopAt) {
     SCOPED_TRACE(stopAt);
     int asked = 0;
     EXPECT_EQ(prepareDrive(settingsFor(drive, true), "", [&] { return ++asked >= stopAt; }),
               "the session ended");
     EXPECT_TRUE(home.names().empty());
   }
+  // The demo menu is written whole, then the ask comes.
+  EXPECT_EQ(prepareDrive(settingsFor(drive, false), fs::path(TALVERO_BIN_DIR) / "talvero-demo",
+                         [] { return true; }),
+            "the session ended");
+  EXPECT_TRUE(home.names().empty());
 }
 
 TEST(ShellOptionsTest, LoginSessions) {
