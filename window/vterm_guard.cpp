@@ -5,6 +5,9 @@ namespace {
 
 // Longer than any sequence a program means; a longer one is dropped.
 constexpr std::size_t kLongestSequence = 256;
+// What stands in for a dropped sequence: its Esc may have ended a string, which must stay ended,
+// and CAN ends whatever the library is in, and no more.
+constexpr char kCancel = '\x18';
 
 struct Rule {
   const char* refusal;
@@ -55,6 +58,7 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
       continue;
     }
     if (esc) {  // another escape breaks off what was held
+      if (state_ == State::sequence || state_ == State::skipping) out += kCancel;
       held_.assign(1, ch);
       state_ = State::escape;
       afterCharacter_ = false;
@@ -108,6 +112,7 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
       case State::skipping:
         if (c == 0 || c == 0x7F) break;
         if (c >= 0x80) {  // given up by the library: none of it reaches it
+          out += kCancel;
           held_.clear();
           state_ = State::ground;
           afterCharacter_ = false;
@@ -118,6 +123,8 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
           if (state_ == State::sequence && !refusal(current_)) {
             out += held_;
             out += ch;
+          } else if (state_ == State::sequence) {
+            out += kCancel;
           }
           held_.clear();
           state_ = State::ground;
@@ -130,6 +137,7 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
         if (c < 0x30) ++current_.intermediates;
         held_ += ch;
         if (held_.size() > kLongestSequence) {
+          out += kCancel;
           held_.clear();
           state_ = State::skipping;
         }
