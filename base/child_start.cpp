@@ -102,6 +102,17 @@ ChildStarted startChild(const ChildStart& start) {
   return started;
 }
 
+void keepOnlyDescriptor(int keep) {
+  const int none = ::open("/dev/null", O_RDWR);
+  for (int fd = 0; fd < 3; ++fd) ::dup2(none, fd);
+  // After a fork the parent's descriptors are numbers only, with no owner in the child to close
+  // them (none may run its destructor there), so they are closed by number.
+  const int top = static_cast<int>(::sysconf(_SC_OPEN_MAX));
+  for (int fd = 3; fd < top && fd < 65536; ++fd) {
+    if (fd != keep) ::close(fd);
+  }
+}
+
 std::optional<int> waitForChild(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

@@ -52,6 +52,11 @@ struct ChildStarted {
 };
 ChildStarted startChild(const ChildStart& start);
 
+// For a forked child that goes on without an exec (a watcher that outlives its session): its
+// standard descriptors become /dev/null and every other descriptor but `keep` is closed, so that
+// it holds no terminal and no file of its parent open. Async-signal-safe.
+void keepOnlyDescriptor(int keep);
+
 // Waits for the child's end (a signal that interrupts the wait does not end it): its status as
 // waitpid gives it, or nullopt when the child is no child of this process.
 std::optional<int> waitForChild(pid_t pid);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "base/child_start.h"
 #include "base/unique_fd.h"
 
 namespace talvero::shell {
@@ -54,7 +55,7 @@ bool readProcess(pid_t pid, Process& process) {
   int at = 6;
   while (n > 0) path[at++] = digits[--n];
   for (const char c : "/stat") path[at++] = c;
-  const UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  const UniqueFd fd = openDescriptor(path, O_RDONLY | O_CLOEXEC);
   if (!fd) return false;
   char text[512];
   const ssize_t got = ::read(fd.get(), text, sizeof text - 1);
@@ -74,7 +75,7 @@ bool readProcess(pid_t pid, Process& process) {
 
 // Async-signal-safe: reads every process's record into gTable; returns how many.
 int readTable() {
-  const UniqueFd dir(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd dir = openDescriptor("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (!dir) return 0;
   int count = 0;
   alignas(8) char buffer[8192];
@@ -172,41 +173,34 @@ bool groupHasStopped(pid_t group) {
 }
 
 bool removeWhenGone(const std::filesystem::path& folder) {
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  UniqueFd ends[2];
+  if (!openPipe(ends, O_CLOEXEC)) return false;
   const pid_t middle = ::fork();
-  if (middle < 0) {
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return false;
-  }
+  if (middle < 0) return false;
   if (middle == 0) {
     // The watcher is a grandchild whose parent has ended: it belongs to init, not to the session.
     ::setsid();
     if (::fork() != 0) ::_exit(0);
     for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP}) ::signal(s, SIG_IGN);
-    ::close(ends[1]);
+    ends[1].reset();
     // It keeps no terminal open, so that a hang-up of the session's terminal is complete.
-    const int none = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd < 3; ++fd) ::dup2(none, fd);
-    const int top = static_cast<int>(::sysconf(_SC_OPEN_MAX));
-    for (int fd = 3; fd < top && fd < 65536; ++fd) {
-      if (fd != ends[0]) ::close(fd);
-    }
+    keepOnlyDescriptor(ends[0].get());
     for (;;) {
       char byte;
-      const ssize_t n = ::read(ends[0], &byte, 1);
+      const ssize_t n = ::read(ends[0].get(), &byte, 1);
       if (n == 0 || (n < 0 && errno != EINTR)) break;
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     ::_exit(0);
   }
-  ::close(ends[0]);
+  ends[0].reset();
   int status = 0;
   while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }
-  // The write end stays open, unseen by programs (close-on-exec), until this process ends.
+  // The write end stays open, unseen by programs (close-on-exec), until this process ends: its
+  // close is what tells the watcher.
+  ends[1].release();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -299,7 +299,7 @@ HostLimits lockedLimits() {
 
 DriveClaim claimDrive(const fs::path& drive) {
   DriveClaim claim;
-  claim.fd.reset(::open(drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  claim.fd = openDescriptor(drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (!claim.fd) return claim;
   // The lock lasts while the session's shell (or a program it forked) holds the descriptor, and
   // goes with it however the session ends.
