@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,22 +18,11 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".talvero-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-}  // namespace
-
 std::string temporaryFileName() {
   static std::atomic<unsigned> count{0};
   return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++count) +
          std::string(kTemporarySuffix);
 }
-
-namespace {
-
-std::string parentFolder(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-std::string temporaryName(const std::string& folder) { return folder + "/" + temporaryFileName(); }
 
 // The writer's process id of a temporary file's name (.talvero-<pid>-<count>.tmp), else 0.
 pid_t temporaryWriter(std::string_view name) {
@@ -50,28 +38,36 @@ pid_t temporaryWriter(std::string_view name) {
   return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
 }
 
+// The folder held open as `folder`, opened for reading (it may be held for names only).
+UniqueFd readableFolder(int folder) {
+  return UniqueFd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 // Removes the temporary files of replaces that never finished: only plain files of ours by name
 // and owner whose writer is gone. Best effort, without failures.
-void removeAbandonedTemporaries(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
+void removeAbandonedTemporaries(int folder) {
+  UniqueFd listed = readableFolder(folder);
+  DIR* dir = listed ? ::fdopendir(listed.get()) : nullptr;
   if (!dir) return;
+  listed.release();  // the listing owns it now
   std::vector<std::string> abandoned;
   while (const dirent* entry = ::readdir(dir)) {
     const pid_t writer = temporaryWriter(entry->d_name);
     // A writer that still runs (or that we may not signal) may still finish its replace.
     if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
-    abandoned.emplace_back(folder + "/" + entry->d_name);
+    abandoned.emplace_back(entry->d_name);
   }
   ::closedir(dir);
-  for (const std::string& path : abandoned) {
+  for (const std::string& name : abandoned) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-      ::unlink(path.c_str());
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid())
+      ::unlinkat(folder, name.c_str(), 0);
   }
 }
 
-void syncFolder(const std::string& folder) {
-  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void syncFolder(int folder) {
+  const UniqueFd fd = readableFolder(folder);
   if (fd && ::fsync(fd.get()) != 0) {
     // The file is in place already; a folder that cannot be flushed changes nothing about that.
   }
@@ -90,50 +86,72 @@ int AtomicReplace::begin(const std::string& target) {
       std::free(real);
     }
   }
-  const std::string folder = parentFolder(target_);
-  removeAbandonedTemporaries(folder);
+  const std::filesystem::path path(target_);
+  const std::filesystem::path parent = path.parent_path();
+  UniqueFd folder = openDescriptor(parent.empty() ? "." : parent.c_str(),
+                                   O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (!folder) return errno;
+  removeAbandonedTemporaries(folder.get());
+  const std::string whole = target_;
+  const int error = begin(folder.get(), path.filename().string(), replacing ? &old : nullptr);
+  ownFolder_ = std::move(folder);
+  target_ = whole;
+  return error;
+}
+
+int AtomicReplace::begin(int folder, const std::string& name, const struct stat* old) {
+  abandon();
+  ownFolder_.reset();
+  folder_ = folder;
+  target_ = name;
+  name_ = name;
+  placingFailed_ = false;
   for (int attempt = 0;; ++attempt) {
-    const std::string temporary = temporaryName(folder);
-    const int fd = host_.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string temporary = temporaryFileName();
+    // Only the writer may read the new content before it has the old file's permissions.
+    const int fd = host_.openAt(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                old ? 0600 : 0666);
     if (fd >= 0) {
       fd_.reset(fd);
-      temporary_ = temporary;
+      temporary_ = std::move(temporary);
       break;
     }
     if (errno != EEXIST || attempt == 100) return errno;
   }
-  if (replacing) {
-    // The new file takes the place of the old one with its permissions and owner.
-    if (::fchmod(fd_.get(), old.st_mode & 07777) != 0 ||
-        ::fchown(fd_.get(), old.st_uid, old.st_gid) != 0) {
-      // As far as the host allows; the content is what matters.
-    }
+  if (old) {
+    // The new file takes the place of the old one with its permissions and owner, as far as the
+    // host allows (a file system without owners keeps ours); the content is what matters. The
+    // set-user and set-group bits do not pass to new content.
+    if (::fchown(fd_.get(), old->st_uid, old->st_gid) != 0) {}
+    if (::fchmod(fd_.get(), old->st_mode & 0777) != 0) {}
   }
   return 0;
 }
 
 int AtomicReplace::commit() {
   if (!active()) return EBADF;
+  placingFailed_ = false;
   // A file system that cannot sync a file at all (EINVAL, ENOTSUP) has nothing to wait for.
-  if (host_.fsync(fd_.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+  if ((host_.fsync(fd_.get()) != 0 && errno != EINVAL && errno != ENOTSUP) || host_.close(fd_) != 0) {
     const int error = errno;
     abandon();
     return error;
   }
-  if (host_.close(fd_) != 0 || host_.rename(temporary_, target_) != 0) {
+  if (host_.renameAt(folder_, temporary_, name_) != 0) {
     const int error = errno;
     abandon();
+    placingFailed_ = true;
     return error;
   }
   temporary_.clear();
-  syncFolder(parentFolder(target_));
+  syncFolder(folder_);
   return 0;
 }
 
 void AtomicReplace::abandon() {
   fd_.reset();
   if (temporary_.empty()) return;
-  host_.unlink(temporary_);
+  host_.unlinkAt(folder_, temporary_);
   temporary_.clear();
 }
 

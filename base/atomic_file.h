@@ -1,10 +1,13 @@
 #pragma once
 // The atomic replace, the one way any program writes a file it keeps: the new content goes to a
-// temporary file in the target's folder, which takes the old file's mode and owner, is synced to
-// the disk, closed (the close checked) and renamed over the target; then the folder is synced. A
-// replace cut short at any step leaves the old file whole. The temporary file is named after the
-// writing process (.talvero-<pid>-<n>.tmp), so that one left behind by a writer that is gone can
-// be told from any other and removed by the next replace in its folder.
+// temporary file in the target's folder, which takes the old file's permissions and owner (as far
+// as the host allows), is synced to the disk, closed (the close checked) and renamed over the
+// target; then the folder is synced. A replace cut short at any step leaves the old file whole and
+// no temporary file behind. The temporary file is named after the writing process
+// (.talvero-<pid>-<n>.tmp), so that one left behind by a writer that is gone can be told from any
+// other and removed by the next replace of a file by its path in that folder.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,28 +27,34 @@ class AtomicReplace {
   // Starts replacing `target`, or making it when it is not there (through a link to a file, the
   // file linked to is replaced and the link stays): 0, or the errno of making the temporary file.
   int begin(const std::string& target);
+  // Starts replacing the entry `name` of the folder held open as `folder` (which stays open until
+  // the replace is over), whose status is `old`, or making it (`old` nullptr). The entry itself is
+  // replaced, a link as any other.
+  int begin(int folder, const std::string& name, const struct stat* old);
   // The new file, for the content.
   int fd() const { return fd_.get(); }
-  // The file replaced (after links).
+  // The file replaced (after links): the path, or the name in the folder.
   const std::string& target() const { return target_; }
   bool active() const { return !temporary_.empty(); }
 
   // Puts the new file in the target's place: 0, or the errno of the step that failed, after which
   // the temporary file is gone and the target as it was.
   int commit();
+  // After a failed commit: the content was on the disk, and putting it in place failed.
+  bool placingFailed() const { return placingFailed_; }
   // Gives up: the temporary file goes, the target stays as it was.
   void abandon();
 
  private:
   HostFiles& host_;
+  UniqueFd ownFolder_;  // the target's folder, for a replace by path
+  int folder_ = -1;
   UniqueFd fd_;
   std::string target_;
+  std::string name_;
   std::string temporary_;
+  bool placingFailed_ = false;
 };
-
-// A fresh name for a temporary file of a replace (.talvero-<pid>-<n>.tmp), for a replace made in
-// a folder held open (the shell's drive).
-std::string temporaryFileName();
 
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the
 // errno of the step that failed.

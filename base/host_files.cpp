@@ -32,6 +32,14 @@ int HostFiles::open(const std::string& path, int flags, mode_t mode) {
   return fd;
 }
 
+int HostFiles::openAt(int folder, const std::string& name, int flags, mode_t mode) {
+  if (faulted()) return -1;
+  int fd;
+  do fd = ::openat(folder, name.c_str(), flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 ssize_t HostFiles::read(int fd, void* buffer, std::size_t size) {
   if (faulted()) return -1;
   ssize_t n;
@@ -48,9 +56,21 @@ ssize_t HostFiles::write(int fd, const void* data, std::size_t size) {
   return n;
 }
 
-bool HostFiles::writeAll(int fd, const char* data, std::size_t size) {
+ssize_t HostFiles::writeAt(int fd, const void* data, std::size_t size, off_t offset) {
+  if (faulted()) return -1;
+  ssize_t n;
+  do n = ::pwrite(fd, data, size, offset);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+namespace {
+
+// Goes on after a short write; a write that takes nothing is a full disk.
+template <class Write>
+bool writeWhole(const char* data, std::size_t size, Write write) {
   while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+    const ssize_t n = write(data, size);
     if (n < 0) return false;
     if (n == 0) {
       errno = ENOSPC;
@@ -60,6 +80,20 @@ bool HostFiles::writeAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+}  // namespace
+
+bool HostFiles::writeAll(int fd, const char* data, std::size_t size) {
+  return writeWhole(data, size, [&](const char* at, std::size_t left) { return write(fd, at, left); });
+}
+
+bool HostFiles::writeAllAt(int fd, const char* data, std::size_t size, std::uint64_t& offset) {
+  return writeWhole(data, size, [&](const char* at, std::size_t left) {
+    const ssize_t n = writeAt(fd, at, left, static_cast<off_t>(offset));
+    if (n > 0) offset += static_cast<std::uint64_t>(n);
+    return n;
+  });
 }
 
 int HostFiles::fsync(int fd) {
@@ -77,14 +111,19 @@ int HostFiles::close(UniqueFd& fd) {
   return fd.close() ? 0 : -1;
 }
 
-int HostFiles::rename(const std::string& from, const std::string& to) {
+int HostFiles::renameAt(int folder, const std::string& from, const std::string& to) {
   if (faulted()) return -1;
-  return std::rename(from.c_str(), to.c_str());
+  return ::renameat(folder, from.c_str(), folder, to.c_str());
 }
 
 int HostFiles::unlink(const std::string& path) {
   if (faulted()) return -1;
   return ::unlink(path.c_str());
+}
+
+int HostFiles::unlinkAt(int folder, const std::string& name) {
+  if (faulted()) return -1;
+  return ::unlinkat(folder, name.c_str(), 0);
 }
 
 bool HostFiles::listFolder(const std::string& folder, std::vector<std::string>& names) {

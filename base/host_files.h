@@ -1,10 +1,11 @@
 #pragma once
-// The host's file calls that the atomic replace and the text files make. Every call that touches a
+// The host's file calls that the atomic replace, the text files and the shell's drive make. Every call that touches a
 // file's content or a folder entry is counted, so that a test can make the k-th of them fail with a
 // chosen error.
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,23 @@ class HostFiles {
  public:
   // Each returns what the host call returns; on failure -1 (false) with errno set.
   int open(const std::string& path, int flags, mode_t mode = 0);
+  // `name` in the folder held open as `folder`.
+  int openAt(int folder, const std::string& name, int flags, mode_t mode = 0);
   ssize_t read(int fd, void* buffer, std::size_t size);
   ssize_t write(int fd, const void* data, std::size_t size);
+  ssize_t writeAt(int fd, const void* data, std::size_t size, off_t offset);
   int fsync(int fd);
   // Closes a file written through: 0, or -1 with errno set (it is closed either way).
   int close(UniqueFd& fd);
-  int rename(const std::string& from, const std::string& to);
+  int renameAt(int folder, const std::string& from, const std::string& to);
   int unlink(const std::string& path);
+  int unlinkAt(int folder, const std::string& name);
   bool listFolder(const std::string& folder, std::vector<std::string>& names);
 
   // Writes all bytes, going on after a short write; false with errno set otherwise.
   bool writeAll(int fd, const char* data, std::size_t size);
+  // The same from `offset` on, which ends after the last byte written.
+  bool writeAllAt(int fd, const char* data, std::size_t size, std::uint64_t& offset);
 
   // The operation `index` counted from now (1 = the next) fails with `error` without being made.
   void injectFault(int index, int error);

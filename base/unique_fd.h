@@ -3,6 +3,7 @@
 // owner closes it with close() and checks the result, since a file system such as NFS reports a
 // failed write only there.
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,15 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Opens `path` (EINTR tried again): the owned descriptor, or none with errno set. Async-signal-safe,
+// as open() is.
+inline UniqueFd openDescriptor(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return UniqueFd(fd);
+}
 
 // Makes a pipe: ends[0] to read, ends[1] to write; false (errno set) when it cannot.
 inline bool openPipe(UniqueFd (&ends)[2], int flags) {

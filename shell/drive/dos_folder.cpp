@@ -258,11 +258,9 @@ DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_v
     out.problem = WriteProblem::accessDenied;
     return out;
   }
-  FileWrite file = append ? FileWrite::appending(*entry, out.problem)
-                          : FileWrite::replacing(*entry, out.problem);
-  if (out.problem != WriteProblem::none) return out;
-  out.kind = WriteTarget::file;
-  out.writer = std::make_unique<FileWrite>(std::move(file));
+  out.writer = append ? FileWrite::appending(*entry, out.problem)
+                      : FileWrite::replacing(*entry, out.problem);
+  if (out.writer) out.kind = WriteTarget::file;
   return out;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// A file of the drive being written. A new file (">", COPY) goes to a temporary file beside the
-// old one, which replaces it only when the whole new content is on the disk; a failure leaves the
-// old file whole and removes the temporary file. ">>" writes in place from the old end (over a
-// last byte 26, as DOS appends) and puts the file back to its old bytes when a write fails; a file
-// with more than one hard link is copied first, so a write never reaches another name's file.
+// A file of the drive being written. A new file (">", COPY) is the atomic replace of the entry in
+// the folder held open, so a failure leaves the old file whole and no temporary file behind. ">>"
+// writes in place from the old end (over a last byte 26, as DOS appends) and puts the file back to
+// its old bytes when a write fails; a file with more than one hard link is copied first, so a
+// write never reaches another name's file.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/atomic_file.h"
+#include "base/host_files.h"
 #include "shell/drive/beneath_root.h"
 
 namespace talvero::shell {
@@ -25,13 +28,12 @@ WriteProblem writeProblemOf(int error, bool creating);
 
 class FileWrite {
  public:
-  // A new file for the entry (which may exist: a plain file, then replaced).
-  static FileWrite replacing(const Resolved& entry, WriteProblem& problem);
+  // A new file for the entry (which may exist: a plain file, then replaced); nullptr when it
+  // cannot be made, `problem` saying why.
+  static std::unique_ptr<FileWrite> replacing(const Resolved& entry, WriteProblem& problem);
   // The entry's file (made when there is none) written on from its end.
-  static FileWrite appending(const Resolved& entry, WriteProblem& problem);
+  static std::unique_ptr<FileWrite> appending(const Resolved& entry, WriteProblem& problem);
 
-  FileWrite(FileWrite&& other) noexcept;
-  FileWrite& operator=(FileWrite&&) = delete;
   FileWrite(const FileWrite&) = delete;
   FileWrite& operator=(const FileWrite&) = delete;
   // A file never finished is given up as after a failure.
@@ -45,21 +47,18 @@ class FileWrite {
   WriteProblem problem() const { return problem_; }
 
  private:
-  FileWrite() = default;
+  explicit FileWrite(const HeldFolder& folder) : folder_(folder) {}
+  int fd() const { return inPlace_ ? inPlace_.get() : replace_.fd(); }
   void giveUp();
-  bool fail(int error);
+  bool fail(int error, bool creating = false);
 
-  HeldFolder folder_;
-  std::string name_;
-  std::string temporary_;  // empty when written in place
-  UniqueFd fd_;
+  HeldFolder folder_;  // held while the new file is put in it
+  HostFiles host_;
+  AtomicReplace replace_{host_};  // a new file
+  UniqueFd inPlace_;              // ">>": the old file, written on
   std::uint64_t offset_ = 0;      // where the next byte goes
   std::uint64_t oldLength_ = 0;   // in place: the length to go back to
   bool endMark_ = false;          // in place: the old last byte was 26
-  mode_t mode_ = 0;
-  uid_t owner_ = 0;
-  gid_t group_ = 0;
-  bool keepOwner_ = false;
   bool done_ = false;
   WriteProblem problem_ = WriteProblem::none;
 };

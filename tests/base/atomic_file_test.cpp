@@ -1,8 +1,10 @@
-// The atomic replace: every host operation failed in turn leaves the old bytes whole and no
-// temporary file behind; a replace that succeeds keeps the old file's mode and its links.
+// The atomic replace, by path and in a folder held open: every host operation failed in turn
+// leaves the old bytes whole and no temporary file behind; a replace that succeeds keeps the old
+// file's mode and, by path, its links.
 #include "base/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,34 +20,63 @@ namespace {
 using testing::TempFolder;
 using Names = std::vector<std::string>;
 
-int replaceWith(HostFiles& host, const std::filesystem::path& target, std::string_view bytes) {
-  AtomicReplace replace(host);
-  if (const int error = replace.begin(target.string())) return error;
+// The replace by path, or (heldFolder) of the name in the folder held open.
+int replaceWith(HostFiles& host, const std::filesystem::path& target, std::string_view bytes,
+                bool heldFolder = false) {
+  const UniqueFd folder = openDescriptor(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  AtomicReplace replace(host);  // over before the folder goes
+  struct stat old {};
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  const int begun = heldFolder ? replace.begin(folder.get(), target.filename(), exists ? &old : nullptr)
+                               : replace.begin(target.string());
+  if (begun != 0) return begun;
   if (!host.writeAll(replace.fd(), bytes.data(), bytes.size())) return errno;
   return replace.commit();
 }
 
 TEST(AtomicReplace, EveryFailedStepLeavesTheOldFileWhole) {
-  int operations = 0;
-  {
-    TempFolder folder;
-    folder.put("DATA", "old");
-    HostFiles host;
-    ASSERT_EQ(replaceWith(host, folder / "DATA", "new"), 0);
-    EXPECT_EQ(folder.get("DATA"), "new");
-    operations = host.operations();
+  for (const bool heldFolder : {false, true}) {
+    SCOPED_TRACE(heldFolder ? "in a folder held open" : "by path");
+    int operations = 0;
+    {
+      TempFolder folder;
+      folder.put("DATA", "old");
+      HostFiles host;
+      ASSERT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder), 0);
+      EXPECT_EQ(folder.get("DATA"), "new");
+      operations = host.operations();
+    }
+    ASSERT_EQ(operations, 5);  // create, write, sync, close, rename
+    for (int k = 1; k <= operations; ++k) {
+      SCOPED_TRACE("operation " + std::to_string(k));
+      TempFolder folder;
+      folder.put("DATA", "old");
+      HostFiles host;
+      host.injectFault(k, EIO);
+      EXPECT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder), EIO);
+      EXPECT_EQ(folder.get("DATA"), "old");
+      EXPECT_EQ(folder.names(), Names{"DATA"});
+    }
   }
-  ASSERT_EQ(operations, 5);  // create, write, sync, close, rename
-  for (int k = 1; k <= operations; ++k) {
-    SCOPED_TRACE("operation " + std::to_string(k));
-    TempFolder folder;
-    folder.put("DATA", "old");
-    HostFiles host;
-    host.injectFault(k, EIO);
-    EXPECT_EQ(replaceWith(host, folder / "DATA", "new"), EIO);
-    EXPECT_EQ(folder.get("DATA"), "old");
-    EXPECT_EQ(folder.names(), Names{"DATA"});
-  }
+}
+
+TEST(AtomicReplace, InAFolderHeldOpenTheEntryItselfIsReplacedWithItsMode) {
+  TempFolder folder;
+  folder.put("REAL", "old");
+  std::filesystem::create_symlink("REAL", folder / "LINK");
+  folder.put("DATA", "old");
+  ASSERT_EQ(::chmod((folder / "DATA").c_str(), 0640), 0);
+  HostFiles host;
+  ASSERT_EQ(replaceWith(host, folder / "LINK", "new", true), 0);
+  ASSERT_EQ(replaceWith(host, folder / "DATA", "new", true), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "LINK"));
+  EXPECT_EQ(folder.get("LINK"), "new");
+  EXPECT_EQ(folder.get("REAL"), "old");
+  EXPECT_EQ(folder.get("DATA"), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "DATA").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder.names(), (Names{"DATA", "LINK", "REAL"}));
 }
 
 TEST(AtomicReplace, KeepsTheModeAndReplacesTheFileALinkPointsTo) {
