@@ -204,7 +204,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
   bool allHost = true;
   for (const Stage& stage : stages) {
     lookups.push_back(lookUp(stage.text));
-    allHost = allHost && lookups.back().kind == Lookup::host;
+    allHost = allHost && lookups.back().kind == Lookup::Kind::host;
   }
   if (allHost) return runHost(line, -1, -1);
 
@@ -330,35 +330,35 @@ Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
     found.kind = kind;
     return found;
   };
-  if (command.name.empty() && trimBlanks(command.rest).empty()) return is(Lookup::nothing);
-  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::own);
+  if (command.name.empty() && trimBlanks(command.rest).empty()) return is(Lookup::Kind::nothing);
+  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::Kind::own);
   if (isThisShell(command.name)) {
     // COMMAND /C line runs the line here, as a second command interpreter would.
     const std::string_view line = trimBlanks(command.rest);
     if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
       found.rest = std::string(line.substr(2));
-      return is(Lookup::thisShell);
+      return is(Lookup::Kind::thisShell);
     }
   }
   if (isDriveName(command.name))
-    return is(trimBlanks(command.rest).empty() ? Lookup::drive : Lookup::bad);
+    return is(trimBlanks(command.rest).empty() ? Lookup::Kind::drive : Lookup::Kind::bad);
   if (const Program program = matchProgram(command.name); program != Program::none) {
     found.file =
         programFolder_ / (program == Program::menu ? kMenuProgramName : kSetupProgramName);
-    return is(Lookup::program);
+    return is(Lookup::Kind::program);
   }
   // A program of DOS that this shell does not have is never handed to the host, where it would
   // mean something else.
-  if (!command.name.empty() && isDosProgram(commandKey(command.name))) return is(Lookup::bad);
+  if (!command.name.empty() && isDosProgram(commandKey(command.name))) return is(Lookup::Kind::bad);
   if (!command.name.empty()) {
     if (auto file = findBatch(command.name)) {
       found.file = std::move(*file);
-      return is(Lookup::batch);
+      return is(Lookup::Kind::batch);
     }
   }
   if (isHostCommand(hostWord(text), host_.searchPath(), drive_.hostFolder()))
-    return is(Lookup::host);
-  return is(Lookup::bad);
+    return is(Lookup::Kind::host);
+  return is(Lookup::Kind::bad);
 }
 
 Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
@@ -367,32 +367,32 @@ Flow Interpreter::runCommand(std::string_view text, CommandIo io) {
 
 Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io) {
   const CommandLine& command = lookup.command;
-  if (lookup.kind == Lookup::nothing) return Flow::next;
+  if (lookup.kind == Lookup::Kind::nothing) return Flow::next;
   status_ = 0;
   switch (lookup.kind) {
-    case Lookup::nothing: return Flow::next;
-    case Lookup::own:
+    case Lookup::Kind::nothing: return Flow::next;
+    case Lookup::Kind::own:
       // "/?" after a command of the shell's own shows its help instead.
       if (trimBlanks(lookup.rest).starts_with("/?")) {
         io.out.write(std::string(helpOf(lookup.entry->name)));
         return Flow::next;
       }
       return lookup.entry->run(*this, {command.name, lookup.rest, io});
-    case Lookup::thisShell: return runCommand(lookup.rest, io);
-    case Lookup::drive: return runDrive(*this, {command.name, command.rest, io});
-    case Lookup::program: {
+    case Lookup::Kind::thisShell: return runCommand(lookup.rest, io);
+    case Lookup::Kind::drive: return runDrive(*this, {command.name, command.rest, io});
+    case Lookup::Kind::program: {
       if (!isExecutableFile(lookup.file)) break;
       const bool finished = host_.runProgram(lookup.file, drive_.hostFolder());
       status_ = errorLevel_ = host_.exitStatus();
       return finished ? Flow::next : Flow::interrupted;
     }
-    case Lookup::batch: {
+    case Lookup::Kind::batch: {
       std::vector<std::string> parameters{command.name};
       for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
       return startBatch(lookup.file, std::move(parameters));
     }
-    case Lookup::host: return runPipedHost(text, io);
-    case Lookup::bad: break;
+    case Lookup::Kind::host: return runPipedHost(text, io);
+    case Lookup::Kind::bad: break;
   }
   message(kBadCommand);
   fail();

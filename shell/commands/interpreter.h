@@ -112,7 +112,7 @@ class Interpreter {
   Flow runPipedHost(std::string_view text, CommandIo io);
   // What a command's name stands for, looked up once, in the order above.
   struct Lookup {
-    enum Kind { nothing, own, thisShell, drive, program, batch, host, bad } kind = bad;
+    enum class Kind { nothing, own, thisShell, drive, program, batch, host, bad } kind = Kind::bad;
     CommandLine command;
     const CommandEntry* entry = nullptr;  // own
     std::string rest;                     // own: the text after the name; thisShell: the line
