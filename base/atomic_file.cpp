@@ -128,7 +128,11 @@ int AtomicReplace::begin(int folder, const std::string& name, const struct stat*
   return 0;
 }
 
-int AtomicReplace::commit() {
+int AtomicReplace::commit() { return place(true); }
+
+int AtomicReplace::commitAsNew() { return place(false); }
+
+int AtomicReplace::place(bool overOld) {
   if (!active()) return EBADF;
   placingFailed_ = false;
   // A file system that cannot sync a file at all (EINVAL, ENOTSUP) has nothing to wait for.
@@ -137,13 +141,17 @@ int AtomicReplace::commit() {
     abandon();
     return error;
   }
-  if (host_.renameAt(folder_, temporary_, name_) != 0) {
+  if (overOld ? host_.renameAt(folder_, temporary_, name_) != 0
+              : ::linkat(folder_, temporary_.c_str(), folder_, name_.c_str(), 0) != 0) {
     const int error = errno;
     abandon();
     placingFailed_ = true;
     return error;
   }
-  temporary_.clear();
+  if (overOld)
+    temporary_.clear();
+  else
+    abandon();  // the file stays under its new name
   syncFolder(folder_);
   return 0;
 }

@@ -40,6 +40,9 @@ class AtomicReplace {
   // Puts the new file in the target's place: 0, or the errno of the step that failed, after which
   // the temporary file is gone and the target as it was.
   int commit();
+  // As commit(), but the new file only takes a name that no entry holds (EEXIST when one has
+  // appeared meanwhile): a file made whole or not at all, never over another.
+  int commitAsNew();
   // After a failed commit: the content was on the disk, and putting it in place failed.
   bool placingFailed() const { return placingFailed_; }
   // Gives up: the temporary file goes, the target stays as it was.
@@ -54,6 +57,8 @@ class AtomicReplace {
   std::string name_;
   std::string temporary_;
   bool placingFailed_ = false;
+
+  int place(bool overOld);
 };
 
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the

@@ -1,8 +1,5 @@
 #include "demo_tool/demo_folder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -10,7 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/tty/host_write.h"
+#include "base/atomic_file.h"
+#include "base/host_files.h"
 #include "demo_tool/headless_terminal.h"
 #include "shared/batch_list.h"
 #include "shared/menu_data.h"
@@ -32,17 +30,13 @@ bool present(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-// Writes host text to a new file beside `path` and links it in under that name only when no file
-// of the name has appeared meanwhile, so neither a partial file nor a replaced one is left.
+// Writes host text to a new file under `path` only when no file of the name has appeared
+// meanwhile, so neither a partial file nor a replaced one is left.
 bool writeNewHostFile(const fs::path& path, const std::string& text) {
-  const fs::path temporary =
-      path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()));
-  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (!fd) return false;
-  bool ok = tty::writeSyncAndClose(std::move(fd), text);
-  ok = ok && ::link(temporary.c_str(), path.c_str()) == 0;
-  ::unlink(temporary.c_str());
-  return ok;
+  HostFiles host;
+  AtomicReplace replace(host);
+  return replace.begin(path.string()) == 0 && host.writeAll(replace.fd(), text.data(), text.size()) &&
+         replace.commitAsNew() == 0;
 }
 
 }  // namespace

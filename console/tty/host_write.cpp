@@ -16,11 +16,4 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool writeSyncAndClose(UniqueFd fd, std::string_view bytes) {
-  bool ok = writeAll(fd.get(), bytes);
-  ok = ::fsync(fd.get()) == 0 && ok;
-  ok = fd.close() && ok;
-  return ok;
-}
-
 }  // namespace talvero::tty

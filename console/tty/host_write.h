@@ -1,6 +1,5 @@
 #pragma once
-// Writing to the host in one go: every byte (a write cut short by a signal is tried again); a
-// small file also synced to the disk and closed, whatever happened before.
+// Writing to the host in one go: every byte (a write cut short by a signal is tried again).
 #include <string_view>
 
 #include "base/unique_fd.h"
@@ -10,8 +9,5 @@ namespace talvero::tty {
 // Writes all of `bytes` to `fd`; false when a write fails (what was written stays written).
 // Async-signal-safe.
 bool writeAll(int fd, std::string_view bytes);
-
-// Writes `bytes` to the open file `fd`, syncs and closes it: true when all of it is on the disk.
-bool writeSyncAndClose(UniqueFd fd, std::string_view bytes);
 
 }  // namespace talvero::tty

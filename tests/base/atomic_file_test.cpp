@@ -105,5 +105,22 @@ TEST(AtomicReplace, MakesANewFileAndRemovesTheTemporariesOfWritersThatAreGone) {
   EXPECT_EQ(folder.names(), (Names{own, ".talvero-x-1.tmp", "NEW"}));
 }
 
+TEST(AtomicReplace, AFileMadeAsNewNeverTakesTheNameOfOneThatAppeared) {
+  TempFolder folder;
+  HostFiles host;
+  AtomicReplace made(host);
+  ASSERT_EQ(made.begin((folder / "NEW").string()), 0);
+  ASSERT_TRUE(host.writeAll(made.fd(), "made", 4));
+  EXPECT_EQ(made.commitAsNew(), 0);
+  AtomicReplace late(host);
+  ASSERT_EQ(late.begin((folder / "LATE").string()), 0);
+  ASSERT_TRUE(host.writeAll(late.fd(), "late", 4));
+  folder.put("LATE", "came first");
+  EXPECT_EQ(late.commitAsNew(), EEXIST);
+  EXPECT_EQ(folder.get("NEW"), "made");
+  EXPECT_EQ(folder.get("LATE"), "came first");
+  EXPECT_EQ(folder.names(), (Names{"LATE", "NEW"}));
+}
+
 }  // namespace
 }  // namespace talvero
