@@ -58,6 +58,7 @@ ColourMode colourMode(const std::optional<TermInfo>& info, const ProfileSettings
   // The window program shows the 16 colours as the PC's own, so they need no closer match.
   if (settings.terminalPalette || settings.window) return ColourMode::ansi16;
   if (settings.colorTerm == "truecolor" || settings.colorTerm == "24bit") return ColourMode::direct;
+  if (settings.insideTmux) return ColourMode::direct;
   if (!info) return ColourMode::ansi16;
   if (info->flag("RGB") || info->flag("Tc")) return ColourMode::direct;
   if (info->number("colors").value_or(0) >= 256) return ColourMode::palette256;
@@ -76,6 +77,7 @@ ProfileSettings settingsFromEnvironment(std::string_view termName, int fd) {
   s.colorTerm = environment("COLORTERM");
   s.terminalPalette = environment("TALVERO_PALETTE") == "terminal";
   s.window = environment("TALVERO_WINDOW") == "1";
+  s.insideTmux = !environment("TMUX").empty();
   if (startsWith(termName, "linux")) {
     s.consoleFont = consoleFontCharacters(fd);
     int type = 0;

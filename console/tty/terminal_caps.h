@@ -25,6 +25,9 @@ struct ProfileSettings {
   std::string colorTerm;         // COLORTERM: "truecolor" or "24bit" where direct colour works
   bool terminalPalette = false;  // TALVERO_PALETTE=terminal: the terminal's own 16 colours
   bool window = false;           // TALVERO_WINDOW=1: the terminal is the PC window program
+  // TMUX set: the program runs in a pane of tmux, which takes direct colour whatever TERM says and
+  // passes it on, or shows the nearest colour its own terminal has.
+  bool insideTmux = false;
   bool linuxVt = false;          // the terminal is a virtual console of Linux itself
   // The characters the Linux console's font has (from the console itself); unknown: nothing.
   std::optional<std::vector<char32_t>> consoleFont;

@@ -192,6 +192,12 @@ TEST(TermInfo, ColourModeFromTheEntryAndTheEnvironment) {
   EXPECT_EQ(mode(eight, truecolor), ColourMode::direct);
   EXPECT_EQ(mode(std::nullopt, bits24), ColourMode::direct);
   EXPECT_EQ(mode(tc, own), ColourMode::ansi16);
+  // In a pane of tmux the colours are exact whatever its TERM says, unless the user keeps the 16.
+  ProfileSettings inTmux;
+  inTmux.insideTmux = true;
+  EXPECT_EQ(mode(eight, inTmux), ColourMode::direct);
+  inTmux.terminalPalette = true;
+  EXPECT_EQ(mode(eight, inTmux), ColourMode::ansi16);
   // The window program's 16 colours are the PC's own: no direct or 256-colour values there.
   ProfileSettings inWindow = truecolor;
   inWindow.window = true;
