@@ -55,6 +55,14 @@ EOF
 chmod -R a+rX,go-w "$template"
 chmod -R a-w "$template"
 
+both_selections_ran() {  # the selections of two sessions have each told where they ran
+  local waited=0
+  until [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 50 ] || fail "the two sessions' selections did not both run"
+  done
+}
 config() {  # config NAME SETTING... : a login.conf of this test's
   printf '%s\n' "template = $template" "${@:2}" >"$WORK/$1.conf"
   chmod 644 "$WORK/$1.conf"
@@ -146,12 +154,7 @@ SESSION=one key W
 SESSION=one wait_for 'LOCKED MENU'
 SESSION=two key W
 SESSION=two wait_for 'LOCKED MENU'
-waited=0
-until [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 50 ] || fail "the two sessions' selections did not both run"
-done
+both_selections_ran
 [ "$(cut -d' ' -f1 "$shared/where.txt" | sort -u | wc -l)" = 2 ] ||
   fail "the two sessions ran in one folder: $(cat "$shared/where.txt")"
 grep -qv "sh WHERE.SH" "$shared/where.txt" && fail "a session's PROCESSI.BAT was not its selection's"
@@ -225,12 +228,7 @@ SESSION=four wait_for 'is in use by another session; this session runs in a copy
 SESSION=four wait_for 'LOCKED MENU' 15
 SESSION=four key W
 key W
-waited=0
-until [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 50 ] || fail "the two sessions' selections did not both run"
-done
+both_selections_ran
 grep -qxF "$drive sh WHERE.SH" "$shared/where.txt" || fail "the first session left its drive"
 [ "$(cut -d' ' -f1 "$shared/where.txt" | sort -u | wc -l)" = 2 ] ||
   fail "the second session shared the drive: $(cat "$shared/where.txt")"
