@@ -4,10 +4,7 @@
 # colour, and a second Alt+Enter puts it back where it was at its size; twice over.
 source "$(dirname "$0")/tmux_common.bash" "$1" fullscreen
 source "$(dirname "$0")/window_xvfb.bash"
-[ -x "$BIN/talvero-window" ] || { echo "talvero-window is not built (no SDL2)"; exit 77; }
-for tool in Xvfb xwd convert xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (./test installs it)" >&2; exit 1; }
-done
+need_window
 WINDOW_WIDTH=1024
 WINDOW_HEIGHT=768
 trap 'kill "${WINDOW_PID:-}" 2>/dev/null || true; stop_xvfb; cleanup' EXIT

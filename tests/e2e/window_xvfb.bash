@@ -7,6 +7,14 @@ WINDOW_HEIGHT=416
 PICTURE_X=8
 PICTURE_Y=8
 
+# The window's tests: SKIP where the window is not built; a tool that ./test installs missing fails.
+need_window() {
+  [ -x "$BIN/talvero-window" ] || { echo "talvero-window is not built (no SDL2)"; exit 77; }
+  for tool in Xvfb xwd convert xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (./test installs it)" >&2; exit 1; }
+  done
+}
+
 # Starts the X server; DISPLAY names it from then on. XVFB_PID is its process.
 start_xvfb() {
   local waited=0

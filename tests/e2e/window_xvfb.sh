@@ -5,10 +5,7 @@
 # back; closing the window hangs up the shell; the setup program's beep through the sound output.
 source "$(dirname "$0")/tmux_common.bash" "$1" window
 source "$(dirname "$0")/window_xvfb.bash"
-[ -x "$BIN/talvero-window" ] || { echo "talvero-window is not built (no SDL2)"; exit 77; }
-for tool in Xvfb xwd convert xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (./test installs it)" >&2; exit 1; }
-done
+need_window
 trap 'kill "${WINDOW_PID:-}" 2>/dev/null || true; stop_xvfb; cleanup' EXIT
 fail() {
   echo "FAIL (window): $*" >&2
