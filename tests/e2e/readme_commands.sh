@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README check: every command the README shows (its indented lines, and the manual pages it
-# names) is in the table below, and each is run here the way the README says, in folders of this
-# test's own: ./start against a copy of itself whose build folder holds the built demo tool and a
+# names) is in the table below, and each is run here the way the README says (./test, which the CI
+# runs, is only found there), in folders of this test's own: ./start against a copy of itself whose build folder holds the built demo tool and a
 # stand-in shell (a stand-in cmake builds nothing), the clock file's removal after a real program
 # wrote it, an install into a prefix of this test removed by its manifest. The Debian packages'
 # removal is not run (it would change the machine): their names are checked against the build's.
@@ -14,6 +14,7 @@ shown=$(sed -n 's/^    \(.*[^ ]\) *$/\1/p' "$README" | sed 's/  *# .*$//')
 checked=(
   './start'
   './start FOLDER'
+  './test'
   'rm -rf demo && ./start'
   'rm -rf ~/.local/state/talvero'
   "sudo xargs -d '\\n' rm -f < build/install_manifest.txt"
@@ -64,6 +65,10 @@ remove="xargs -d '\\n' rm -f < build/install_manifest.txt"
 [ "$(id -u)" -eq 0 ] || remove="sudo -n $remove"
 (cd "$WORK/checkout" && bash -c "$remove") || fail "the removal by the manifest failed"
 [ -z "$(find "$prefix" ! -type d)" ] || fail "files are left: $(find "$prefix" ! -type d)"
+
+# ./test is what the continuous integration runs (running it here would run this check again).
+grep -qx 'exec ./test' "$SOURCE/.ci/run" || fail "the CI does not run ./test"
+[ -x "$SOURCE/test" ] || fail "./test is not there to run"
 
 # The Debian packages are called what the README removes.
 grep -qx 'set(CPACK_DEBIAN_TALVERO_PACKAGE_NAME talvero)' "$SOURCE/cmake/packaging.cmake" ||
