@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The README check: every command the README shows (its indented lines, and the manual pages it
 # names) is in the table below, and each is run here the way the README says (./test, which the CI
-# runs, is only found there), in folders of this test's own: ./start against a copy of itself whose build folder holds the built demo tool and a
-# stand-in shell (a stand-in cmake builds nothing), the clock file's removal after a real program
-# wrote it, an install into a prefix of this test removed by its manifest. The Debian packages'
+# runs, is only found there), in folders of this test's own: ./start against a copy of itself
+# whose build folder holds the built demo tool and a stand-in shell (a stand-in cmake builds
+# nothing), the clock file's removal after a real program wrote it, an install into a prefix of
+# this test removed by its manifest. The Debian packages'
 # removal is not run (it would change the machine): their names are checked against the build's.
 source "$(dirname "$0")/start_common.bash" "$@"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
