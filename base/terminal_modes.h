@@ -19,6 +19,22 @@ inline constexpr std::string_view kInputModesReset =
     "\x0f\x1b(B\x1b[4l\x1b[?1l\x1b>"
     "\x1b[?9l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1004l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
     "\x1b[?2004l";
+// The Meta and Alt key modes (metaSendsEscape, altSendsEscape) kept and put back, each mode in a
+// sequence of its own: some terminals ignore a save or restore that names two.
+inline constexpr std::string_view kKeyModesSave = "\x1b[?1036s\x1b[?1039s";
+inline constexpr std::string_view kKeyModesBack = "\x1b[?1036r\x1b[?1039r";
+// The cursor's shape as the user chose it, in the terminals where shape 0 means that (VTE); in
+// xterm it is a blinking block.
+inline constexpr std::string_view kCursorShapeDefault = "\x1b[0 q";
+// The terminal's 16 colours as configured, when those found are not known: one colour a sequence,
+// as some terminals reset only the first named, or none where none is.
+inline constexpr std::string_view kPaletteReset =
+    "\x1b]104;0\a\x1b]104;1\a\x1b]104;2\a\x1b]104;3\a\x1b]104;4\a\x1b]104;5\a\x1b]104;6\a"
+    "\x1b]104;7\a\x1b]104;8\a\x1b]104;9\a\x1b]104;10\a\x1b]104;11\a\x1b]104;12\a"
+    "\x1b]104;13\a\x1b]104;14\a\x1b]104;15\a";
+// The Linux console's own bell (its default pitch and duration) and its own palette back.
+inline constexpr std::string_view kLinuxConsoleBellReset = "\x1b[10]\x1b[11]";
+inline constexpr std::string_view kLinuxConsolePaletteReset = "\x1b]R";
 
 // The parts one after the other, as one constant.
 template <const std::string_view&... parts>

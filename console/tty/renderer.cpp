@@ -485,7 +485,10 @@ std::string Renderer::startBytes() const {
   s += caps_.keypadOn;
   if (!caps_.utf8 && !caps_.lineDrawingOn.empty()) s += caps_.lineDrawingEnable;
   // The terminal's own values are saved first (XTSAVE), to be put back at the end.
-  if (caps_.metaSendsEscape) s += "\x1b[?1036;1039s\x1b[?1036;1039h";
+  if (caps_.metaSendsEscape) {
+    s += kKeyModesSave;
+    s += "\x1b[?1036h\x1b[?1039h";
+  }
   if (caps_.linuxConsoleBell) s += "\x1b[10;800]\x1b[11;220]";
   if (caps_.linuxConsolePalette) s += PaletteProbe::linuxConsolePaletteBytes();
   return s;
@@ -497,10 +500,12 @@ std::string Renderer::endBytes() const {
   if (caps_.synchronizedOutput) s += "\x1b[?2026l";
   s += kTextModesReset;
   // Off first, for a terminal that has the modes but cannot put saved values back.
-  if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
-  // Without a number the console takes its default pitch and duration again.
-  if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
-  if (caps_.linuxConsolePalette) s += PaletteProbe::kLinuxConsoleReset;
+  if (caps_.metaSendsEscape) {
+    s += "\x1b[?1036l\x1b[?1039l";
+    s += kKeyModesBack;
+  }
+  if (caps_.linuxConsoleBell) s += kLinuxConsoleBellReset;
+  if (caps_.linuxConsolePalette) s += kLinuxConsolePaletteReset;
   s += paletteRestore_;
   s += caps_.keypadOff;
   if (caps_.cursorShape) s += caps_.cursorShapeEnd;
