@@ -121,6 +121,9 @@ class Console {
   void addEndHook(Action hook) { endHooks_.push_back(std::move(hook)); }
   // Waits `ms` milliseconds without a check point; keystrokes are still recorded as they come.
   void pause(int ms);
+  // Waits up to `ms` milliseconds, without a check point, for the next key. When it is the single
+  // character `c` it is taken (true); any other key stays to be read, and the wait ends with it.
+  bool takeKeyWithin(char c, int ms);
   // Makes the terminal show what has been drawn, before a step that can take time or not come
   // back (a file opened or written, a pause, a beep, the end); nothing is sent when it shows it.
   void showScreen() { terminal_.present(image_); }
