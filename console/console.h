@@ -106,6 +106,9 @@ class Console {
   // unwinding to runProgram. A program's ordinary end returns from its run instead: the first
   // exception of a statically linked program sorts the unwind tables of the whole binary.
   [[noreturn]] void endProgram();
+  // Ends the program as the unhandled-failure report does (exit status 1), after the program has
+  // said what went wrong in its own words.
+  [[noreturn]] void endProgramAfterFailure();
   bool handlerRunning() const { return handlerRunning_; }
   // True once the unhandled-failure report has ended the program.
   bool endedByFailure() const { return endedByFailure_; }
