@@ -13,7 +13,7 @@ struct HelpText {
   std::string_view text;
 };
 
-constexpr std::array<HelpText, 30> kHelp{{
+constexpr std::array<HelpText, 31> kHelp{{
     {"BREAK", "Shows or sets BREAK (kept, changes nothing here).\r\n\r\nBREAK [ON | OFF]\r\n"},
     {"CALL", "Runs a batch file and goes on after it.\r\n\r\nCALL [path]name [parameters]\r\n"},
     {"CD", "Shows or changes the current folder.\r\n\r\nCD [path]    CHDIR [path]\r\nCD ..        the folder above\r\n"},
@@ -21,6 +21,12 @@ constexpr std::array<HelpText, 30> kHelp{{
     {"COPY", "Copies files, or joins them into one.\r\n\r\nCOPY [/A | /B] source [destination]\r\n"
              "COPY [/A | /B] a+b[+...] destination\r\n\r\n  /A  as text (up to the end-of-file byte)\r\n"
              "  /B  as bytes\r\n"},
+    {"COMMAND", "Starts a second command interpreter.\r\n\r\n"
+                "COMMAND [/C line | /K line]\r\n\r\n"
+                "  /C line  runs the line, then ends and goes back to the first\r\n"
+                "  /K line  runs the line, then reads lines until EXIT\r\n\r\n"
+                "Without /C it reads lines until EXIT. Its batch files, ECHO and output are\r\n"
+                "its own: the batch file that started it goes on with its next line.\r\n"},
     {"DATE", "Shows or sets the date.\r\n\r\nDATE [mm-dd-yy]\r\n"},
     {"DEL", "Deletes files.\r\n\r\nDEL [path]name    ERASE [path]name\r\n\r\n"
             "Wildcards * and ? allowed; *.* asks first.\r\n"},

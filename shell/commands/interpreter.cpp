@@ -62,8 +62,16 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
 }
 
 void Interpreter::message(std::string_view text) {
-  terminal_.write(text);
-  terminal_.finish();
+  console_->write(text);
+  console_->finish();
+}
+
+void Interpreter::writeBlankLine() {
+  if (console_ == &terminal_) {
+    host_.write("\n");
+  } else {
+    console_->write("\r\n");
+  }
 }
 
 void Interpreter::setVariable(std::string_view name, std::string_view value) {
@@ -79,7 +87,7 @@ std::string Interpreter::promptText() {
 }
 
 void Interpreter::writePromptLine(std::string_view line) {
-  if (blankPending_) host_.write("\n");
+  if (blankPending_) writeBlankLine();
   blankPending_ = false;
   message(promptText() + std::string(line) + "\r\n");
 }
@@ -101,14 +109,14 @@ bool Interpreter::runTypedLine(std::string_view line) {
 void Interpreter::interact() {
   for (;;) {
     if (echo_) {
-      if (blankPending_) host_.write("\n");
+      if (blankPending_) writeBlankLine();
       blankPending_ = false;
       message(promptText());
     }
-    const auto line = keyboard_.readLine();
+    const auto line = keys_->readLine();
     if (!line) {
-      host_.write("\n");
-      if (keyboard_.interrupted()) continue;
+      writeBlankLine();
+      if (keys_->interrupted()) continue;
       return;
     }
     // An empty line follows each command when the next prompt shows, as on DOS.
@@ -264,10 +272,13 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
       toNext = next.get();
       output = std::move(next);
     }
-    Output& out = output ? *output : terminal_;
-    Input& in = input ? *input : keyboard_;
+    Output& out = output ? *output : *console_;
+    Input& in = input ? *input : *keys_;
     const Flow flow = run(lookups[i], stage.text, {out, in});
-    if (const std::string_view failure = out.end(); !failure.empty()) {
+    // The line's own file or pipe ends here; the console (a second interpreter's file too) stays.
+    if (!output) out.finish();
+    if (const std::string_view failure = output ? output->end() : std::string_view();
+        !failure.empty()) {
       message(failure);
       fail();
       return flow;
@@ -333,12 +344,8 @@ Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
   if (command.name.empty() && trimBlanks(command.rest).empty()) return is(Lookup::Kind::nothing);
   if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::Kind::own);
   if (isThisShell(command.name)) {
-    // COMMAND /C line runs the line here, as a second command interpreter would.
-    const std::string_view line = trimBlanks(command.rest);
-    if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
-      found.rest = std::string(line.substr(2));
-      return is(Lookup::Kind::thisShell);
-    }
+    found.rest = command.rest;
+    return is(Lookup::Kind::thisShell);
   }
   if (isDriveName(command.name))
     return is(trimBlanks(command.rest).empty() ? Lookup::Kind::drive : Lookup::Kind::bad);
@@ -378,7 +385,7 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
         return Flow::next;
       }
       return lookup.entry->run(*this, {command.name, lookup.rest, io});
-    case Lookup::Kind::thisShell: return runCommand(lookup.rest, io);
+    case Lookup::Kind::thisShell: return runSecondShell(lookup.rest, io);
     case Lookup::Kind::drive: return runDrive(*this, {command.name, command.rest, io});
     case Lookup::Kind::program: {
       if (!isExecutableFile(lookup.file)) break;
@@ -407,6 +414,80 @@ Flow Interpreter::startBatch(const fs::path& file, std::vector<std::string> para
     frames_.back() = {file, 0, std::move(parameters)};
   }
   return Flow::chained;
+}
+
+Flow Interpreter::runSecondShell(std::string_view arguments, CommandIo io) {
+  // COMMAND [path] [device] [/E:nnnnn] [/P] [/C line | /K line]: the line is all after /C or /K.
+  std::string_view line;
+  bool stays = true;  // no /C: the second interpreter reads lines until EXIT
+  for (std::size_t i = 0; i < arguments.size();) {
+    if (isBlank(arguments[i])) {
+      ++i;
+      continue;
+    }
+    if (arguments[i] != '/') {  // where COMMAND.COM is, or a device: nothing to do here
+      while (i < arguments.size() && !isBlank(arguments[i]) && arguments[i] != '/') ++i;
+      continue;
+    }
+    const char s = i + 1 < arguments.size() ? upperAscii(arguments.substr(i + 1, 1))[0] : '\0';
+    if (s == '?') {
+      io.out.write(std::string(helpOf("COMMAND")));
+      return Flow::next;
+    }
+    if (s == 'C' || s == 'K') {
+      line = trimBlanks(arguments.substr(i + 2));
+      stays = s == 'K';
+      break;
+    }
+    if (s == 'E' || s == 'P' || s == 'Y') {  // the environment's size, permanent, step by step
+      while (i < arguments.size() && !isBlank(arguments[i])) {
+        ++i;
+        if (i < arguments.size() && arguments[i] == '/') break;
+      }
+      continue;
+    }
+    message("Invalid switch - " + std::string(arguments.substr(i, 2)) + "\r\n");
+    fail();
+    return Flow::next;
+  }
+  if (secondShells_ >= kDeepestCall) {
+    message("Insufficient memory\r\n");
+    fail();
+    return Flow::next;
+  }
+  // The caller's batch files, ECHO and FOR wait until the second interpreter ends.
+  std::vector<BatchFrame> callers;
+  callers.swap(frames_);
+  const bool echo = echo_, echoBefore = echoBefore_, inFor = inFor_, blank = blankPending_;
+  Output* const console = console_;
+  Input* const keys = keys_;
+  console_ = &io.out;
+  keys_ = &io.in;
+  echo_ = true;
+  inFor_ = false;
+  blankPending_ = false;
+  ++secondShells_;
+  Flow flow = Flow::next;
+  if (!stays) {
+    flow = runLine(line);
+    if (flow != Flow::exit && !frames_.empty()) flow = runFrames(0);
+  } else {
+    if (line.empty()) message("\r\n" + versionText() + "\r\n\r\n");
+    if (!line.empty()) flow = runLine(line);
+    if (flow != Flow::exit && !frames_.empty()) flow = runFrames(0);
+    if (flow != Flow::exit) interact();
+  }
+  --secondShells_;
+  console_->finish();
+  console_ = console;
+  keys_ = keys;
+  frames_.swap(callers);
+  echo_ = echo;
+  echoBefore_ = echoBefore;
+  inFor_ = inFor;
+  blankPending_ = blank;
+  // EXIT ends the second interpreter only.
+  return flow == Flow::interrupted ? Flow::interrupted : Flow::next;
 }
 
 Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> parameters) {

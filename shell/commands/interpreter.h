@@ -9,6 +9,10 @@
 // without CALL takes the place of the one that started it, so PROCESSI's last line MENU starts
 // MENU.BAT afresh and nothing piles up however long the cycle runs. A program's end goes on with
 // the next line whatever its exit status.
+//
+// COMMAND /C line (and %COMSPEC% /C) runs the line in a second command interpreter: a batch file
+// it starts has a batch stack and ECHO state of their own, its output goes where the COMMAND
+// line's goes, and the caller goes on with its next line when it ends.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -121,6 +125,10 @@ class Interpreter {
   Lookup lookUp(std::string_view text);
   Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
+  // COMMAND [/C line | /K line | /?]: a second command interpreter on the line's input and output.
+  Flow runSecondShell(std::string_view arguments, CommandIo io);
+  // The empty line DOS shows before a prompt after a command's output.
+  void writeBlankLine();
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
   Flow runFrames(std::size_t depth);
   bool askTerminateBatch();
@@ -133,6 +141,11 @@ class Interpreter {
   std::vector<BatchFrame> frames_;
   TerminalOutput terminal_;
   TerminalInput keyboard_;
+  // Where commands write and read when the line names nothing else: the terminal, or the input
+  // and output of the COMMAND line a second interpreter runs for.
+  Output* console_ = &terminal_;
+  Input* keys_ = &keyboard_;
+  std::size_t secondShells_ = 0;  // second interpreters running, one within the other
   bool utf8_;
   bool echo_ = true;
   bool echoBefore_ = true;  // ECHO before the outermost batch file started

@@ -281,5 +281,45 @@ TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
   EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
+// COMMAND /C runs a batch file in a second interpreter: the caller goes on with its next line, its
+// ECHO state stays its own, and the COMMAND line's redirection takes everything the second one
+// writes. EXIT ends only the second interpreter; one that starts itself stops at a depth.
+TEST_F(BatchLanguageTest, CommandSlashCRunsASecondInterpreterAndComesBack) {
+  drive.put("CALLER.BAT",
+            "@ECHO OFF\r\nCOMMAND /C SUB first\r\nECHO after command >> OUT.TXT\r\n"
+            "%COMSPEC% /c SUB second\r\nECHO after comspec >> OUT.TXT\r\n"
+            "COMMAND /C SUB third>LOG.TXT\r\ncommand.com /C EXIT\r\nECHO > STATE.TXT\r\n"
+            "COMMAND /C NOSUCH\r\nECHO last >> OUT.TXT\r\n");
+  drive.put("SUB.BAT", "@ECHO ON\r\n@ECHO in sub %1 >> OUT.TXT\r\n@ECHO to log %1\r\n"
+                       "@DIR /B NOSUCH.*\r\n");
+  ASSERT_TRUE(shell.runTypedLine("CALLER"));
+  EXPECT_EQ(read("OUT.TXT"),
+            "in sub first\r\nafter command\r\nin sub second\r\nafter comspec\r\n"
+            "in sub third\r\nlast\r\n");
+  EXPECT_EQ(read("LOG.TXT"), "to log third\r\nFile not found\r\n");
+  EXPECT_EQ(read("STATE.TXT"), "ECHO is off\r\n");
+  EXPECT_EQ(host.screen,
+            "to log first\nFile not found\nto log second\nFile not found\n"
+            "Bad command or file name\n");
+  EXPECT_TRUE(shell.echoOn());  // the prompt's ECHO came back after the caller ended
+
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COMMAND /? > HELP.TXT"));
+  EXPECT_EQ(read("HELP.TXT"), std::string(helpOf("COMMAND")));
+  ASSERT_TRUE(shell.runTypedLine("COMMAND /X"));
+  EXPECT_EQ(host.screen, "Invalid switch - /X\n");
+  drive.put("SELF.BAT", "@COMMAND /C SELF\r\n");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("SELF"));
+  EXPECT_EQ(host.screen, "Insufficient memory\n");
+  // Without /C the second interpreter reads lines until EXIT, then the first goes on.
+  host.type("ECHO inside");
+  host.type("EXIT");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COMMAND"));
+  EXPECT_NE(host.screen.find("C>ECHO inside\ninside\n"), std::string::npos);
+  EXPECT_TRUE(shell.runTypedLine("ECHO still here"));
+}
+
 }  // namespace
 }  // namespace talvero::shell
