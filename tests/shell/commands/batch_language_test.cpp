@@ -7,7 +7,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 #include "shell/commands/interpreter.h"
 #include "support/temp_folder.h"
 #include "tests/shell/fake_host.h"
@@ -79,6 +79,30 @@ TEST_F(BatchLanguageTest, CopyToAFolderThatIsNoFolderOfTheDriveCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(drive.path().parent_path() / "NEW.TXT"));
   ASSERT_TRUE(shell.runTypedLine("COPY SRC.TXT SUB\\NEW.TXT"));
   EXPECT_EQ(read("SUB/NEW.TXT"), "src\r\n");
+}
+
+// COPY reads its arguments as every command does: DOS's separators (an "=" too) between words,
+// "+" joining sources with or without blanks around it, a switch right after a name.
+TEST_F(BatchLanguageTest, CopyTakesItsArgumentsAtDosSeparators) {
+  drive.put("A.TXT", "a\r\n");
+  drive.put("B.TXT", "b\r\n");
+  for (const char* line : {"COPY A.TXT=C.TXT", "COPY A.TXT,C.TXT", "COPY A.TXT;C.TXT/B"}) {
+    std::filesystem::remove(drive / "C.TXT");
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "        1 file(s) copied\n") << line;
+    EXPECT_EQ(read("C.TXT"), "a\r\n") << line;
+  }
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT + B.TXT J.TXT"));
+  EXPECT_EQ(host.screen, "A.TXT\nB.TXT\n        1 file(s) copied\n");
+  EXPECT_EQ(read("J.TXT"), "a\r\nb\r\n\x1a");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COPY /Q A.TXT D.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT D.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("COPY"));
+  EXPECT_EQ(host.screen, "Invalid switch - /Q\nToo many parameters\nRequired parameter missing\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "D.TXT"));
 }
 
 TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage437) {
