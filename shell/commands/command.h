@@ -5,6 +5,7 @@
 // goes and its input comes from, the drive, the environment, the session's settings, the batch
 // files running, the host's keyboard, screen and clock, and the interpreter only for its messages
 // and for running further commands.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -126,6 +127,7 @@ struct CommandEntry {
   Reading reading = Reading::text;
   std::string_view switches{};  // words: the letters of the switches it knows
   std::size_t fewest = 0;       // words: fewer are answered "Required parameter missing"
+  std::size_t most = SIZE_MAX;  // words: more are answered "Too many parameters"
 };
 
 }  // namespace talvero::shell

@@ -205,6 +205,44 @@ TEST_F(BatchLanguageTest, DelOfAllFilesAsksFirst) {
             "All files in directory will be deleted!\nAre you sure (Y/N)?Y\n");
 }
 
+// Any pattern that stands for every name asks as *.* does; one that leaves a name out does not.
+TEST_F(BatchLanguageTest, DelAsksForEveryPatternThatMatchesEveryName) {
+  for (const char* pattern : {"*.*", "????????.???", "*.???", "?*.*", "*", "*.?*"}) {
+    drive.put("A.TXT", "a");
+    host.screen.clear();
+    host.type("N");
+    ASSERT_TRUE(shell.runTypedLine(std::string("DEL ") + pattern));
+    EXPECT_EQ(host.screen, "All files in directory will be deleted!\nAre you sure (Y/N)?N\n")
+        << pattern;
+    EXPECT_TRUE(std::filesystem::exists(drive / "A.TXT")) << pattern;
+  }
+  for (const char* pattern : {"*.", "???????.???", "*.??", "A*.*"}) {
+    drive.put("A.TXT", "a");
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(std::string("DEL ") + pattern));
+    EXPECT_EQ(host.screen.find("Are you sure"), std::string::npos) << pattern;
+  }
+}
+
+// DEL, MD and RD take one name: with two they say so and do nothing.
+TEST_F(BatchLanguageTest, DelMdAndRdWithTwoNamesDoNothing) {
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
+  drive.makeFolder("ONE");
+  drive.makeFolder("TWO");
+  for (const char* line : {"DEL A.TXT B.TXT", "erase a.txt,b.txt", "DEL A.TXT;B.TXT", "MD NEW OTHER",
+                           "RD ONE TWO", "rmdir one=two"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "Too many parameters\n") << line;
+    EXPECT_EQ(shell.status(), 1) << line;
+  }
+  for (const char* name : {"A.TXT", "B.TXT", "ONE", "TWO"}) {
+    EXPECT_TRUE(std::filesystem::exists(drive / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive / "NEW"));
+}
+
 TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
   drive.put("readme.txt", "hello\r\n");
   drive.put("B", std::string(1234, 'x'));
