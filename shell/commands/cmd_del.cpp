@@ -1,12 +1,10 @@
-// DEL and ERASE name: removes files of the drive (wildcards allowed); for all the files of a
-// folder it asks "Are you sure (Y/N)?" first.
+// DEL and ERASE name: removes files of the drive (wildcards allowed); for a folder, or a pattern
+// that matches every name (*.*, ????????.???, *.??? ...), it asks "Are you sure (Y/N)?" first.
 #include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
 namespace {
-
-bool wholeFolder(std::string_view pattern) { return pattern == "*.*" || pattern == "*"; }
 
 // Y or N, with Enter, from the command's input; no (N) at the end of it.
 bool confirmed(CommandContext& call) {
@@ -34,7 +32,7 @@ Flow run(CommandContext& call) {
     call.refuse(dos_message::kFileNotFound);
     return Flow::next;
   }
-  if (wholeFolder(*pattern) && !confirmed(call)) return Flow::next;
+  if (matchesEveryName(*pattern) && !confirmed(call)) return Flow::next;
   bool any = false;
   for (const auto& entry : drive.entries(*where, *pattern)) {
     if (entry.folder) continue;
@@ -44,7 +42,7 @@ Flow run(CommandContext& call) {
       call.refuse(dos_message::kAccessDenied);
     }
   }
-  if (!any && !wholeFolder(*pattern)) call.refuse(dos_message::kFileNotFound);
+  if (!any && !matchesEveryName(*pattern)) call.refuse(dos_message::kFileNotFound);
   return Flow::next;
 }
 
@@ -54,11 +52,13 @@ constinit const CommandEntry delCommand{
     .name = "DEL",
     .aliases = "ERASE",
     .help = "Deletes files.\r\n\r\nDEL [path]name    ERASE [path]name\r\n\r\n"
-            "Wildcards * and ? allowed; *.* asks first.\r\n",
+            "Wildcards * and ? allowed; a name that stands for every file (*.*)\r\n"
+            "asks first.\r\n",
     .run = run,
     .reading = Reading::words,
     .switches = "P",
     .fewest = 1,
+    .most = 1,
 };
 
 }  // namespace talvero::shell

@@ -23,6 +23,7 @@ constinit const CommandEntry mdCommand{
     .run = run,
     .reading = Reading::words,
     .fewest = 1,
+    .most = 1,
 };
 
 }  // namespace talvero::shell

@@ -27,6 +27,7 @@ constinit const CommandEntry rdCommand{
     .run = run,
     .reading = Reading::words,
     .fewest = 1,
+    .most = 1,
 };
 
 }  // namespace talvero::shell

@@ -5,6 +5,7 @@
 // goes and its input comes from, the drive, the environment, the session's settings, the batch
 // files running, the host's keyboard, screen and clock, and the interpreter only for its messages
 // and for running further commands.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -81,6 +82,9 @@ class CommandShell {
   virtual std::optional<std::filesystem::path> findBatch(std::string_view name) = 0;
   // Runs the batch file to its end (CALL).
   virtual Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) = 0;
+  // Runs the line in a second command interpreter on `io` (COMMAND): its batch files and ECHO are
+  // its own; `stays`: it then reads lines from `io.in` until EXIT.
+  virtual Flow runSecondShell(std::string_view line, bool stays, CommandIo io) = 0;
 };
 
 struct CommandContext {
@@ -123,6 +127,7 @@ struct CommandEntry {
   Reading reading = Reading::text;
   std::string_view switches{};  // words: the letters of the switches it knows
   std::size_t fewest = 0;       // words: fewer are answered "Required parameter missing"
+  std::size_t most = SIZE_MAX;  // words: more are answered "Too many parameters"
 };
 
 }  // namespace talvero::shell

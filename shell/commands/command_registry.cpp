@@ -78,6 +78,10 @@ Flow runEntry(const CommandEntry& entry, CommandContext& context) {
       context.refuse(dos_message::kRequiredParameter);
       return Flow::next;
     }
+    if (context.arguments.words.size() > entry.most) {
+      context.refuse(dos_message::kTooManyParameters);
+      return Flow::next;
+    }
   }
   return entry.run(context);
 }

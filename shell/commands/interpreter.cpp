@@ -63,8 +63,16 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
 }
 
 void Interpreter::message(std::string_view text) {
-  terminal_.write(text);
-  terminal_.finish();
+  console_->write(text);
+  console_->finish();
+}
+
+void Interpreter::writeBlankLine() {
+  if (console_ == &terminal_) {
+    host_.write("\n");
+  } else {
+    console_->write("\r\n");
+  }
 }
 
 std::string Interpreter::promptText() {
@@ -74,7 +82,7 @@ std::string Interpreter::promptText() {
 }
 
 void Interpreter::writePromptLine(std::string_view line) {
-  if (blankPending_) host_.write("\n");
+  if (blankPending_) writeBlankLine();
   blankPending_ = false;
   message(promptText() + std::string(line) + "\r\n");
 }
@@ -96,14 +104,14 @@ bool Interpreter::runTypedLine(std::string_view line) {
 void Interpreter::interact() {
   for (;;) {
     if (state_.echo) {
-      if (blankPending_) host_.write("\n");
+      if (blankPending_) writeBlankLine();
       blankPending_ = false;
       message(promptText());
     }
-    const auto line = keyboard_.readLine();
+    const auto line = keys_->readLine();
     if (!line) {
-      host_.write("\n");
-      if (keyboard_.interrupted()) continue;
+      writeBlankLine();
+      if (keys_->interrupted()) continue;
       return;
     }
     // An empty line follows each command when the next prompt shows, as on DOS.
@@ -259,10 +267,13 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
       toNext = next.get();
       output = std::move(next);
     }
-    Output& out = output ? *output : terminal_;
-    Input& in = input ? *input : keyboard_;
+    Output& out = output ? *output : *console_;
+    Input& in = input ? *input : *keys_;
     const Flow flow = run(lookups[i], stage.text, {out, in});
-    if (const std::string_view failure = out.end(); !failure.empty()) {
+    // The line's own file or pipe ends here; the console (a second interpreter's file too) stays.
+    if (!output) out.finish();
+    if (const std::string_view failure = output ? output->end() : std::string_view();
+        !failure.empty()) {
       message(failure);
       fail();
       return flow;
@@ -326,15 +337,13 @@ Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
     return found;
   };
   if (command.name.empty() && trimBlanks(command.rest).empty()) return is(Lookup::Kind::nothing);
-  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::Kind::own);
+  // COMMAND.COM and COMSPEC's C:\COMMAND.COM are COMMAND, the second interpreter.
   if (isThisShell(command.name)) {
-    // COMMAND /C line runs the line here, as a second command interpreter would.
-    const std::string_view line = trimBlanks(command.rest);
-    if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
-      found.rest = std::string(line.substr(2));
-      return is(Lookup::Kind::thisShell);
-    }
+    found.entry = &commandCommand;
+    found.rest = command.rest;
+    return is(Lookup::Kind::own);
   }
+  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::Kind::own);
   if (isDriveName(command.name))
     return is(trimBlanks(command.rest).empty() ? Lookup::Kind::drive : Lookup::Kind::bad);
   if (const Program program = matchProgram(command.name); program != Program::none) {
@@ -371,7 +380,6 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
                              state_, batches_, host_, *this};
       return runEntry(*lookup.entry, context);
     }
-    case Lookup::Kind::thisShell: return runCommand(lookup.rest, io);
     case Lookup::Kind::drive:
       // C: is the one drive; any other letter is none.
       if (upperAscii(command.name[0]) != 'C') {
@@ -406,6 +414,44 @@ Flow Interpreter::startBatch(const fs::path& file, std::vector<std::string> para
     batches_.frames().back() = {file, 0, std::move(parameters)};
   }
   return Flow::chained;
+}
+
+Flow Interpreter::runSecondShell(std::string_view line, bool stays, CommandIo io) {
+  if (secondShells_ >= kDeepestCall) {
+    message(dos_message::kInsufficientMemory);
+    fail();
+    return Flow::next;
+  }
+  // The caller's batch files, ECHO and FOR wait until the second interpreter ends.
+  std::vector<BatchFrame> callers;
+  callers.swap(batches_.frames());
+  const ShellState caller = state_;
+  const bool echoBefore = echoBefore_, blank = blankPending_;
+  Output* const console = console_;
+  Input* const keys = keys_;
+  console_ = &io.out;
+  keys_ = &io.in;
+  state_.echo = true;
+  state_.inFor = false;
+  blankPending_ = false;
+  ++secondShells_;
+  Flow flow = Flow::next;
+  if (stays && line.empty()) message("\r\n" + versionText() + "\r\n\r\n");
+  if (!line.empty()) flow = runLine(line);
+  if (flow != Flow::exit && !batches_.frames().empty()) flow = runFrames(0);
+  if (stays && flow != Flow::exit) interact();
+  --secondShells_;
+  console_->finish();
+  console_ = console;
+  keys_ = keys;
+  batches_.frames().swap(callers);
+  // What the second one set (ERRORLEVEL, BREAK, VERIFY) stays; ECHO and FOR are the caller's.
+  state_.echo = caller.echo;
+  state_.inFor = caller.inFor;
+  echoBefore_ = echoBefore;
+  blankPending_ = blank;
+  // EXIT ends the second interpreter only.
+  return flow == Flow::interrupted ? Flow::interrupted : Flow::next;
 }
 
 Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> parameters) {

@@ -9,6 +9,10 @@
 // without CALL takes the place of the one that started it, so PROCESSI's last line MENU starts
 // MENU.BAT afresh and nothing piles up however long the cycle runs. A program's end goes on with
 // the next line whatever its exit status.
+//
+// COMMAND /C line (and %COMSPEC% /C) runs the line in a second command interpreter: a batch file
+// it starts has a batch stack and ECHO state of their own, its output goes where the COMMAND
+// line's goes, and the caller goes on with its next line when it ends.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -52,6 +56,7 @@ class Interpreter final : private CommandShell {
   Flow runCommand(std::string_view text, CommandIo io) override;
   std::optional<std::filesystem::path> findBatch(std::string_view name) override;
   Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) override;
+  Flow runSecondShell(std::string_view line, bool stays, CommandIo io) override;
 
   Flow runLine(std::string_view line);
   Flow runPipeline(const std::vector<Stage>& stages, std::string_view line);
@@ -60,15 +65,17 @@ class Interpreter final : private CommandShell {
   Flow runPipedHost(std::string_view text, CommandIo io);
   // What a command's name stands for, looked up once, in the order above.
   struct Lookup {
-    enum class Kind { nothing, own, thisShell, drive, program, batch, host, bad } kind = Kind::bad;
+    enum class Kind { nothing, own, drive, program, batch, host, bad } kind = Kind::bad;
     CommandLine command;
     const CommandEntry* entry = nullptr;  // own
-    std::string rest;                     // own: the text after the name; thisShell: the line
+    std::string rest;                     // own: the text after the name
     std::filesystem::path file;           // program, batch
   };
   Lookup lookUp(std::string_view text);
   Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
+  // The empty line DOS shows before a prompt after a command's output.
+  void writeBlankLine();
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
   Flow runFrames(std::size_t depth);
   bool askTerminateBatch();
@@ -83,6 +90,11 @@ class Interpreter final : private CommandShell {
   BatchStack batches_;
   TerminalOutput terminal_;
   TerminalInput keyboard_;
+  // Where commands write and read when the line names nothing else: the terminal, or the input
+  // and output of the COMMAND line a second interpreter runs for.
+  Output* console_ = &terminal_;
+  Input* keys_ = &keyboard_;
+  std::size_t secondShells_ = 0;  // second interpreters running, one within the other
   bool utf8_;
   ShellState state_;
   bool echoBefore_ = true;  // ECHO before the outermost batch file started

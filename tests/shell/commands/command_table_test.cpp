@@ -75,7 +75,7 @@ TEST(CommandTable, EveryEntryIsWholeAndItsHelpFitsAScreen) {
         << entry->name << ": switches and words are read only for a command that takes words";
   }
   // The commands DOS has, every one in the table.
-  for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COPY", "DATE", "DEL", "DIR",
+  for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COMMAND", "COPY", "DATE", "DEL", "DIR",
                            "ECHO", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
                            "MD", "MKDIR", "MORE", "PATH", "PAUSE", "PROMPT", "RD", "REM", "REN",
                            "RENAME", "RMDIR", "SET", "SHIFT", "TIME", "TYPE", "VER", "VERIFY", "VOL"}) {
