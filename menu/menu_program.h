@@ -12,7 +12,10 @@
 
 namespace talvero {
 
-// The selection batch file, which MENU.BAT runs after the program.
+// The selection batch file, which MENU.BAT runs after the program. It is written and emptied
+// without syncs (a file of commands, OnWriteFailure::holdNothing): the program empties it at every
+// start, before MENU.BAT's next line runs it, so after a power loss whatever it holds, old, new or
+// nothing, never runs. The menu data file and the setup program's batch files keep every sync.
 inline constexpr std::string_view kSelectionBatch = "PROCESSI.BAT";
 
 // Empties PROCESSI.BAT before the program has a terminal, so that one that cannot start leaves no
