@@ -20,8 +20,10 @@
 
 namespace talvero::shell {
 
+// The Meta and Alt key modes as kKeepKeyModes kept them.
+inline constexpr std::string_view kKeyModesBack = kMetaKeyModesRestore;
 // The display modes a prompt needs, written after every program: the terminal's reset, and the
-// Meta and Alt key modes as they were when the shell started (it keeps them, kKeyModesSave).
+// Meta and Alt key modes as they were.
 inline constexpr std::string_view kPromptModes =
     JoinedSequence<kCancelSequence, kTextModesReset, kInputModesReset, kKeyModesBack,
                    kCursorShown>::value;
@@ -32,6 +34,8 @@ inline constexpr std::string_view kKilledProgramColours =
     JoinedSequence<kCancelSequence, kPaletteReset>::value;
 inline constexpr std::string_view kKilledProgramModesLinux =
     JoinedSequence<kCancelSequence, kLinuxConsolePaletteReset, kLinuxConsoleBellReset>::value;
+// Written once at the start: the terminal keeps its metaSendsEscape and altSendsEscape modes.
+inline constexpr std::string_view kKeepKeyModes = kMetaKeyModesSave;
 
 // How a program the shell waited for ended.
 struct ChildEnd {

@@ -309,7 +309,7 @@ TEST(PosixHostTerminalTest, MetaKeyModesAreKeptAtTheStartAndPutBackAfterEachProg
   });
   ASSERT_EQ(session.finish(), 0);
   const std::string& out = session.output();
-  EXPECT_EQ(out.find(kKeyModesSave), 0u);
+  EXPECT_EQ(out.find(kKeepKeyModes), 0u);
   const auto one = out.find("one");
   const auto two = out.find("two");
   ASSERT_NE(two, std::string::npos);
