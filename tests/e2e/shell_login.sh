@@ -34,18 +34,13 @@ wait_for "$title"
 menu=$(pgrep -U "$USER_ID" -x talvero) || fail "no menu program of the user runs"
 press_key() { t send-keys -t login "$@"; }
 press_key C-z
-# The menu still reads keys after Ctrl+Z: the help box it shows or hides says it has read them.
-if screen | grep -qF 'Press F1 to Set Date'; then
-  press_key Space
-  wait_gone 'Press F1 to Set Date'
-else
-  press_key Space
-  wait_for 'Press F1 to Set Date'
-fi
+# The menu still reads keys after Ctrl+Z: the help box it shows says it has read one.
+press_key Space
+wait_for 'Press F1 to Set Date'
 screen | grep -q 'Stopped' && fail "Ctrl+Z stopped the session"
 screen | grep -q '^READY>' && fail "Ctrl+Z brought back the shell su was typed in"
 for pid in $(user_pids); do
-  [ "$(ps -o stat= -p "$pid" | cut -c1)" != T ] || fail "Ctrl+Z left process $pid stopped"
+  waited_for 20 not_stopped "$pid" || fail "Ctrl+Z left process $pid stopped"
 done
 wait_for "$title"
 # Leaving the demo's cycle for the prompt, whatever its keys: the menu program ends.

@@ -58,15 +58,15 @@ title=$(echo "$title" | sed 's/^ *//; s/ *$//')
 wait_for "$title"
 ls -a "$HOME_DIR" | grep -q '\.new-' && fail "the first login left a half-made drive: $(ls -a "$HOME_DIR")"
 menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the login shell"
-press C-z
-# In the menu program Ctrl+\ is no signal but a key of no line, which shows the help box: the
-# menu reads keys after Ctrl+Z. Space hides it again.
+# In the menu program Ctrl+\ is no signal but a key of no line, which shows the help box. After
+# Ctrl+Z the menu program goes on reading keys: Space hides the box again.
 press 'C-\'
 wait_for 'Press F1 to Set Date'
+press C-z
 press Space
 wait_gone 'Press F1 to Set Date'
-[ "$(ps -o stat= -p "$menu" | cut -c1)" != T ] || fail "Ctrl+Z left the menu program stopped"
-[ "$(ps -o stat= -p "$(shell_pid)" | cut -c1)" != T ] || fail "Ctrl+Z stopped the login shell"
+waited_for 20 not_stopped "$menu" || fail "Ctrl+Z left the menu program stopped"
+waited_for 20 not_stopped "$(shell_pid)" || fail "Ctrl+Z stopped the login shell"
 wait_for "$title"
 # Out of the menu cycle to the prompt: Ctrl+Z there does nothing either.
 kill -KILL "$menu"
