@@ -19,14 +19,14 @@
 namespace talvero::shell {
 
 // The Meta and Alt key modes as kKeepKeyModes kept them.
-inline constexpr std::string_view kKeyModesBack = "\x1b[?1036r\x1b[?1039r";
+inline constexpr std::string_view kKeyModesBack = kMetaKeyModesRestore;
 // The display modes a prompt needs, written after every program: the terminal's reset, and the
 // Meta and Alt key modes as they were.
 inline constexpr std::string_view kPromptModes =
     JoinedSequence<kCancelSequence, kTextModesReset, kInputModesReset, kKeyModesBack,
                    kCursorShown>::value;
 // Written once at the start: the terminal keeps its metaSendsEscape and altSendsEscape modes.
-inline constexpr std::string_view kKeepKeyModes = "\x1b[?1036s\x1b[?1039s";
+inline constexpr std::string_view kKeepKeyModes = kMetaKeyModesSave;
 
 // How a program the shell waited for ended.
 struct ChildEnd {
