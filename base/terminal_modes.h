@@ -36,11 +36,26 @@ inline constexpr std::string_view kCursorShown = "\x1b[?25h";
 inline constexpr std::string_view kHoldFrame = "\x1b[?2026h";
 inline constexpr std::string_view kShowFrame = "\x1b[?2026l";
 // Meta and Alt keys sending ESC before the key (metaSendsEscape 1036, altSendsEscape 1039), so
-// that Alt+letter is read as the PC's Alt key: saved, set, reset, and put back as saved.
-inline constexpr std::string_view kMetaKeyModesSave = "\x1b[?1036;1039s";
-inline constexpr std::string_view kMetaKeyModesOn = "\x1b[?1036;1039h";
-inline constexpr std::string_view kMetaKeyModesOff = "\x1b[?1036;1039l";
-inline constexpr std::string_view kMetaKeyModesRestore = "\x1b[?1036;1039r";
+// that Alt+letter is read as the PC's Alt key: saved, set, reset, and put back as saved. Each
+// mode in a sequence of its own: some terminals (VTE) ignore a save or restore that names two.
+inline constexpr std::string_view kMetaKeyModesSave = "\x1b[?1036s\x1b[?1039s";
+inline constexpr std::string_view kMetaKeyModesOn = "\x1b[?1036h\x1b[?1039h";
+inline constexpr std::string_view kMetaKeyModesOff = "\x1b[?1036l\x1b[?1039l";
+inline constexpr std::string_view kMetaKeyModesRestore = "\x1b[?1036r\x1b[?1039r";
+// The cursor's shape (DECSCUSR, "ESC [ n SP q"): 0 is the user's own in the terminals where it
+// means that (VTE); in xterm it is a blinking block.
+inline constexpr std::string_view kCursorShapeDefault = "\x1b[0 q";
+// The terminal's 16 colours as configured (OSC 104), when those found are not known: one colour a
+// sequence, as some terminals reset only the first named, or none where none is.
+inline constexpr std::string_view kPaletteReset =
+    "\x1b]104;0\a\x1b]104;1\a\x1b]104;2\a\x1b]104;3\a\x1b]104;4\a\x1b]104;5\a\x1b]104;6\a"
+    "\x1b]104;7\a\x1b]104;8\a\x1b]104;9\a\x1b]104;10\a\x1b]104;11\a\x1b]104;12\a"
+    "\x1b]104;13\a\x1b]104;14\a\x1b]104;15\a";
+// The Linux console's bell: the PC's 800 Hz for 0.22 s while a program runs, and without a
+// number its own pitch and duration again; its own palette back.
+inline constexpr std::string_view kLinuxConsolePcBell = "\x1b[10;800]\x1b[11;220]";
+inline constexpr std::string_view kLinuxConsoleBellReset = "\x1b[10]\x1b[11]";
+inline constexpr std::string_view kLinuxConsolePaletteReset = "\x1b]R";
 
 // CAN: ends an escape sequence that a crashed or killed program cut in half.
 inline constexpr std::string_view kCancelSequence = "\x18";

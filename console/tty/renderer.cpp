@@ -486,7 +486,7 @@ std::string Renderer::startBytes() const {
   if (!caps_.utf8 && !caps_.lineDrawingOn.empty()) s += caps_.lineDrawingEnable;
   // The terminal's own values are saved first (XTSAVE), to be put back at the end.
   if (caps_.metaSendsEscape) s += JoinedSequence<kMetaKeyModesSave, kMetaKeyModesOn>::value;
-  if (caps_.linuxConsoleBell) s += "\x1b[10;800]\x1b[11;220]";
+  if (caps_.linuxConsoleBell) s += kLinuxConsolePcBell;
   if (caps_.linuxConsolePalette) s += PaletteProbe::linuxConsolePaletteBytes();
   return s;
 }
@@ -498,9 +498,8 @@ std::string Renderer::endBytes() const {
   s += kTextModesReset;
   // Off first, for a terminal that has the modes but cannot put saved values back.
   if (caps_.metaSendsEscape) s += JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value;
-  // Without a number the console takes its default pitch and duration again.
-  if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
-  if (caps_.linuxConsolePalette) s += PaletteProbe::kLinuxConsoleReset;
+  if (caps_.linuxConsoleBell) s += kLinuxConsoleBellReset;
+  if (caps_.linuxConsolePalette) s += kLinuxConsolePaletteReset;
   s += paletteRestore_;
   s += caps_.keypadOff;
   if (caps_.cursorShape) s += caps_.cursorShapeEnd;

@@ -229,8 +229,9 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     return true;
   }
   putBack();
-  if (groups_.writesModes()) write(kPromptModes);
   const int status = end.status;
+  if (WIFSIGNALED(status)) write(groups_.killedProgramModes());
+  if (groups_.writesModes()) write(kPromptModes);
   lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
   const bool stopped = gSignals.interrupt != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
