@@ -83,9 +83,11 @@ class Interpreter {
   Flow runCommand(std::string_view text, CommandIo io);
   // Runs the batch file to its end (CALL).
   Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
-  // The batch file a name stands for: NAME.BAT in the current folder, a DOS path to one, or one
-  // in a folder of the PATH.
-  std::optional<std::filesystem::path> findBatch(std::string_view name);
+  // The DOS program or batch file a name stands for, found as DOS finds them: NAME.COM, NAME.EXE,
+  // NAME.BAT in the current folder (or the folder of a DOS path), then in each folder of the PATH.
+  std::optional<std::filesystem::path> findProgramFile(std::string_view name);
+  // How a DOS program of the drive is started: the drive, the current folder, the arguments.
+  DosProgram dosProgram(const std::filesystem::path& file, std::string_view arguments) const;
   // The running batch file, nullptr at the prompt.
   struct BatchFrame {
     std::filesystem::path file;
@@ -112,11 +114,11 @@ class Interpreter {
   Flow runPipedHost(std::string_view text, CommandIo io);
   // What a command's name stands for, looked up once, in the order above.
   struct Lookup {
-    enum class Kind { nothing, own, thisShell, drive, program, batch, host, bad } kind = Kind::bad;
+    enum class Kind { nothing, own, thisShell, drive, program, batch, dosProgram, host, bad } kind = Kind::bad;
     CommandLine command;
     const CommandEntry* entry = nullptr;  // own
     std::string rest;                     // own: the text after the name; thisShell: the line
-    std::filesystem::path file;           // program, batch
+    std::filesystem::path file;           // program, batch, dosProgram
   };
   Lookup lookUp(std::string_view text);
   Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
