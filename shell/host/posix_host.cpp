@@ -302,16 +302,16 @@ bool setTo(const char* variable, std::string_view value) {
 bool PosixHost::runDosProgram(const DosProgram& program) {
   lastStatus_ = 1;
   if (!limits_.dosPrograms) {
-    write("DOS programs are not available in this session\n");
+    write(dos_message::forLineMode(dos_message::kDosProgramsNotAvailable));
     return true;
   }
   const auto dosbox = findExecutable("dosbox", searchPath());
   if (!dosbox) {
-    write("DOS programs run in DOSBox, which is not installed: install the package dosbox\n");
+    write(dos_message::forLineMode(dos_message::kNoDosbox));
     return true;
   }
   if (!hasDisplay()) {
-    write("DOS programs need a display: DOSBox shows them in a window under X or Wayland\n");
+    write(dos_message::forLineMode(dos_message::kNoDisplay));
     return true;
   }
   const PrivateFolder own;
@@ -320,12 +320,12 @@ bool PosixHost::runDosProgram(const DosProgram& program) {
   const auto configuration = dosboxConfiguration(program.driveRoot, own.path(), screen);
   const auto batch = dosRunBatch(program);
   if (!batch || !configuration) {
-    write("Bad command or file name\n");
+    write(dos_message::forLineMode(dos_message::kBadCommand));
     return true;
   }
   if (own.path().empty() || !own.write(kDosRunBatch, *batch) ||
       !own.write(kDosConfiguration, *configuration)) {
-    write("DOS programs cannot run: no room for DOSBox's files\n");
+    write(dos_message::forLineMode(dos_message::kNoRoomForDosbox));
     return true;
   }
   // The administrator's configuration, where one is named, comes first: the run's own settings
@@ -359,7 +359,7 @@ bool PosixHost::runDosProgram(const DosProgram& program) {
     return false;
   }
   lastStatus_ = 1;
-  write("DOSBox could not run the DOS program\n");
+  write(dos_message::forLineMode(dos_message::kDosboxFailed));
   return true;
 }
 
