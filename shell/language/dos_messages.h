@@ -40,6 +40,7 @@ inline constexpr std::string_view kCannotRemoveFolder =
     "Invalid path, not directory,\r\nor directory not empty\r\n";
 inline constexpr std::string_view kDeleteAll =
     "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
+inline constexpr std::string_view kOverwrite = "Overwrite %1 (Yes/No/All)?";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.
