@@ -30,6 +30,23 @@ namespace {
 // records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
 tty::SignalRecord& gSignals = tty::TerminalSession::record();
 
+// The terminal while the shell itself reads (the prompt, COPY CON, PAUSE, questions): key by key,
+// not echoed, and Ctrl+Z a key like any other, which types ^Z; only a program the shell starts
+// is stopped by it.
+termios shellReading(termios settings) {
+  settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+  return settings;
+}
+
+std::int64_t monotonicMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 // Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
 void stopSelf() {
   tty::TerminalSession::stopSelf();
@@ -95,16 +112,9 @@ TypedLine PosixHost::readEditedLine() {
   // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
   termios before = saved_;
   ::tcgetattr(STDIN_FILENO, &before);
-  termios keys = before;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
+  const termios keys = shellReading(before);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
-  const auto now = [] {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-  };
+  const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
   TypedLine typed;
@@ -161,10 +171,7 @@ bool PosixHost::waitForKey() {
   termios raw = saved_;
   if (terminal_) {
     ::tcgetattr(STDIN_FILENO, &raw);
-    termios single = raw;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
+    const termios single = shellReading(raw);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
   }
   bool key = true;
@@ -256,19 +263,27 @@ std::string PosixHost::searchPath() {
   return path != nullptr ? std::string(path) : std::string("/usr/local/bin:/usr/bin:/bin");
 }
 
-KeyPress PosixHost::readKey() {
+KeyPress PosixHost::readKey() { return readKeyWithin(-1); }
+
+KeyPress PosixHost::readKeyWithin(std::int64_t ms) {
   gSignals.interrupt = 0;
   termios before = saved_;
   const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
   if (haveTerminal) {
-    termios single = before;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
+    const termios single = shellReading(before);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
   }
+  const std::int64_t deadline = ms >= 0 ? monotonicMs() + ms : -1;
   KeyPress key;
   for (;;) {
+    if (deadline >= 0) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&in, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - monotonicMs())));
+      if (ready == 0) {
+        key.kind = KeyPress::timedOut;
+        break;
+      }
+    }
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
