@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "base/unique_fd.h"
@@ -19,6 +20,7 @@
 #include "console/tty/locale_probe.h"
 #include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
+#include "shell/host/single_key_mode.h"
 #include "shell/language/dos_messages.h"
 #include "shell/language/terminal_text.h"
 
@@ -29,17 +31,6 @@ namespace {
 // Ctrl+C and Ctrl+\ only record an interrupt, and the shell itself never ends by them; Ctrl+Z
 // records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
 tty::SignalRecord& gSignals = tty::TerminalSession::record();
-
-// The terminal while the shell itself reads (the prompt, COPY CON, PAUSE, questions): key by key,
-// not echoed, and Ctrl+Z a key like any other, which types ^Z; only a program the shell starts
-// is stopped by it.
-termios shellReading(termios settings) {
-  settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  settings.c_cc[VMIN] = 1;
-  settings.c_cc[VTIME] = 0;
-  settings.c_cc[VSUSP] = _POSIX_VDISABLE;
-  return settings;
-}
 
 std::int64_t monotonicMs() {
   timespec t{};
@@ -110,10 +101,7 @@ TypedLine PosixHost::readLine() {
 
 TypedLine PosixHost::readEditedLine() {
   // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
-  termios before = saved_;
-  ::tcgetattr(STDIN_FILENO, &before);
-  const termios keys = shellReading(before);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+  SingleKeyMode keys(STDIN_FILENO);
   const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
@@ -129,7 +117,7 @@ TypedLine PosixHost::readEditedLine() {
     const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &c, 1) : 0;
     if ((ready < 0 || n < 0) && errno == EINTR) {
       if (gSignals.suspend) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        keys.putBack();
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
@@ -161,19 +149,15 @@ TypedLine PosixHost::readEditedLine() {
       }
     }
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  keys.putBack();
   if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
   return typed;
 }
 
 bool PosixHost::waitForKey() {
   gSignals.interrupt = 0;
-  termios raw = saved_;
-  if (terminal_) {
-    ::tcgetattr(STDIN_FILENO, &raw);
-    const termios single = shellReading(raw);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  }
+  std::optional<SingleKeyMode> keys;
+  if (terminal_) keys.emplace(STDIN_FILENO);
   bool key = true;
   for (;;) {
     char c = 0;
@@ -188,7 +172,6 @@ bool PosixHost::waitForKey() {
     }
     break;
   }
-  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   return key;
 }
 
@@ -248,8 +231,9 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     return true;
   }
   putBack();
-  if (groups_.writesModes()) write(kPromptModes);
   const int status = end.status;
+  if (WIFSIGNALED(status)) write(groups_.killedProgramModes());
+  if (groups_.writesModes()) write(kPromptModes);
   lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
   const bool stopped = gSignals.interrupt != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
@@ -267,12 +251,8 @@ KeyPress PosixHost::readKey() { return readKeyWithin(-1); }
 
 KeyPress PosixHost::readKeyWithin(std::int64_t ms) {
   gSignals.interrupt = 0;
-  termios before = saved_;
-  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
-  if (haveTerminal) {
-    const termios single = shellReading(before);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  }
+  std::optional<SingleKeyMode> keys;
+  if (terminal_) keys.emplace(STDIN_FILENO);
   const std::int64_t deadline = ms >= 0 ? monotonicMs() + ms : -1;
   KeyPress key;
   for (;;) {
@@ -282,6 +262,14 @@ KeyPress PosixHost::readKeyWithin(std::int64_t ms) {
       if (ready == 0) {
         key.kind = KeyPress::timedOut;
         break;
+      }
+      if (ready < 0 && errno == EINTR) {
+        if (gSignals.interrupt) {
+          gSignals.interrupt = 0;
+          key.kind = KeyPress::interrupted;
+          break;
+        }
+        continue;
       }
     }
     char c = 0;
@@ -302,7 +290,6 @@ KeyPress PosixHost::readKeyWithin(std::int64_t ms) {
     key.c = c;
     break;
   }
-  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
   return key;
 }
 
