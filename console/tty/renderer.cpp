@@ -409,6 +409,11 @@ void Renderer::appendColour(std::string& parts, bool foreground, int colour) con
   switch (caps_.colours) {
     case ColourMode::ansi16: {
       const int ansi = ansiIndex(colour);
+      if (caps_.intensityIsBright) {
+        if (foreground) parts += ansi >= 8 ? "1;" : "22;";
+        appendNumber(parts, (foreground ? 30 : 40) + (ansi & 7));
+        return;
+      }
       appendNumber(parts, (foreground ? 30 : 40) + (ansi >= 8 ? 60 : 0) + (ansi & 7));
       return;
     }

@@ -50,6 +50,10 @@ struct RenderCaps {
   // The Linux console: its 16 colours are the PC's while a program runs (its default palette
   // comes back at the end).
   bool linuxConsolePalette = false;
+  // The Linux console's colour rules: a bright foreground is a dark one with its bold intensity,
+  // which SGR 90-97 turn on too and only SGR 22 or 0 turn off; no background is bright. So every
+  // foreground says its intensity, and backgrounds are asked for as the dark ones they show.
+  bool intensityIsBright = false;
   // The character to show for a code whose own glyph the terminal's font lacks (0: its own).
   std::array<char32_t, 256> glyphFallback{};
 };
