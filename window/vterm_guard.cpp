@@ -25,6 +25,15 @@ constexpr Rule kRules[] = {
      }},
 };
 
+// The library gives a C1 control written as a UTF-8 character (U+0080 to U+009F, the bytes C2 80
+// to C2 9F) the width -1: the cursor goes back a column, to column -1 from the first, where the
+// next character is written before the start of the line (in insert mode the library crashes).
+// Its decoder keeps a lead byte C2 across controls and whole sequences, and across ASCII text that
+// comes in a later write, until a byte from A0 completes or replaces it; so while one may wait,
+// a continuation byte 80 to 9F is dropped (a lone one would only have shown as a bad character).
+bool isC1Continuation(unsigned char c) { return c >= 0x80 && c <= 0x9F; }
+constexpr unsigned char kC1Lead = 0xC2;
+
 bool isAsciiCharacter(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
 }  // namespace
@@ -51,10 +60,12 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
       if (esc) {
         state_ = State::escape;
         held_.assign(1, ch);
-      } else {
-        out += ch;
-        afterCharacter_ = isAsciiCharacter(c);
+        continue;
       }
+      if (isC1Continuation(c) && leadWaits_) continue;
+      if (c >= 0xA0) leadWaits_ = c == kC1Lead;
+      out += ch;
+      afterCharacter_ = isAsciiCharacter(c);
       continue;
     }
     if (esc) {  // another escape breaks off what was held

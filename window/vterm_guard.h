@@ -1,8 +1,9 @@
 #pragma once
 // What stands between a program's output and the terminal library: the control sequences that the
 // library mishandles (memory written past its arrays, a loop that never ends) are dropped whole
-// before it sees them, and everything else passes unchanged and in order. The rules are the
-// table in vterm_guard.cpp. Sequences may arrive in pieces; the guard keeps what it needs.
+// before it sees them, and so is the one kind of character it mishandles (a C1 control written in
+// UTF-8); everything else passes unchanged and in order. The rules are in vterm_guard.cpp.
+// Sequences may arrive in pieces; the guard keeps what it needs.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class VtermGuard {
   std::string held_;  // the sequence so far, from its Esc
   ControlSequence current_;
   bool afterCharacter_ = false;
+  bool leadWaits_ = false;  // the library's decoder holds the lead byte C2
 };
 
 }  // namespace talvero::window

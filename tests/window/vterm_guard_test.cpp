@@ -47,6 +47,15 @@ TEST(VtermGuard, DropsWhatTheLibraryMishandlesAndPassesTheRest) {
       {"broken off by another", "\x1b[" + params(20) + "\x1b[2JA", "\x18\x1b[2JA"},
       {"overlong", "\x1b[" + std::string(300, '1') + "mA", "\x18" "A"},
       {"other escapes", "\x1b(B\x1b]0;t\a\x1b\x1b[H", "\x1b(B\x1b]0;t\a\x1b[H"},
+      // A C1 control in UTF-8 loses its continuation byte, also after whatever the library's
+      // decoder keeps its lead byte across; a character from A0 passes and ends the wait.
+      {"a C1 character in insert mode", "\x1b[4h\xc2\x80" "A", "\x1b[4h\xc2" "A"},
+      {"every C1 character", "\xc2\x9f\xc2\x9b" "2J", "\xc2\xc2" "2J"},
+      {"a C1 continuation after controls and a sequence", "\xc2\a\x1b[m\x9b" "A", "\xc2\a\x1b[mA"},
+      {"a C1 continuation after ASCII text", "\xc2" "cc\x85", "\xc2" "cc"},
+      {"Latin-1 characters pass", "\xc2\xa3\xc2\xbd\x80", "\xc2\xa3\xc2\xbd\x80"},
+      {"another lead byte replaces it", "\xc2\xe2\x94\x80", "\xc2\xe2\x94\x80"},
+      {"inside a string it is text", "\x1b]0;\xc2\x80\a", "\x1b]0;\xc2\x80\a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
