@@ -191,6 +191,16 @@ TEST(VtermView, SurvivesWhatOnceCrashedOrHungIt) {
   }
 }
 
+// The library's decoder would join a lead byte with a continuation byte that comes two writes
+// later (here into U+0081, which takes the cursor back over the "!"): the view hands it only
+// whole characters, and what is not one shows as a bad character.
+TEST(VtermView, ACharacterIsNeverMadeOfBytesFarApart) {
+  VtermView view;
+  for (const char* piece : {"\xc2", "!", "\x81", "A"}) view.feed(piece);
+  EXPECT_EQ(rowText(view, 0, 5), "?!?A ");
+  EXPECT_EQ(view.screen().cursorColumn, 4);
+}
+
 TEST(VtermView, AnyBytesLeaveAWellFormedScreen) {
   const std::string pieces[] = {"\x1b", "]", "7701;", "12", "\a", "\x1b\\", "[", "5;93m", "\x18",
                                 "\xe2\x95\x94", "\xc3", "A", "\r\n", "\x1b[2J", "9999;9999H",
