@@ -267,6 +267,10 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     Output& out = output ? *output : terminal_;
     Input& in = input ? *input : keyboard_;
     const Flow flow = run(lookups[i], stage.text, {out, in});
+    if (flow == Flow::interrupted) {
+      out.giveUp();  // an interrupted command's output file is not made: the old one stays
+      return flow;
+    }
     if (const std::string_view failure = out.end(); !failure.empty()) {
       message(failure);
       fail();
