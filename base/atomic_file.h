@@ -8,6 +8,9 @@
 // other and removed by the next replace in that folder. A program ended by a signal removes its
 // own unfinished ones on the way out (removeUnfinishedTemporaries); after SIGKILL the next
 // replace in the folder does.
+//
+// A file that no power loss needs to keep is replaced without the syncs (Durability::thisRun):
+// still a rename of a complete file, so a reader finds the old content or the new, never part.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -19,9 +22,17 @@
 
 namespace talvero {
 
+// What a replace owes to a power loss.
+enum class Durability {
+  kept,     // synced: after a crash the old file or the new one, whole
+  thisRun,  // not synced: after a crash the old, the new or an empty file, for a file that the
+            // next start of its program rewrites before anything reads it
+};
+
 class AtomicReplace {
  public:
-  explicit AtomicReplace(HostFiles& host) : host_(host) {}
+  explicit AtomicReplace(HostFiles& host, Durability durability = Durability::kept)
+      : host_(host), durability_(durability) {}
   ~AtomicReplace() { abandon(); }
   AtomicReplace(const AtomicReplace&) = delete;
   AtomicReplace& operator=(const AtomicReplace&) = delete;
@@ -53,6 +64,7 @@ class AtomicReplace {
 
  private:
   HostFiles& host_;
+  Durability durability_;
   UniqueFd ownFolder_;  // the target's folder, for a replace by path
   int folder_ = -1;
   UniqueFd fd_;
@@ -63,6 +75,7 @@ class AtomicReplace {
 
   int place(bool overOld);
   int slot_ = -1;  // where removeUnfinishedTemporaries finds the temporary file
+  int swapIntoPlace();
 };
 
 // Removes the temporary files in the folder held open as `folder` that replaces never finished:

@@ -121,6 +121,11 @@ int HostFiles::renameAt(int folder, const std::string& from, const std::string& 
   return ::renameat(folder, from.c_str(), folder, to.c_str());
 }
 
+int HostFiles::exchangeAt(int folder, const std::string& first, const std::string& second) {
+  if (faulted()) return -1;
+  return ::renameat2(folder, first.c_str(), folder, second.c_str(), RENAME_EXCHANGE);
+}
+
 int HostFiles::unlink(const std::string& path) {
   if (faulted()) return -1;
   return ::unlink(path.c_str());

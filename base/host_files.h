@@ -30,6 +30,8 @@ class HostFiles {
   // Closes a file written through: 0, or -1 with errno set (it is closed either way).
   int close(UniqueFd& fd);
   int renameAt(int folder, const std::string& from, const std::string& to);
+  // Swaps the two entries of the folder (both must exist): EINVAL where the file system cannot.
+  int exchangeAt(int folder, const std::string& first, const std::string& second);
   int unlink(const std::string& path);
   int unlinkAt(int folder, const std::string& name);
   bool listFolder(const std::string& folder, std::vector<std::string>& names);

@@ -51,6 +51,7 @@ class SetupProgram {
   void changeColors();        // color_editor.cpp
   void changeBlankingTime();  // blanking_time_editor.cpp
   void changePasswords();     // password_editor.cpp
+  void drawPasswordRow(const MenuLine& line);
 
   // --- Command editors (command_editors.cpp) ---
   enum class ListKind { menuLine, controlBatch, startupBatch };

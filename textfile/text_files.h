@@ -29,7 +29,8 @@ using Item = std::variant<std::int16_t, std::string>;
 // What a file being written holds when its writing fails.
 enum class OnWriteFailure {
   keepPrevious,  // the previous file stays whole (the new one replaces it only when complete)
-  holdNothing,   // the file holds no line afterwards (never the previous content)
+  holdNothing,   // the file holds no line afterwards (never the previous content); a file of
+                 // commands for the next step of this run, written without syncs
 };
 
 class TextFiles {

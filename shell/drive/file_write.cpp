@@ -7,22 +7,24 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "shell/language/dos_messages.h"
+
 namespace talvero::shell {
 
 std::string_view writeProblemText(WriteProblem problem) {
   switch (problem) {
     case WriteProblem::none: return {};
-    case WriteProblem::diskFull: return "Insufficient disk space\r\n";
-    case WriteProblem::writeFault: return "Write fault error writing drive C\r\n";
-    case WriteProblem::accessDenied: return "Access denied\r\n";
-    case WriteProblem::creationError: return "File creation error\r\n";
+    case WriteProblem::diskFull: return dos_message::kDiskFull;
+    case WriteProblem::writeFault: return dos_message::kWriteFault;
+    case WriteProblem::accessDenied: return dos_message::kAccessDenied;
+    case WriteProblem::creationError: return dos_message::kFileCreationError;
   }
   return {};
 }
 
 std::string deviceErrorText(std::string_view device, bool writing) {
-  return (writing ? "Write fault error writing device " : "Read fault error reading device ") +
-         std::string(device) + "\r\n";
+  return dos_message::withName(
+      writing ? dos_message::kDeviceWriteFault : dos_message::kDeviceReadFault, device);
 }
 
 WriteProblem writeProblemOf(int error, bool creating) {

@@ -16,6 +16,7 @@
 #include "console/tty/host_write.h"
 #include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
+#include "shell/language/dos_messages.h"
 
 namespace talvero::shell {
 
@@ -294,7 +295,7 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
     case ChildStarted::process:
     case ChildStarted::setup: return end;
     case ChildStarted::exec:
-      tty::writeAll(STDOUT_FILENO, "Bad command or file name\n");
+      tty::writeAll(STDOUT_FILENO, dos_message::forLineMode(dos_message::kBadCommand));
       [[fallthrough]];
     case ChildStarted::folder:
       // As a program that could not be run ends.

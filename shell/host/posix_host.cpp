@@ -19,6 +19,7 @@
 #include "console/tty/locale_probe.h"
 #include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
+#include "shell/language/dos_messages.h"
 #include "shell/language/terminal_text.h"
 
 namespace talvero::shell {
@@ -197,7 +198,7 @@ bool PosixHost::runProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder) {
   const std::string name = program.filename().string();
   if (!limits_.setupProgram && name == kSetupProgramName) {
-    write("The setup program is not available in this session\n");
+    write(dos_message::forLineMode(dos_message::kSetupNotAvailable));
     lastStatus_ = 1;
     return true;
   }
@@ -207,7 +208,7 @@ bool PosixHost::runProgram(const std::filesystem::path& program,
 
 bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
   if (!limits_.hostCommands) {
-    write("Bad command or file name\n");
+    write(dos_message::forLineMode(dos_message::kBadCommand));
     lastStatus_ = 1;
     return true;
   }
@@ -236,7 +237,7 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     stopSelf();
   });
   if (!end.started) {
-    write("Not enough memory\n");
+    write(dos_message::forLineMode(dos_message::kNotEnoughMemory));
     return true;
   }
   putBack();

@@ -152,18 +152,37 @@ TEST(Failures, EveryFailedSaveLeavesThePreviousFileWhole) {
 }
 
 // A file of commands that could not be written holds none: neither the previous ones nor part of
-// the new list.
+// the new list. Its last step, removing the old file once the new one has taken its name, cannot
+// take the new commands back: failed, it leaves the old file under the temporary name, for the
+// next replace in the folder to remove once this writer is gone.
 TEST(Failures, AFailedCommandFileHoldsNoCommand) {
   const std::string previous = "OLD SELECTION\r\n\x1a";
   int operations = 0;
+  std::string written;
   {
     TempFolder folder;
     folder.put("PROCESSI.BAT", previous);
     FileSession session(folder.path());
     writeThreeLines(session.files, "PROCESSI.BAT", OnWriteFailure::holdNothing);
     operations = session.files.hostOperations();
+    written = folder.get("PROCESSI.BAT");
+    EXPECT_EQ(folder.names(), Names{"PROCESSI.BAT"});
   }
-  for (int k = 1; k <= operations; ++k) {
+  {
+    TempFolder folder;
+    folder.put("PROCESSI.BAT", previous);
+    FileSession session(folder.path());
+    session.resumeAfterFailures();
+    session.files.injectFault(operations, EIO);
+    writeThreeLines(session.files, "PROCESSI.BAT", OnWriteFailure::holdNothing);
+    EXPECT_EQ(session.resumed, 0);
+    EXPECT_EQ(folder.get("PROCESSI.BAT"), written);
+    const Names names = folder.names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with(".talvero-") && names[0].ends_with(".tmp")) << names[0];
+    EXPECT_EQ(folder.get(names[0]), previous);
+  }
+  for (int k = 1; k < operations; ++k) {
     for (const bool clearingFails : {false, true}) {
       SCOPED_TRACE("operation " + std::to_string(k) + (clearingFails ? ", clearing fails" : ""));
       TempFolder folder;
