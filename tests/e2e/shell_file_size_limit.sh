@@ -9,7 +9,7 @@ source "$(dirname "$0")/shell_common.bash"
 # The shell's own writes, each line by itself.
 awk 'BEGIN { for (i = 0; i < 2000; i++) printf "line %04d of a file larger than the limit\r\n", i }' \
   >"$DRIVE/BIG.TXT"
-for line in 'TYPE BIG.TXT > OLD.TXT' 'TYPE BIG.TXT >> OLD.TXT' 'COPY BIG.TXT OLD.TXT'; do
+for line in 'TYPE BIG.TXT > OLD.TXT' 'TYPE BIG.TXT >> OLD.TXT' 'COPY /Y BIG.TXT OLD.TXT'; do
   printf 'old\r\n\032' >"$DRIVE/OLD.TXT"
   status=0
   output=$(cd "$DRIVE" && ulimit -f 4 && "$BIN/talvero-shell" -c "$line" 2>&1) || status=$?
