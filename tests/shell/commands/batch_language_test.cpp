@@ -426,6 +426,30 @@ TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
   EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
+// HELP's list, longer than a screen, stops after 24 lines at "-- More --" until a key, as MORE
+// does; Ctrl+C there ends it. Into a file it goes unbroken (above).
+TEST_F(BatchLanguageTest, HelpOnTheTerminalIsShownAScreenfulAtATime) {
+  host.screen.clear();
+  const int waited = host.keysWaited;
+  ASSERT_TRUE(shell.runTypedLine("HELP"));
+  EXPECT_EQ(host.keysWaited, waited + 1);
+  std::vector<std::string> rows;
+  std::string::size_type start = 0;
+  for (std::string::size_type end; (end = host.screen.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    rows.push_back(host.screen.substr(start, end - start));
+  ASSERT_GE(rows.size(), 26u);
+  EXPECT_EQ(rows[24], "-- More --");
+  EXPECT_EQ(rows[0].substr(0, 9), "BREAK    ");
+  EXPECT_NE(host.screen.find("Type a command and /? for its help."), std::string::npos);
+
+  host.screen.clear();
+  host.keyInterrupts = true;
+  shell.runTypedLine("HELP");
+  EXPECT_NE(host.screen.find("-- More --"), std::string::npos);
+  EXPECT_EQ(host.screen.find("Type a command and /? for its help."), std::string::npos);
+}
+
 // COMMAND /C runs a batch file in a second interpreter: the caller goes on with its next line, its
 // ECHO state stays its own, and the COMMAND line's redirection takes everything the second one
 // writes. EXIT ends only the second interpreter; one that starts itself stops at a depth.
