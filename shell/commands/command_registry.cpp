@@ -14,7 +14,7 @@ constexpr const CommandEntry* kCommands[] = {
 
 constexpr std::string_view kDosPrograms[] = {
     "ATTRIB", "CHCP",   "CHKDSK",   "CHOICE", "CTTY",     "DEBUG",  "DEFRAG",
-    "DELTREE", "DISKCOPY", "DOSKEY", "EDIT",  "EDLIN",    "EMM386", "FDISK",
+    "DELTREE", "DISKCOPY", "DOSKEY", "EDLIN",    "EMM386", "FDISK",
     "FIND",   "FORMAT", "LABEL",    "MEM",    "MODE",     "MOVE",   "MSD",
     "SCANDISK", "SORT", "SUBST",    "SYS",    "TREE",     "UNDELETE", "XCOPY"};
 

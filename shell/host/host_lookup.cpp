@@ -52,6 +52,39 @@ std::string hostWord(std::string_view line) {
   return std::string(line.substr(start, i - start));
 }
 
+std::string shellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string editorCommand(const char* visual, const char* editor, std::string_view searchPath) {
+  for (const char* chosen : {visual, editor}) {
+    if (chosen != nullptr && std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
+      return chosen;
+  }
+  for (const std::string_view program : {"nano", "vi"}) {
+    std::string_view folders = searchPath;
+    for (;;) {
+      const std::size_t colon = folders.find(':');
+      const std::string_view folder = folders.substr(0, colon);
+      if (!folder.empty()) {
+        const std::filesystem::path path = std::filesystem::path(folder) / program;
+        if (isExecutableFile(path)) return shellQuoted(path.string());
+      }
+      if (colon == std::string_view::npos) break;
+      folders.remove_prefix(colon + 1);
+    }
+  }
+  return {};
+}
+
 bool isExecutableFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;

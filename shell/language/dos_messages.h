@@ -57,6 +57,11 @@ inline constexpr std::string_view kInvalidDate = "Invalid date\r\n";
 inline constexpr std::string_view kInvalidTime = "Invalid time\r\n";
 inline constexpr std::string_view kSetupNotAvailable =
     "The setup program is not available in this session\r\n";
+// EDIT: no editor on this host, or none allowed in this session.
+inline constexpr std::string_view kNoEditor =
+    "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";
+inline constexpr std::string_view kEditNotAvailable =
+    "EDIT is not available in this session\r\n";
 
 // The text with its "%1" replaced by `name`.
 std::string withName(std::string_view text, std::string_view name);

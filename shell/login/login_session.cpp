@@ -310,6 +310,7 @@ HostLimits lockedLimits() {
   const char* setup = std::getenv(kSetupVariable);
   limits.hostCommands = locked == nullptr || std::string_view(locked) != "1";
   limits.setupProgram = setup == nullptr || std::string_view(setup) != "no";
+  limits.editor = locked == nullptr || std::string_view(locked) != "1";  // EDIT: never locked
   return limits;
 }
 

@@ -279,6 +279,7 @@ TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
   HostLimits limits = lockedLimits();
   EXPECT_FALSE(limits.hostCommands);
   EXPECT_FALSE(limits.setupProgram);
+  EXPECT_FALSE(limits.editor);
   settings.setup = true;
   lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
   limits = lockedLimits();
@@ -286,6 +287,7 @@ TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
   EXPECT_TRUE(limits.setupProgram);
   ::unsetenv(kLockedVariable);
   EXPECT_TRUE(lockedLimits().hostCommands);
+  EXPECT_TRUE(lockedLimits().editor);
 }
 
 // One session a drive: a second claim finds it in use until the first is let go.
