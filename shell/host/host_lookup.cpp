@@ -70,17 +70,7 @@ std::string editorCommand(const char* visual, const char* editor, std::string_vi
       return chosen;
   }
   for (const std::string_view program : {"nano", "vi"}) {
-    std::string_view folders = searchPath;
-    for (;;) {
-      const std::size_t colon = folders.find(':');
-      const std::string_view folder = folders.substr(0, colon);
-      if (!folder.empty()) {
-        const std::filesystem::path path = std::filesystem::path(folder) / program;
-        if (isExecutableFile(path)) return shellQuoted(path.string());
-      }
-      if (colon == std::string_view::npos) break;
-      folders.remove_prefix(colon + 1);
-    }
+    if (const auto path = findExecutable(program, searchPath)) return shellQuoted(path->string());
   }
   return {};
 }
@@ -88,6 +78,20 @@ std::string editorCommand(const char* visual, const char* editor, std::string_vi
 bool isExecutableFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::filesystem::path> findExecutable(std::string_view name,
+                                                    std::string_view searchPath) {
+  for (;;) {
+    const auto colon = searchPath.find(':');
+    const std::string_view entry = searchPath.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') {
+      const std::filesystem::path file = std::filesystem::path(entry) / std::string(name);
+      if (isExecutableFile(file)) return file;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    searchPath.remove_prefix(colon + 1);
+  }
 }
 
 bool isHostCommand(std::string_view word, std::string_view searchPath,

@@ -63,6 +63,17 @@ inline constexpr std::string_view kNoEditor =
 inline constexpr std::string_view kEditNotAvailable =
     "EDIT is not available in this session\r\n";
 
+// A DOS program of the drive, which runs in DOSBox.
+inline constexpr std::string_view kDosProgramsNotAvailable =
+    "DOS programs are not available in this session\r\n";
+inline constexpr std::string_view kNoDosbox =
+    "DOS programs run in DOSBox, which is not installed: install the package dosbox\r\n";
+inline constexpr std::string_view kNoDisplay =
+    "DOS programs need a display: DOSBox shows them in a window under X or Wayland\r\n";
+inline constexpr std::string_view kNoRoomForDosbox =
+    "DOS programs cannot run: no room for DOSBox's files\r\n";
+inline constexpr std::string_view kDosboxFailed = "DOSBox could not run the DOS program\r\n";
+
 // The text with its "%1" replaced by `name`.
 std::string withName(std::string_view text, std::string_view name);
 // The text as the terminal's line mode takes it, written past the interpreter: each CR LF as LF.
