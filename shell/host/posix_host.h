@@ -38,12 +38,14 @@ class PosixHost : public ShellHost {
   TypedLine readLine() override;
   bool waitForKey() override;
   void clearScreen() override;
+  void beep() override { write("\a"); }
   bool takeInterrupt() override;
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override;
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
   std::string searchPath() override;
   KeyPress readKey() override;
+  KeyPress readKeyWithin(std::int64_t ms) override;
   bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
                            int output) override;
   bool runDosProgram(const DosProgram& program) override;

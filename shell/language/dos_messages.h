@@ -41,6 +41,10 @@ inline constexpr std::string_view kCannotRemoveFolder =
 inline constexpr std::string_view kDeleteAll =
     "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
 inline constexpr std::string_view kOverwrite = "Overwrite %1 (Yes/No/All)?";
+inline constexpr std::string_view kChoiceTimeoutKey = "CHOICE: Timeout default not in choice keys\r\n";
+inline constexpr std::string_view kFindFormat = "FIND: Parameter format not correct\r\n";
+inline constexpr std::string_view kFindRequired = "FIND: Required parameter missing\r\n";
+inline constexpr std::string_view kSortTooBig = "SORT: Insufficient memory\r\n";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.

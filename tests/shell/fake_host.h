@@ -29,6 +29,7 @@ class FakeHost : public ShellHost {
   int keysWaited = 0;
   bool keyInterrupts = false;
   int interruptChecks = 0;
+  int beeps = 0;
   int ctrlCAtCheck = 0;  // Ctrl+C comes in while the shell is busy, before this check (from 1)
   std::deque<KeyPress> keys;             // keys to come for answers, then the end of input
   std::map<std::string, int> statuses;   // exit statuses of programs and host commands by name
@@ -61,6 +62,7 @@ class FakeHost : public ShellHost {
     return next;
   }
   void clearScreen() override { screen += "<cls>"; }
+  void beep() override { ++beeps; }
   bool takeInterrupt() override { return ++interruptChecks == ctrlCAtCheck; }
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override {
