@@ -1,6 +1,7 @@
 #include "console/tty/found_state.h"
 
 #include <array>
+#include <utility>
 
 namespace talvero::tty {
 namespace {
@@ -42,7 +43,8 @@ void FoundState::take(const TerminalReport& report) {
     const auto semicolon = t.find(';');
     if (semicolon == std::string_view::npos || t.size() != semicolon + 2) return;
     const char value = t[semicolon + 1];
-    const int told = value == '1' ? 1 : value == '2' ? 2 : 0;
+    if (value < '0' || value > '4') return;
+    const int told = value - '0';
     if (t.substr(0, semicolon) == "1036") metaSendsEscape_ = told;
     if (t.substr(0, semicolon) == "1039") altSendsEscape_ = told;
     return;
@@ -70,10 +72,16 @@ void FoundState::take(const TerminalReport& report) {
   }
 }
 
-std::string FoundState::keyModes() const {
+std::string FoundState::keyModesBack() const {
   std::string s;
-  if (metaSendsEscape_) s += metaSendsEscape_ == 1 ? "\x1b[?1036h" : "\x1b[?1036l";
-  if (altSendsEscape_) s += altSendsEscape_ == 1 ? "\x1b[?1039h" : "\x1b[?1039l";
+  const std::pair<int, const char*> modes[] = {{metaSendsEscape_, "1036"}, {altSendsEscape_, "1039"}};
+  for (const auto& [told, mode] : modes) {
+    const std::string sequence = std::string("\x1b[?") + mode;
+    if (told == 1) s += sequence + "h";
+    if (told == 2) s += sequence + "l";
+    // Off first, for a terminal that has the mode but cannot put a saved value back.
+    if (told < 0) s += sequence + "l" + sequence + "r";
+  }
   return s;
 }
 

@@ -202,7 +202,7 @@ struct TtyTerminal::State {
     for (const TerminalReport& r : reports) {
       if (r.kind == TerminalReport::Kind::dcs || r.kind == TerminalReport::Kind::mode) {
         found.take(r);
-        renderer.putBackAsFound(found.cursorShape(), found.keyModes());
+        renderer.putBackAsFound(found.cursorShape(), found.keyModesBack());
         emergencyReady();
         continue;
       }
