@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The menu and the key probe in real terminal emulators on a private X server: xterm, urxvt and
-# st, and where installed sakura (VTE), konsole, kitty and alacritty; each with its own TERM,
+# st, and where installed sakura (VTE), konsole, kitty, alacritty and GNU screen in xterm; each with its own TERM,
 # without COLORTERM and with it. In every run of the menu under the shell, the PC's brown in the
 # margin around the screen (the border colour) and in a cell of the menu, read from screenshots;
 # after each way the menu ends there (its normal end, SIGINT, SIGTERM, SIGKILL), the terminal as
@@ -238,11 +238,13 @@ terminal_command() {
     konsole) command=(konsole --nofork --hide-menubar --hide-tabbar -p TerminalColumns=90 -p TerminalRows=27 -e) ;;
     kitty) command=(kitty -o initial_window_width=90c -o initial_window_height=27c -o remember_window_size=no) ;;
     alacritty) command=(alacritty -o window.dimensions.columns=90 -o window.dimensions.lines=27 -e) ;;
+    # GNU screen in xterm, without the user's settings.
+    screen) command=(xterm -geometry 90x27+0+0 -e screen -c /dev/null) ;;
   esac
 }
 
 REPORT=""
-for NAME in ${TERMINALS:-xterm urxvt st sakura konsole kitty alacritty}; do
+for NAME in ${TERMINALS:-xterm urxvt st sakura konsole kitty alacritty screen}; do
   if ! command -v "$NAME" >/dev/null; then
     REPORT+="$NAME: SKIP, not installed (./test installs it)"$'\n'
     continue
