@@ -9,7 +9,7 @@ Flow runGoto(Interpreter& shell, const Invocation& call) {
   auto* batch = shell.batch();
   if (!batch) return Flow::next;
   const std::string label = labelKey(call.rest);
-  const auto position = label.empty() ? std::nullopt : findLabel(batch->file, label);
+  const auto position = label.empty() ? std::nullopt : shell.findLabelInBatch(label);
   if (!position) {
     shell.message("Label not found\r\n");
     shell.fail();

@@ -86,8 +86,10 @@ void Interpreter::writePromptLine(std::string_view line) {
 
 bool Interpreter::boot() {
   const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", EntryKind::file);
-  if (!name) return true;
-  startBatch(drive_.root() / *name, {"AUTOEXEC"});
+  const fs::path file = drive_.root() / (name ? fs::path(*name) : fs::path("AUTOEXEC.BAT"));
+  const std::optional<std::string>* held = heldRootBatch(file);
+  if (held ? !*held : !name) return true;
+  startBatch(file, {"AUTOEXEC"});
   return runFrames(0) != Flow::exit;
 }
 
@@ -127,7 +129,10 @@ Flow Interpreter::runFrames(std::size_t depth) {
       break;
     }
     BatchFrame& frame = frames_.back();
-    const BatchRead read = readBatchLine(frame.file, frame.position);
+    const BatchRead read =
+        !frame.held    ? readBatchLine(frame.file, frame.position)
+        : !*frame.held ? BatchRead{BatchRead::missing, {}, frame.position}
+                       : readBatchLine(std::string_view(**frame.held), frame.position);
     if (read.kind == BatchRead::missing) {
       message("Batch file missing\r\n");
       frames_.pop_back();
@@ -182,6 +187,7 @@ Flow Interpreter::runLine(std::string_view line) {
   bool quiet = false;
   const std::string_view text = withoutQuietMark(line, quiet);
   if (trimBlanks(text).empty()) return Flow::next;
+  line_ = std::string(text);
   // No failure of one line ends the shell (in a login session that would end the session): what
   // it left half done is undone as its files and pipes are given up.
   try {
@@ -279,6 +285,12 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
 }
 
 Flow Interpreter::runHost(std::string_view text, int input, int output) {
+  // A session may let only some lines reach the host, each as a whole.
+  if (!host_.limits().allowsHostLine(line_)) {
+    message(kBadCommand);
+    fail();
+    return Flow::next;
+  }
   const std::string line = cp437ToHost(text, utf8_);
   const bool finished = input >= 0 || output >= 0
                             ? host_.runHostCommandPiped(line, drive_.hostFolder(), input, output)
@@ -399,12 +411,38 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
   return Flow::next;
 }
 
+const std::optional<std::string>* Interpreter::heldRootBatch(const fs::path& file) const {
+  const HostLimits& limits = host_.limits();
+  if (limits.heldBatchFiles.empty()) return nullptr;
+  if (file.parent_path().lexically_normal() != drive_.root().lexically_normal()) return nullptr;
+  return limits.heldBatchFile(upperAscii(file.filename().string()));
+}
+
+Interpreter::BatchFrame Interpreter::newFrame(const fs::path& file,
+                                              std::vector<std::string> parameters) {
+  BatchFrame frame{file, 0, std::move(parameters), nullptr};
+  if (const std::optional<std::string>* held = heldRootBatch(file)) {
+    frame.held = std::make_shared<const std::optional<std::string>>(*held);
+  } else if (host_.limits().wholeBatchFiles) {
+    frame.held = std::make_shared<const std::optional<std::string>>(readWholeBatch(file, kLargestHeldBatch));
+  }
+  return frame;
+}
+
+std::optional<std::uint64_t> Interpreter::findLabelInBatch(std::string_view label) {
+  BatchFrame* frame = batch();
+  if (!frame) return std::nullopt;
+  if (!frame->held) return findLabel(frame->file, label);
+  if (!*frame->held) return std::nullopt;
+  return findLabel(std::string_view(**frame->held), label);
+}
+
 Flow Interpreter::startBatch(const fs::path& file, std::vector<std::string> parameters) {
   if (frames_.empty()) {
     echoBefore_ = echo_;
-    frames_.push_back({file, 0, std::move(parameters)});
+    frames_.push_back(newFrame(file, std::move(parameters)));
   } else {
-    frames_.back() = {file, 0, std::move(parameters)};
+    frames_.back() = newFrame(file, std::move(parameters));
   }
   return Flow::chained;
 }
@@ -417,7 +455,7 @@ Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> param
   }
   if (frames_.empty()) echoBefore_ = echo_;
   const std::size_t depth = frames_.size();
-  frames_.push_back({file, 0, std::move(parameters)});
+  frames_.push_back(newFrame(file, std::move(parameters)));
   // ECHO ON or OFF belongs to a batch level: the caller's comes back after the CALL.
   const bool echo = echo_;
   // A FOR of the called batch file is its own, not one nested in the caller's.

@@ -11,6 +11,8 @@
 // the next line whatever its exit status.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +93,13 @@ class Interpreter {
     std::filesystem::path file;
     std::uint64_t position = 0;
     std::vector<std::string> parameters;  // %0 first
+    // Where the session holds its batch files (a locked login session): the text it runs from,
+    // none when it has none; without it the file is read as it runs.
+    std::shared_ptr<const std::optional<std::string>> held;
   };
   BatchFrame* batch() { return frames_.empty() ? nullptr : &frames_.back(); }
+  // The position after the label in the running batch file (nullopt: not there).
+  std::optional<std::uint64_t> findLabelInBatch(std::string_view label);
   // Ends the running batch file.
   void endBatch() {
     if (!frames_.empty()) frames_.pop_back();
@@ -121,6 +128,10 @@ class Interpreter {
   Lookup lookUp(std::string_view text);
   Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
+  // A frame for the batch file, its text taken as the session holds batch files.
+  BatchFrame newFrame(const std::filesystem::path& file, std::vector<std::string> parameters);
+  // The held text of a batch file of the root the session holds, nullptr for any other.
+  const std::optional<std::string>* heldRootBatch(const std::filesystem::path& file) const;
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
   Flow runFrames(std::size_t depth);
   bool askTerminateBatch();
@@ -128,6 +139,7 @@ class Interpreter {
 
   ShellHost& host_;
   DosDrive drive_;
+  std::string line_;  // the line being run, for the session's host line rule
   std::filesystem::path programFolder_;
   Environment environment_;
   std::vector<BatchFrame> frames_;

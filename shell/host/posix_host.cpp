@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "base/setup_refusal.h"
 #include "base/unique_fd.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
@@ -197,7 +198,7 @@ bool PosixHost::runProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder) {
   const std::string name = program.filename().string();
   if (!limits_.setupProgram && name == kSetupProgramName) {
-    write("The setup program is not available in this session\n");
+    write(std::string(kSetupRefusedText) + "\n");
     lastStatus_ = 1;
     return true;
   }

@@ -12,15 +12,10 @@
 
 #include "shell/host/child_groups.h"
 #include "shell/host/line_editor.h"
+#include "shell/host/session_rules.h"
 #include "shell/host/shell_host.h"
 
 namespace talvero::shell {
-
-// What the host refuses to start.
-struct HostLimits {
-  bool hostCommands = true;  // false: a host line gets "Bad command or file name"
-  bool setupProgram = true;  // false: the setup program is not started
-};
 
 class PosixHost : public ShellHost {
  public:
@@ -45,6 +40,7 @@ class PosixHost : public ShellHost {
   bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
                            int output) override;
   int exitStatus() override { return lastStatus_; }
+  const HostLimits& limits() const override { return limits_; }
   bool terminalUtf8() override;
   std::int64_t clockMs() override;
   void setClockMs(std::int64_t ms) override;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/host/session_rules.h"
+
 namespace talvero::shell {
 
 // The file names of the menu and setup programs, beside the shell's own executable.
@@ -56,6 +58,12 @@ class ShellHost {
                                    int input, int output) = 0;
   // The exit status of the last program or host command (128 + n after signal n).
   virtual int exitStatus() = 0;
+
+  // What the session lets run (everything, but for a login session's limits).
+  virtual const HostLimits& limits() const {
+    static const HostLimits everything;
+    return everything;
+  }
 
   // The search path for host commands (the PATH of the environment).
   virtual std::string searchPath() = 0;

@@ -58,7 +58,7 @@ toggle_help() {
 }
 
 # The first login: the demo menu in a folder that did not exist, nor its parent.
-printf '# the default place\ndrive = ~/TALVERO\n' >"$WORK/first.conf"
+printf '# the default place, open\ndrive = ~/TALVERO\nprompt = yes\nsetup = yes\n' >"$WORK/first.conf"
 start_login "$WORK/first.conf"
 waited=0
 until [ -f "$HOME_DIR/TALVERO/AUTOEXEC.BAT" ] || [ -f "$HOME_DIR/TALVERO/autoexec.bat" ]; do
