@@ -135,14 +135,17 @@ int AtomicReplace::commitAsNew() { return place(false); }
 int AtomicReplace::place(bool overOld) {
   if (!active()) return EBADF;
   placingFailed_ = false;
-  // A file system that cannot sync a file at all (EINVAL, ENOTSUP) has nothing to wait for.
-  if ((host_.fsync(fd_.get()) != 0 && errno != EINVAL && errno != ENOTSUP) || host_.close(fd_) != 0) {
+  const bool synced = durability_ == Durability::kept;
+  if ((synced && host_.syncWhereSupported(fd_.get()) != 0) ||
+      host_.close(fd_) != 0) {
     const int error = errno;
     abandon();
     return error;
   }
-  if (overOld ? host_.renameAt(folder_, temporary_, name_) != 0
-              : ::linkat(folder_, temporary_.c_str(), folder_, name_.c_str(), 0) != 0) {
+  const int placed = !overOld ? ::linkat(folder_, temporary_.c_str(), folder_, name_.c_str(), 0)
+                     : synced ? host_.renameAt(folder_, temporary_, name_)
+                              : swapIntoPlace();
+  if (placed != 0) {
     const int error = errno;
     abandon();
     placingFailed_ = true;
@@ -152,7 +155,21 @@ int AtomicReplace::place(bool overOld) {
     temporary_.clear();
   else
     abandon();  // the file stays under its new name
-  syncFolder(folder_);
+  if (synced) syncFolder(folder_);
+  return 0;
+}
+
+// A rename over a file makes ext4 start writing the new content to the disk at once (its guard
+// for replaces made without a sync), which a file of this run does without: the two names are
+// swapped instead and the old file, now under the temporary name, removed (left behind when it
+// cannot go, it is an abandoned temporary file once this process has ended).
+int AtomicReplace::swapIntoPlace() {
+  if (host_.exchangeAt(folder_, temporary_, name_) != 0) {
+    // No old file to swap with, or a file system that cannot swap.
+    if (errno != ENOENT && errno != EINVAL) return -1;
+    return host_.renameAt(folder_, temporary_, name_);
+  }
+  host_.unlinkAt(folder_, temporary_);
   return 0;
 }
 

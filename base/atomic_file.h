@@ -6,6 +6,9 @@
 // no temporary file behind. The temporary file is named after the writing process
 // (.talvero-<pid>-<n>.tmp), so that one left behind by a writer that is gone can be told from any
 // other and removed by the next replace of a file by its path in that folder.
+//
+// A file that no power loss needs to keep is replaced without the syncs (Durability::thisRun):
+// still a rename of a complete file, so a reader finds the old content or the new, never part.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -17,9 +20,17 @@
 
 namespace talvero {
 
+// What a replace owes to a power loss.
+enum class Durability {
+  kept,     // synced: after a crash the old file or the new one, whole
+  thisRun,  // not synced: after a crash the old, the new or an empty file, for a file that the
+            // next start of its program rewrites before anything reads it
+};
+
 class AtomicReplace {
  public:
-  explicit AtomicReplace(HostFiles& host) : host_(host) {}
+  explicit AtomicReplace(HostFiles& host, Durability durability = Durability::kept)
+      : host_(host), durability_(durability) {}
   ~AtomicReplace() { abandon(); }
   AtomicReplace(const AtomicReplace&) = delete;
   AtomicReplace& operator=(const AtomicReplace&) = delete;
@@ -50,6 +61,7 @@ class AtomicReplace {
 
  private:
   HostFiles& host_;
+  Durability durability_;
   UniqueFd ownFolder_;  // the target's folder, for a replace by path
   int folder_ = -1;
   UniqueFd fd_;
@@ -59,6 +71,7 @@ class AtomicReplace {
   bool placingFailed_ = false;
 
   int place(bool overOld);
+  int swapIntoPlace();
 };
 
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the

@@ -101,6 +101,11 @@ int HostFiles::fsync(int fd) {
   return ::fsync(fd);
 }
 
+int HostFiles::syncWhereSupported(int fd) {
+  if (fsync(fd) == 0) return 0;
+  return errno == EINVAL || errno == ENOTSUP ? 0 : -1;
+}
+
 int HostFiles::close(UniqueFd& fd) {
   if (faulted()) {
     const int error = errno;
@@ -114,6 +119,11 @@ int HostFiles::close(UniqueFd& fd) {
 int HostFiles::renameAt(int folder, const std::string& from, const std::string& to) {
   if (faulted()) return -1;
   return ::renameat(folder, from.c_str(), folder, to.c_str());
+}
+
+int HostFiles::exchangeAt(int folder, const std::string& first, const std::string& second) {
+  if (faulted()) return -1;
+  return ::renameat2(folder, first.c_str(), folder, second.c_str(), RENAME_EXCHANGE);
 }
 
 int HostFiles::unlink(const std::string& path) {

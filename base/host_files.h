@@ -23,9 +23,14 @@ class HostFiles {
   ssize_t write(int fd, const void* data, std::size_t size);
   ssize_t writeAt(int fd, const void* data, std::size_t size, off_t offset);
   int fsync(int fd);
+  // fsync, where a file system that cannot sync a file at all (EINVAL, ENOTSUP) counts as synced:
+  // it has nothing to wait for. 0, or -1 with errno set.
+  int syncWhereSupported(int fd);
   // Closes a file written through: 0, or -1 with errno set (it is closed either way).
   int close(UniqueFd& fd);
   int renameAt(int folder, const std::string& from, const std::string& to);
+  // Swaps the two entries of the folder (both must exist): EINVAL where the file system cannot.
+  int exchangeAt(int folder, const std::string& first, const std::string& second);
   int unlink(const std::string& path);
   int unlinkAt(int folder, const std::string& name);
   bool listFolder(const std::string& folder, std::vector<std::string>& names);

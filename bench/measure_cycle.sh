@@ -11,7 +11,11 @@
 #    machine does not change.
 # Given two builds, both run side by side, one cycle of each in turn (the order alternating), so
 # that a busy machine slows both alike, and the report gives each figure of the second build as a
-# ratio of the first's.
+# ratio of the first's. Where the last build has talvero-cyclefloor, the floors of the cycle run in
+# the same rounds: the same shell with that program in the menu program's place, which makes the
+# menu's writes with nothing else around them, once without syncs and once with the file and the
+# folder synced (the floors' columns give their latencies; their processor time counts only what
+# they do, so it is no floor of the menu program's).
 # Usage: bench/measure_cycle.sh [BIN-FOLDER] [CYCLES]               (defaults: build/bin, 1000)
 #        bench/measure_cycle.sh OLD-BIN-FOLDER NEW-BIN-FOLDER [CYCLES]
 set -euo pipefail
@@ -33,6 +37,18 @@ command -v python3 >/dev/null || { echo "python3 is needed to drive the pseudo-t
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/talvero-measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+builds=${#bins[@]}
+floor="${bins[$builds - 1]}/talvero-cyclefloor"
+if [ -x "$floor" ]; then
+  # Each floor: the last build's shell and its tools, with the floor as the menu program (copied,
+  # since the shell finds the programs beside its own file).
+  for sync in nosync sync; do
+    mkdir -p "$work/floor-$sync"
+    for program in talveros talvero-shell talvero-demo; do cp "${bins[$builds - 1]}/$program" "$work/floor-$sync/"; done
+    cp "$floor" "$work/floor-$sync/talvero"
+    bins+=("$work/floor-$sync")
+  done
+fi
 drives=()
 for i in "${!bins[@]}"; do
   drive="$work/drive$i"
@@ -41,16 +57,17 @@ for i in "${!bins[@]}"; do
   printf ' 11 0 0 10 "MEASURE"\r\n 5 "C - Cycle"\r\n 0 "REM first line"\r\n 0 "MENU"\r\n 7 "X - Exit"\r\n 0 "EXIT"\r\n 99  0 2 14 "Please enter your selection: "\r\n\032' \
     >"$drive/TALVERO.DAT"
   "${bins[$i]}/talvero-demo" "$drive" >/dev/null
+  case ${bins[$i]} in */floor-sync) : >"$drive/FLOORSYN" ;; esac
   drives+=("$drive")
 done
 # What the demo writer leaves in a folder, taken before any cycle: nothing else may stay.
 expected=$(cd "${drives[0]}" && { ls -A; echo PROCESSI.BAT; } | sort -u | tr '\n' ' ')
 
 status=0
-python3 - "$cycles" "$work" "${bins[@]}" <<'PY' || status=$?
+python3 - "$cycles" "$work" "$builds" "${bins[@]}" <<'PY' || status=$?
 import fcntl, os, pty, re, select, shutil, struct, subprocess, sys, termios, time
 
-cycles, work, bins = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+cycles, work, programs, bins = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4:]
 PROMPT = b"selection:"
 FRAME_END = "\u255d".encode()  # the bottom right corner of the frame
 FIRST = b"C>REM first line"
@@ -209,7 +226,7 @@ for b in builds:
 
 instructions = []
 if shutil.which("valgrind") and shutil.which("callgrind_annotate"):
-    instructions = [menu_instructions(b.bin, b.drive) for b in builds]
+    instructions = [menu_instructions(b.bin, b.drive) for b in builds[:programs]]
 
 
 def stats(values):
@@ -244,27 +261,33 @@ for b in builds:
                     ("PROCESSI's MENU -> complete menu frame, median", m50, ms),
                     ("PROCESSI's MENU -> complete menu frame, 95 %", m95, ms),
                     ("processor time per cycle (shell, menu program, commands)", b.cpu, ms)])
-for i, b in enumerate(builds):
+for i, b in enumerate(builds[:programs]):
     if instructions:
         total, unwinder = instructions[i]
         mi = lambda v: f"{v / 1e6:.2f} M"
         figures[i].append(("instructions of one menu run (callgrind)", total, mi))
         figures[i].append(("  of which in the C++ unwinder", unwinder, mi))
+for f in figures[programs:]:  # the floors run no menu program
+    f += [("-", 0, lambda v: "-")] * (len(figures[0]) - len(f))
 
 print(f"\ncycles: {cycles}" + (", interleaved" if len(builds) > 1 else ""))
-if len(builds) == 1:
-    for name, value, fmt in figures[0]:
-        print(f"| {name} | {fmt(value)} |")
-else:
-    print(f"| figure | {bins[0]} | {bins[1]} | ratio |")
-    print("|---|---|---|---|")
-    for (name, old, fmt), (_, new, _) in zip(*figures):
-        ratio = f"{new / old:.2f}" if old else "-"
-        print(f"| {name} | {fmt(old)} | {fmt(new)} | {ratio} |")
+names = [b.bin for b in builds[:programs]]
+names += {1: [], 2: ["floor, no syncs", "floor, synced"]}[len(builds) - programs]
+header = names[:programs] + (["ratio"] if programs == 2 else []) + names[programs:]
+print("| figure | " + " | ".join(header) + " |")
+print("|---" * (len(header) + 1) + "|")
+for row in zip(*figures):
+    name, fmt = row[0][0], row[0][2]
+    cells = [fmt(value) for _, value, _ in row[:programs]]
+    if programs == 2:
+        old, new = row[0][1], row[1][1]
+        cells.append(f"{new / old:.2f}" if old else "-")
+    cells += [own(value) for _, value, own in row[programs:]]
+    print(f"| {name} | " + " | ".join(cells) + " |")
 sys.exit(0 if ok else 1)
 PY
 # Nothing of the cycles stays in the folders but the files of the system.
-for drive in "${drives[@]}"; do
+for drive in "${drives[@]:0:$builds}"; do
   left=$(cd "$drive" && ls -A | sort | tr '\n' ' ')
   if [ "$left" != "$expected" ]; then
     echo "LEAK: files left behind: $left (expected $expected)"

@@ -17,4 +17,16 @@ std::string_view failureMessage(int number) {
   }
 }
 
+std::string_view writeFailureReason(int number) {
+  switch (number) {
+    // No room for a new file is on this system a full disk (or quota), not a full directory.
+    case kDiskFull:
+    case kTooManyFiles: return "the disk is full";
+    case kDiskWriteProtect: return "the folder is read-only";
+    case kDiskNotReady: return "the disk is not ready";
+    case kFileNotFound: return "the folder is gone";
+    default: return "the disk reports an error";
+  }
+}
+
 }  // namespace talvero

@@ -20,6 +20,9 @@ enum FailureNumber : int {
 // The fixed message of a failure number ("Illegal function call" for 5).
 std::string_view failureMessage(int number);
 
+// Why a file could not be written, in plain words for its user ("the disk is full" for 61).
+std::string_view writeFailureReason(int number);
+
 // A failure of any service: its number, its message and the program line of the failing step.
 struct Failure {
   int number = 0;

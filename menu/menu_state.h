@@ -15,6 +15,9 @@ struct MenuState {
   bool helpShown = false;      // the help box is on the screen
   bool blankRequested = false; // F4 was pressed; the main loop blanks on its next pass
   bool entryFailed = false;    // set by the error mark, read by the date and time entry
+  // The file being written, which the error mark names with the reason of its first failure.
+  std::string_view fileWritten;
+  int writeFailure = 0;
 };
 
 // One command line of the menu data file, tagged with the selection key of the line that owns it.

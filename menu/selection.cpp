@@ -39,11 +39,15 @@ bool MenuProgram::handleSelectionKey(std::string key) {
     toggleHelpBox();
     return false;
   }
-  // Without the selection's commands in the file the user would come back to DOS with nothing
-  // done: the program stays in the menu, with the error marks shown.
-  if (!writeSelectionBatch(key)) return false;
+  // A file that cannot be written ends the program as a selection does, with no command in the
+  // file and a line that says why; only one that may still hold an older selection (it could not
+  // be emptied either) keeps the menu, since MENU.BAT would run that selection again.
+  const BatchWritten written = writeSelectionBatch(key);
+  if (written == BatchWritten::olderKept) return false;
   console_.setColors(config.colors.foreground);
   console_.clearScreen();
+  if (written == BatchWritten::noCommand)
+    console_.writeLine(cannotWriteText(kSelectionBatch, state.writeFailure));
   return true;
 }
 

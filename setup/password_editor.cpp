@@ -11,6 +11,15 @@ constexpr std::size_t kPasswordWidth = 6;
 bool onScreen(int row) { return row >= 1 && row <= 25; }
 }  // namespace
 
+// A line's row: its password in the prompt colour at column 20 (the cells up to the text blank),
+// its text from column 30.
+void SetupProgram::drawPasswordRow(const MenuLine& line) {
+  textColor(config.colors.prompt);
+  writeAt(line.row, 20, padTo(line.password, kPasswordWidth + 4));
+  textColor(config.colors.foreground);
+  writeAt(line.row, 30, cutTo(line.text, 45));
+}
+
 // Choice 5: a six-character password field left of each menu line, taken in line order. A field of
 // six blanks means no password; letters are stored in upper case, blanks kept.
 void SetupProgram::changePasswords() {
@@ -25,18 +34,23 @@ void SetupProgram::changePasswords() {
     const MenuLine& line = config.lines[i];
     if (!onScreen(line.row)) continue;
     shown.push_back(i);
-    textColor(c.prompt);
-    writeAt(line.row, 20, cutTo(line.password, kPasswordWidth) + " ");
-    textColor(c.foreground);
-    writeAt(line.row, 30, cutTo(line.text, 45));
+    drawPasswordRow(line);
   }
-  drawInstructionBox({20, 14, 53, "    INSTRUCTIONS     ",
-                      {"Enter passwords for selections you wish restricted ",
-                       "Omit passwords for selections you wish unrestricted"}});
+  const InstructionBox box{20, 14, 53, "    INSTRUCTIONS     ",
+                           {"Enter passwords for selections you wish restricted ",
+                            "Omit passwords for selections you wish unrestricted"}};
+  drawInstructionBox(box);
 
+  // A field holds the line's password, never what the screen shows in its place: the box covers
+  // the rows from 20 down, so a line there is drawn over the box while its field is edited, and
+  // the box drawn again afterwards.
   for (int i : shown) {
-    console_.setCursor(config.lines[i].row, 20);
-    config.lines[i].password = editFieldAtCursor(console_, static_cast<int>(kPasswordWidth));
+    MenuLine& line = config.lines[i];
+    const bool underBox = line.row >= box.row;
+    if (underBox) drawPasswordRow(line);
+    console_.setCursor(line.row, 20);
+    line.password = editTextAtCursor(console_, padTo(line.password, kPasswordWidth));
+    if (underBox) drawInstructionBox(box);
   }
   for (int i : shown) {
     std::string& password = config.lines[i].password;

@@ -51,6 +51,7 @@ class SetupProgram {
   void changeColors();        // color_editor.cpp
   void changeBlankingTime();  // blanking_time_editor.cpp
   void changePasswords();     // password_editor.cpp
+  void drawPasswordRow(const MenuLine& line);
 
   // --- Command editors (command_editors.cpp) ---
   enum class ListKind { menuLine, controlBatch, startupBatch };
@@ -70,6 +71,10 @@ class SetupProgram {
   // The menu data file held colours that the screen cannot show; the nearest ones stand in their
   // place and the notice screen says so.
   bool colorsRepaired = false;
+  // The menu data file opened but could not be read whole: the number of the record that could
+  // not be read (from 1), else 0. The sample menu stands in its place, the notice screen says so,
+  // and the first save keeps the damaged file as TALVERO.BAK before it replaces it.
+  int dataDamagedAt = 0;
 
  private:
   // Screen helpers (screen_helpers.cpp).
@@ -90,6 +95,10 @@ class SetupProgram {
 
   bool writeFileShowingProgress(std::string_view fileName, std::string_view progressMessage,
                                 const std::function<bool()>& write);
+  void showNotSaved(std::string_view fileName, const std::optional<Failure>& failure,
+                    std::size_t progressLength);
+  // The damaged data file kept as TALVERO.BAK (nothing to keep when it has gone meanwhile).
+  bool keepDamagedDataFile();
 
   Console& console_;
   TextFiles& files_;

@@ -2,6 +2,7 @@
 #include "shared/field_editor.h"
 
 #include <string>
+#include <utility>
 
 #include "console/scan_codes.h"
 #include "shared/wait_for_key.h"
@@ -90,21 +91,27 @@ std::string editFieldText(Console& console, std::string field, FieldLayout layou
 std::string editFieldAtCursor(Console& console, int width, FieldKeys keys, Where where) {
   const int row = console.cursorRow();
   const int column = console.cursorColumn();
+  std::string field;
+  for (int i = 0; i < width; ++i)
+    field += static_cast<char>(console.cellCharacter(row, column + i, where));
+  return editTextAtCursor(console, std::move(field), keys, where);
+}
+
+std::string editTextAtCursor(Console& console, std::string text, FieldKeys keys, Where where) {
+  const int row = console.cursorRow();
+  const int column = console.cursorColumn();
   // The field's colours come from its first cell and are swapped while it is edited.
   const int attribute = console.cellAttribute(row, column, where);
   const int foreground = attribute & 0x0F;
   const int background = attribute >> 4;
-  std::string field;
-  for (int i = 0; i < width; ++i)
-    field += static_cast<char>(console.cellCharacter(row, column + i, where));
   console.setColors(background, foreground, where);
-  console.writeText(field);
+  console.writeText(text);
   console.setCursor(row, column, 1, where);
-  field = editFieldText(console, field, FieldLayout::general, keys);
+  text = editFieldText(console, std::move(text), FieldLayout::general, keys);
   console.setCursor(row, column, 0, where);
   console.setColors(foreground, background, where);
-  console.writeText(field);
-  return field;
+  console.writeText(text);
+  return text;
 }
 
 std::optional<int> readNumberAtCursor(Console& console, int width, Where where) {

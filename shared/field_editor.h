@@ -30,6 +30,11 @@ std::string editFieldText(Console& console, std::string field, FieldLayout layou
 std::string editFieldAtCursor(Console& console, int width, FieldKeys keys = FieldKeys::menuText,
                               Where where = Where::current());
 
+// The same for a field whose text is `text` (its length is the width), whatever the screen shows
+// in its cells: the text is drawn there first, in the swapped colours of the first cell.
+std::string editTextAtCursor(Console& console, std::string text,
+                             FieldKeys keys = FieldKeys::menuText, Where where = Where::current());
+
 // editFieldAtCursor, then the field read by the number rule. nullopt when the number lies outside
 // -32768..32767 (the caller beeps and edits the field again).
 std::optional<int> readNumberAtCursor(Console& console, int width,

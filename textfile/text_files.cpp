@@ -25,7 +25,7 @@ constexpr char kEndOfFile = 26;
 constexpr int kLastFileNumber = 15;
 
 struct OpenFile {
-  explicit OpenFile(HostFiles& host) : replace(host) {}
+  OpenFile(HostFiles& host, Durability durability) : replace(host, durability) {}
   bool writing = false;
   UniqueFd fd;                        // reading, and a device written in place
   bool inPlace = false;               // writing a device, which holds no file to keep
@@ -66,10 +66,17 @@ bool emptyFileIn(HostFiles& host, const std::filesystem::path& folder, std::stri
   // A file that holds only its end byte already is left as it is: emptying it again would only
   // make the disk write the same byte.
   if (info.st_size == 1 && holdsOnlyEndByte(host, path)) return true;
-  UniqueFd fd(host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  // The end byte goes first and the rest is cut after it, never to nothing: a file truncated to
+  // nothing makes ext4 write it to the disk at its close (its guard for replaces made without a
+  // sync). Cut short in between, the file still holds no line: reading stops at the end byte.
+  UniqueFd fd(host.open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd) return host.unlink(path) == 0;
-  if (!host.writeAll(fd.get(), &kEndOfFile, 1)) {
-    // Once truncated the file holds no line, with its end byte or without, closed well or not.
+  if (host.writeAt(fd.get(), &kEndOfFile, 1, 0) != 1) {
+    fd.reset();
+    return host.unlink(path) == 0;
+  }
+  if (::ftruncate(fd.get(), 1) != 0) {
+    // The end byte comes first: the file holds no line whatever follows it.
   }
   return true;
 }
@@ -218,7 +225,7 @@ bool TextFiles::openForReading(int fileNumber, std::string_view name, Where wher
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return d.raise(kFileNotFound, where);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  auto file = std::make_unique<OpenFile>(d.host);
+  auto file = std::make_unique<OpenFile>(d.host, Durability::kept);
   file->fd = std::move(opened);
   HostFiles* host = &d.host;
   Console* console = &console_;
@@ -257,7 +264,8 @@ bool TextFiles::openForWriting(int fileNumber, std::string_view name, OnWriteFai
   }
   // A file replaced keeps the name it has; a new one gets the name in upper case, as DOS stores it.
   const std::optional<std::string> entry = matchWithoutCase(entries, dos->asGiven);
-  auto file = std::make_unique<OpenFile>(d.host);
+  auto file = std::make_unique<OpenFile>(
+      d.host, onFailure == OnWriteFailure::holdNothing ? Durability::thisRun : Durability::kept);
   file->writing = true;
   file->onFailure = onFailure;
   file->target = (folder_ / (entry ? *entry : dos->upper)).string();
@@ -362,6 +370,47 @@ bool TextFiles::closeAllFiles(Where where) {
     if (failure == 0) failure = result;
   }
   if (failure != 0) return d.raise(failure, where);
+  return true;
+}
+
+bool TextFiles::copyFile(std::string_view from, std::string_view to, Where where) {
+  Impl& d = *impl_;
+  console_.showScreen();
+  const std::optional<DosName> source = parseDosName(from);
+  const std::optional<DosName> target = parseDosName(to);
+  if (!source || !target) return d.raise(kIllegalFunctionCall, where);
+  std::vector<std::string> entries;
+  if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
+  const std::optional<std::string> sourceEntry = matchWithoutCase(entries, source->asGiven);
+  if (!sourceEntry) return d.raise(kFileNotFound, where);
+  UniqueFd in(d.host.open((folder_ / *sourceEntry).string(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in) return d.raise(failureForError(errno), where);
+  struct stat info {};
+  if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return d.raise(kFileNotFound, where);
+  ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+
+  const std::optional<std::string> targetEntry = matchWithoutCase(entries, target->asGiven);
+  const std::string targetPath = (folder_ / (targetEntry ? *targetEntry : target->upper)).string();
+  struct stat old {};
+  if (targetEntry && ::stat(targetPath.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+    return d.raise(kIllegalFunctionCall, where);
+  AtomicReplace replace(d.host);
+  if (const int error = replace.begin(targetPath))
+    return d.raise(failureForError(error, FileStep::creating), where);
+  // As far as the file reached when it was opened, in bounded pieces.
+  std::uint64_t left = static_cast<std::uint64_t>(info.st_size);
+  char buffer[16384];
+  while (left > 0) {
+    console_.showScreen();
+    const ssize_t n = d.host.read(in.get(), buffer, std::min<std::uint64_t>(sizeof buffer, left));
+    if (n < 0) return d.raise(failureForError(errno), where);
+    if (n == 0) break;
+    if (!d.host.writeAll(replace.fd(), buffer, static_cast<std::size_t>(n)))
+      return d.raise(failureForError(errno), where);
+    left -= static_cast<std::uint64_t>(n);
+  }
+  if (const int error = replace.commit()) return d.raise(failureForError(error), where);
   return true;
 }
 

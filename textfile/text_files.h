@@ -29,7 +29,8 @@ using Item = std::variant<std::int16_t, std::string>;
 // What a file being written holds when its writing fails.
 enum class OnWriteFailure {
   keepPrevious,  // the previous file stays whole (the new one replaces it only when complete)
-  holdNothing,   // the file holds no line afterwards (never the previous content)
+  holdNothing,   // the file holds no line afterwards (never the previous content); a file of
+                 // commands for the next step of this run, written without syncs
 };
 
 class TextFiles {
@@ -53,6 +54,11 @@ class TextFiles {
   // True at the physical end or before a byte 26; false (after the failure) when it cannot tell.
   bool atEndOfFile(int fileNumber, Where where = Where::current());
   bool closeAllFiles(Where where = Where::current());
+
+  // Copies the plain file `from` (after links) to `to`, byte for byte, by the atomic replace: `to`
+  // is replaced only by a whole copy. A `from` that is no plain file is not found (53); a `to`
+  // that is something else than a plain file is not replaced (5).
+  bool copyFile(std::string_view from, std::string_view to, Where where = Where::current());
 
   // Makes the file hold no line (only the end byte), creating it when there is none, or removes
   // it when it cannot be emptied; raises no failure. Only a plain file (after links) is changed.

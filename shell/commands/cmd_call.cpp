@@ -1,18 +1,28 @@
 // CALL name [parameters]: runs the batch file to its end and goes on; any other command runs as
 // it would without CALL.
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
-Flow runCall(Interpreter& shell, const Invocation& call) {
+namespace {
+
+Flow run(CommandContext& call) {
   const CommandLine command = splitCommandLine(call.rest);
   if (command.name.empty()) return Flow::next;
-  if (const auto file = shell.findBatch(command.name)) {
+  if (const auto file = call.shell.findBatch(command.name)) {
     std::vector<std::string> parameters{command.name};
     for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
-    return shell.callBatch(*file, std::move(parameters));
+    return call.shell.callBatch(*file, std::move(parameters));
   }
-  return shell.runCommand(call.rest, call.io);
+  return call.shell.runCommand(call.rest, call.io);
 }
+
+}  // namespace
+
+constinit const CommandEntry callCommand{
+    .name = "CALL",
+    .help = "Runs a batch file and goes on after it.\r\n\r\nCALL [path]name [parameters]\r\n",
+    .run = run,
+};
 
 }  // namespace talvero::shell

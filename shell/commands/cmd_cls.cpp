@@ -1,16 +1,26 @@
 // CLS: clears the screen.
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
-Flow runCls(Interpreter& shell, const Invocation& call) {
+namespace {
+
+Flow run(CommandContext& call) {
   if (call.io.out.isTerminal()) {
-    shell.host().clearScreen();
-    shell.clearedScreen();
+    call.host.clearScreen();
+    call.shell.clearedScreen();
   } else {
     call.io.out.write("\x1b[2J");
   }
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry clsCommand{
+    .name = "CLS",
+    .help = "Clears the screen.\r\n\r\nCLS\r\n",
+    .run = run,
+};
 
 }  // namespace talvero::shell

@@ -1,11 +1,18 @@
 // COPY source [destination], COPY a+b[+...] destination: copies files of the drive. Several
 // sources (joined by "+", or a wildcard for one destination file) are joined into one file as
 // text: each up to its byte 26, the result ended by one byte 26 (/B joins them as bytes). A single
-// file is copied byte for byte; a wildcard copies each file it matches.
+// file is copied byte for byte; a wildcard copies each file it matches. "+" after a first source
+// with a wildcard, into a destination with one, pairs the files by name: COPY *.TXT+*.REF *.DOC
+// makes A.DOC of A.TXT and A.REF. /A and /B act on the file before them and every one after (COPY
+// MID.TXT /A OUT.TXT /B reads to the byte 26 and adds none). At the prompt COPY asks before it
+// writes over a file ("Overwrite B.TXT (Yes/No/All)?"), in a batch file not; COPYCMD=/Y or /-Y
+// and the switches /Y and /-Y say otherwise. The copy is planned first (the sources found, the
+// destination judged) and then done; nothing is written before the plan holds.
 #include <cstdio>
 #include <memory>
 
-#include "shell/commands/commands.h"
+#include "base/upper_case.h"
+#include "shell/commands/command_registry.h"
 #include "shell/commands/file_io.h"
 
 namespace talvero::shell {
@@ -18,113 +25,80 @@ struct Source {
   std::string name;  // the DOS name
 };
 
-// The words of the arguments with the pieces joined by "+" kept together.
-std::vector<std::string> copyWords(std::string_view rest, std::string& switches, std::string& bad) {
-  std::vector<std::string> words;
-  bool join = false;
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    const char c = rest[i];
-    if (isBlank(c) || c == ',' || c == ';') {
-      ++i;
-      continue;
-    }
-    if (c == '/') {
-      const char s = i + 1 < rest.size() ? static_cast<char>(upperAscii(rest.substr(i + 1, 1))[0]) : 0;
-      if (s == 'A' || s == 'B' || s == 'V' || s == 'Y') {
-        switches += s;
-      } else if (bad.empty()) {
-        bad = std::string(rest.substr(i, 2));
-      }
-      i += 2;
-      continue;
-    }
-    if (c == '+') {
-      if (!words.empty()) words.back() += '+';
-      join = true;
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < rest.size() && !isBlank(rest[i]) && rest[i] != '/' && rest[i] != '+' &&
-           rest[i] != ',' && rest[i] != ';') {
-      ++i;
-    }
-    const std::string word(rest.substr(start, i - start));
-    if (join && !words.empty()) {
-      words.back() += word;
-    } else {
-      words.push_back(word);
-    }
-    join = false;
-  }
-  for (auto& word : words) {
-    while (!word.empty() && word.back() == '+') word.pop_back();
-  }
-  return words;
+// One destination file and what goes into it.
+struct CopyJob {
+  std::string name;           // the destination's DOS name
+  std::vector<Source> parts;  // one, or several joined
+};
+
+struct CopyPlan {
+  // A refusal before anything is copied, with its line end; `noneCopied`: "0 file(s) copied"
+  // follows it.
+  std::string refusal;
+  bool noneCopied = false;
+
+  std::vector<CopyJob> jobs;
+  DosDrive::Place into;             // the destination's folder
+  std::string shownFolder;          // the destination's folder as typed, for the question
+  bool joined = false;              // each job joins its parts into one file
+  bool readText = false;            // a source ends at its byte 26
+  bool markEnd = false;             // one byte 26 ends the destination
+  bool listed = false;              // each source's name is shown as it goes
+  bool ask = false;                 // ask before writing over a file
+};
+
+CopyPlan refused(std::string text, bool noneCopied) {
+  CopyPlan plan;
+  plan.refusal = std::move(text);
+  plan.noneCopied = noneCopied;
+  return plan;
 }
 
-std::vector<std::string> splitPlus(std::string_view text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto plus = text.find('+', start);
-    const std::string_view part = text.substr(start, plus == std::string_view::npos ? plus : plus - start);
-    if (!part.empty()) parts.emplace_back(part);
-    if (plus == std::string_view::npos) break;
-    start = plus + 1;
+// Whether COPY asks before it writes over a file: at the prompt yes, in a batch file no, unless
+// COPYCMD or the command's own /Y or /-Y (the last one given) say otherwise.
+bool asksFirst(const CommandContext& call) {
+  bool ask = call.batches.frames().empty();
+  if (const auto preset = call.environment.get("COPYCMD")) {
+    const Arguments set = readArguments(*preset, "Y");
+    if (const Switch* y = set.last('Y')) ask = y->off;
   }
-  return parts;
+  if (const Switch* y = call.arguments.last('Y')) ask = y->off;
+  return ask;
 }
 
-}  // namespace
-
-Flow runCopy(Interpreter& shell, const Invocation& call) {
-  std::string switches;
-  std::string bad;
-  const std::vector<std::string> words = copyWords(call.rest, switches, bad);
-  if (!bad.empty()) {
-    shell.message("Invalid switch - " + bad + "\r\n");
-    shell.fail();
-    return Flow::next;
-  }
-  if (words.empty()) {
-    shell.message("Required parameter missing\r\n");
-    shell.fail();
-    return Flow::next;
-  }
-  if (words.size() > 2) {
-    shell.message("Too many parameters\r\n");
-    shell.fail();
-    return Flow::next;
-  }
-  DosDrive& drive = shell.drive();
-  const std::vector<std::string> specs = splitPlus(words[0]);
+// The sources, the destination and the way of copying, from the words of the command.
+CopyPlan planCopy(const CommandContext& call) {
+  DosDrive& drive = call.drive;
+  const Arguments& arguments = call.arguments;
+  const std::vector<std::string>& words = arguments.words;
+  if (words.size() > 2) return refused(std::string(dos_message::kTooManyParameters), false);
+  const std::vector<std::string> specs = joinedPieces(words[0]);
+  CopyPlan plan;
+  std::vector<std::vector<Source>> bySpec;  // the files of each source, in order
+  std::vector<std::string> patterns;        // each source's name pattern
   bool wildcard = false;
-  std::vector<Source> sources;
+  bool any = false;
   for (const std::string& spec : specs) {
+    bySpec.emplace_back();
+    patterns.emplace_back();
     const auto where = drive.place(spec);
     if (where && deviceOf(where->name) == Device::console) {
-      sources.push_back({std::nullopt, {}, "CON"});
+      bySpec.back().push_back({std::nullopt, {}, "CON"});
+      patterns.back() = "CON";
+      any = true;
       continue;
     }
     const auto pattern = where ? cutDosName(where->name, true) : std::nullopt;
     if (!pattern) continue;
+    patterns.back() = *pattern;
     wildcard = wildcard || hasWildcard(*pattern);
     for (const auto& entry : drive.entries(*where, *pattern)) {
-      if (!entry.folder) sources.push_back({where, entry.hostName, entry.name});
+      if (!entry.folder) bySpec.back().push_back({where, entry.hostName, entry.name});
     }
+    any = any || !bySpec.back().empty();
   }
-  char count[48];
-  const auto report = [&](int copied) {
-    std::snprintf(count, sizeof count, "%9d file(s) copied\r\n", copied);
-    call.io.out.write(count);
-  };
-  if (sources.empty()) {
-    shell.message("File not found - " + upperAscii(words[0]) + "\r\n");
-    report(0);
-    shell.fail();
-    return Flow::next;
+  if (!any) {
+    return refused(dos_message::withName(dos_message::kFileNotFoundNamed, upperAscii(words[0])), true);
   }
 
   // Where the copies go: a folder (the sources keep their names), a name pattern, or one file.
@@ -136,118 +110,245 @@ Flow runCopy(Interpreter& shell, const Invocation& call) {
     // whose name is no DOS name, can take no file.
     into = drive.place(target);
     const auto name = into ? cutDosName(into->name, true) : std::nullopt;
-    if (!name) {
-      shell.message("File creation error\r\n");
-      report(0);
-      shell.fail();
-      return Flow::next;
-    }
+    if (!name) return refused(std::string(dos_message::kFileCreationError), true);
     targetPattern = *name;
   }
-  const bool intoFolder = into->name.empty();
-  const bool joined = specs.size() > 1 || (wildcard && !hasWildcard(targetPattern) && !intoFolder);
-  const bool text = joined ? switches.find('B') == std::string::npos
-                           : switches.find('A') != std::string::npos;
-  const bool listed = wildcard || specs.size() > 1;
+  plan.into = std::move(*into);
+  const bool intoFolder = plan.into.name.empty();
+  if (intoFolder) {
+    plan.shownFolder = upperAscii(target);
+    if (!target.empty() && !target.ends_with('\\') && !target.ends_with(':')) plan.shownFolder += '\\';
+  } else {
+    plan.shownFolder = upperAscii(target.substr(0, target.find_last_of("\\:") + 1));
+  }
+  const auto destinationOf = [&](const Source& source) {
+    return intoFolder ? source.name : applyPattern(source.name, targetPattern);
+  };
+  const bool firstWild = hasWildcard(patterns.front());
+  const bool paired = specs.size() > 1 && firstWild && (intoFolder || hasWildcard(targetPattern));
+  plan.joined = specs.size() > 1 || (wildcard && !hasWildcard(targetPattern) && !intoFolder);
+  if (paired) {
+    // Each file of the first source with the files of the others that its name gives.
+    for (const Source& first : bySpec.front()) {
+      CopyJob job{destinationOf(first), {first}};
+      for (std::size_t k = 1; k < bySpec.size(); ++k) {
+        const std::string wanted = applyPattern(first.name, patterns[k]);
+        for (const Source& other : bySpec[k]) {
+          if (!other.place || other.name == wanted) {
+            job.parts.push_back(other);
+            break;
+          }
+        }
+      }
+      plan.jobs.push_back(std::move(job));
+    }
+  } else if (plan.joined) {
+    CopyJob job;
+    for (auto& files : bySpec) {
+      for (auto& source : files) job.parts.push_back(std::move(source));
+    }
+    job.name = destinationOf(job.parts.front());
+    plan.jobs.push_back(std::move(job));
+  } else {
+    for (auto& source : bySpec.front()) {
+      std::string name = destinationOf(source);
+      plan.jobs.push_back({std::move(name), {std::move(source)}});
+    }
+  }
+  // /A or /B acts on the file before it and every one after: the sources take the last one given
+  // before the destination, the destination the last of all.
+  const Switch* sourceMode = nullptr;
+  const Switch* destinationMode = nullptr;
+  for (const Switch& given : arguments.given) {
+    if (given.letter != 'A' && given.letter != 'B') continue;
+    if (given.wordsBefore <= 1) sourceMode = &given;
+    destinationMode = &given;
+  }
+  plan.readText = sourceMode ? sourceMode->letter == 'A' : plan.joined;
+  plan.markEnd = destinationMode ? destinationMode->letter == 'A' : plan.joined;
+  plan.listed = wildcard || specs.size() > 1;
+  plan.ask = asksFirst(call);
+  return plan;
+}
 
-  bool interrupted = false;
+// Does a plan: each destination file written whole or not at all.
+class Copier {
+ public:
+  Copier(CommandContext& call, const CopyPlan& plan) : call_(call), plan_(plan) {}
+
+  // The number of destination files made; interrupted() after a Ctrl+C.
+  int run() {
+    int copied = 0;
+    for (const CopyJob& job : plan_.jobs) {
+      if (interrupted_) break;
+      if (!plan_.joined && onItself(job.parts.front(), job.name)) {
+        if (plan_.listed) call_.io.out.write(job.parts.front().name + "\r\n");
+        call_.refuse(dos_message::kCopiedOntoItself);
+        continue;
+      }
+      std::vector<const Source*> parts;
+      for (const Source& source : job.parts) {
+        // The destination among the later sources: DOS joins without it.
+        if (&source != &job.parts.front() && onItself(source, job.name)) continue;
+        parts.push_back(&source);
+      }
+      if (copyTo(job.name, parts)) ++copied;
+    }
+    return copied;
+  }
+  bool interrupted() const { return interrupted_; }
+
+ private:
+  // Whether the file may be written: no file of the name there, or the answer to the question.
+  // The first source's name is shown before the question (`shown`).
+  bool mayWrite(const std::string& name, const Source& first, bool& shown) {
+    if (!plan_.ask || all_) return true;
+    const auto there = call_.drive.entries(plan_.into, name);
+    if (there.empty() || there.front().folder) return true;
+    if (plan_.joined && onItself(first, name)) return true;  // COPY A+B A adds to A
+    if (plan_.listed) call_.io.out.write(first.name + "\r\n");
+    shown = plan_.listed;
+    for (;;) {
+      call_.shell.message(dos_message::withName(dos_message::kOverwrite, plan_.shownFolder + name));
+      const auto line = call_.io.in.readLine();
+      if (!call_.io.in.isTerminal() || !line) call_.shell.message(line ? *line + "\r\n" : "\r\n");
+      if (!line) return false;
+      const std::string answer = upperAscii(trimBlanks(*line));
+      if (answer.empty()) continue;
+      if (answer[0] == 'A') all_ = true;
+      if (answer[0] == 'Y' || answer[0] == 'A') return true;
+      if (answer[0] == 'N') return false;
+    }
+  }
+
+  bool onItself(const Source& source, const std::string& name) {
+    if (!source.place) return false;
+    const auto host = call_.drive.hostName(plan_.into, name);
+    const auto from = call_.drive.openForReading(*source.place, source.hostName);
+    return host && from.kind == DosDrive::ReadSource::file &&
+           call_.drive.sameFile(from.fd, plan_.into, *host);
+  }
+
   // Streams one source into `out`; text ends at its byte 26. False when it cannot be read.
-  const auto copyInto = [&](const Source& source, Output& out) {
+  bool copyInto(const Source& source, Output& out) {
     if (!source.place) {
-      while (auto line = call.io.in.readLine()) {
+      while (auto line = call_.io.in.readLine()) {
         const auto mark = line->find('\x1a');
         out.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
         if (mark != std::string::npos) break;
       }
       return true;
     }
-    const auto from = drive.openForReading(*source.place, source.hostName);
+    const auto from = call_.drive.openForReading(*source.place, source.hostName);
     if (from.kind != DosDrive::ReadSource::file) return false;
     const Read read = readPieces(from.fd, [&](std::string_view piece) {
-      if (shell.host().takeInterrupt()) {
-        interrupted = true;
+      if (call_.host.takeInterrupt()) {
+        interrupted_ = true;
         return false;
       }
-      const auto mark = text ? piece.find('\x1a') : std::string_view::npos;
+      const auto mark = plan_.readText ? piece.find('\x1a') : std::string_view::npos;
       out.write(piece.substr(0, mark));
       return mark == std::string_view::npos;
     });
     return read != Read::failed;
-  };
-  const auto onItself = [&](const Source& source, const std::string& name) {
-    if (!source.place) return false;
-    const auto host = drive.hostName(*into, name);
-    const auto from = drive.openForReading(*source.place, source.hostName);
-    return host && from.kind == DosDrive::ReadSource::file && drive.sameFile(from.fd, *into, *host);
-  };
-  // One destination file from the sources; true when it is whole and in place.
-  const auto copyTo = [&](const std::string& name, const std::vector<const Source*>& parts) {
-    auto destination = drive.openForWriting(*into, name, false);
-    std::unique_ptr<Output> file;
+  }
+
+  // The destination as an output; nullptr and the refusal said when it cannot be written; the
+  // terminal's own output for CON.
+  std::unique_ptr<Output> open(const std::string& name, bool& refusedIt) {
+    auto destination = call_.drive.openForWriting(plan_.into, name, false);
+    refusedIt = false;
     switch (destination.kind) {
-      case DosDrive::WriteTarget::file:
-        file = std::make_unique<FileOutput>(std::move(destination.writer));
-        break;
-      case DosDrive::WriteTarget::nul: file = std::make_unique<NulOutput>(); break;
-      case DosDrive::WriteTarget::console: break;
+      case DosDrive::WriteTarget::file: return std::make_unique<FileOutput>(std::move(destination.writer));
+      case DosDrive::WriteTarget::nul: return std::make_unique<NulOutput>();
+      case DosDrive::WriteTarget::console: return nullptr;
       case DosDrive::WriteTarget::device:
-        shell.message(deviceErrorText(destination.deviceName, true));
-        shell.fail();
-        return false;
-      case DosDrive::WriteTarget::refused:
-        shell.message(writeProblemText(destination.problem));
-        shell.fail();
-        return false;
+        call_.refuse(deviceErrorText(destination.deviceName, true));
+        break;
+      case DosDrive::WriteTarget::refused: call_.refuse(writeProblemText(destination.problem)); break;
     }
-    Output& out = file ? *file : call.io.out;
+    refusedIt = true;
+    return nullptr;
+  }
+
+  // One destination file from the sources; true when it is whole and in place.
+  bool copyTo(const std::string& name, const std::vector<const Source*>& parts) {
+    bool shown = false;
+    if (!mayWrite(name, *parts.front(), shown)) {
+      if (plan_.listed) {
+        for (const Source* source : parts) {
+          if (source != parts.front() || !shown) call_.io.out.write(source->name + "\r\n");
+        }
+      }
+      return false;
+    }
+    bool refusedIt = false;
+    const std::unique_ptr<Output> file = open(name, refusedIt);
+    if (refusedIt) return false;
+    Output& out = file ? *file : call_.io.out;
     bool whole = true;
     for (const Source* source : parts) {
-      if (listed) call.io.out.write(source->name + "\r\n");
-      if (interrupted) break;
+      if (plan_.listed && (source != parts.front() || !shown)) call_.io.out.write(source->name + "\r\n");
+      if (interrupted_) break;
       if (!copyInto(*source, out)) {
-        shell.message("Access denied\r\n");
-        shell.fail();
+        call_.refuse(dos_message::kAccessDenied);
         whole = false;
       }
     }
-    if (interrupted) return false;  // the writer, never finished, leaves the old file
-    if (text) out.write("\x1a");
+    if (interrupted_) return false;  // the writer, never finished, leaves the old file
+    if (plan_.markEnd) out.write("\x1a");
     if (!file) return whole;
     if (const std::string_view failure = file->end(); !failure.empty()) {
-      shell.message(failure);
-      shell.fail();
+      call_.refuse(failure);
       return false;
     }
-    return whole || joined;
-  };
-
-  int copied = 0;
-  if (joined) {
-    const std::string name =
-        intoFolder ? sources.front().name : applyPattern(sources.front().name, targetPattern);
-    std::vector<const Source*> parts;
-    for (const Source& source : sources) {
-      // The destination among the later sources: DOS joins without it.
-      if (&source != &sources.front() && onItself(source, name)) continue;
-      parts.push_back(&source);
-    }
-    if (copyTo(name, parts)) copied = 1;
-  } else {
-    for (const Source& source : sources) {
-      if (interrupted) break;
-      const std::string name = intoFolder ? source.name : applyPattern(source.name, targetPattern);
-      if (onItself(source, name)) {
-        if (listed) call.io.out.write(source.name + "\r\n");
-        shell.message("File cannot be copied onto itself\r\n");
-        shell.fail();
-        continue;
-      }
-      if (copyTo(name, {&source})) ++copied;
-    }
+    return whole || plan_.joined;
   }
-  if (interrupted) return Flow::interrupted;
-  report(copied);
+
+  CommandContext& call_;
+  const CopyPlan& plan_;
+  bool interrupted_ = false;
+  bool all_ = false;  // "All" was the answer: no more questions
+};
+
+void reportCopied(CommandContext& call, int copied) {
+  char count[16];
+  std::snprintf(count, sizeof count, "%9d", copied);
+  call.io.out.write(dos_message::withName(dos_message::kFilesCopied, count));
+}
+
+Flow run(CommandContext& call) {
+  const CopyPlan plan = planCopy(call);
+  if (!plan.refusal.empty()) {
+    call.shell.message(plan.refusal);
+    if (plan.noneCopied) reportCopied(call, 0);
+    call.shell.fail();
+    return Flow::next;
+  }
+  Copier copier(call, plan);
+  const int copied = copier.run();
+  if (copier.interrupted()) return Flow::interrupted;
+  reportCopied(call, copied);
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry copyCommand{
+    .name = "COPY",
+    .help = "Copies files, or joins them into one.\r\n\r\n"
+            "COPY [/Y | /-Y] [/A | /B] source [/A | /B] [destination [/A | /B]]\r\n"
+            "COPY [/A | /B] a+b[+...] destination\r\n\r\n"
+            "  /A   as text: a source up to its end-of-file byte, the copy ended by one\r\n"
+            "  /B   as bytes\r\n"
+            "  /Y   writes over a file without asking\r\n"
+            "  /-Y  asks first (also in a batch file)\r\n\r\n"
+            "COPYCMD=/Y or /-Y sets what COPY does without /Y or /-Y.\r\n"
+            "COPY *.TXT+*.REF *.DOC joins A.TXT and A.REF into A.DOC, and so on.\r\n",
+    .run = run,
+    .reading = Reading::words,
+    .switches = "ABVY",
+    .fewest = 1,
+};
 
 }  // namespace talvero::shell

@@ -1,19 +1,17 @@
-// DEL and ERASE name: removes files of the drive (wildcards allowed); for all the files of a
-// folder it asks "Are you sure (Y/N)?" first.
-#include "shell/commands/commands.h"
+// DEL and ERASE name: removes files of the drive (wildcards allowed); for a folder, or a pattern
+// that matches every name (*.*, ????????.???, *.??? ...), it asks "Are you sure (Y/N)?" first.
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
 namespace {
 
-bool wholeFolder(std::string_view pattern) { return pattern == "*.*" || pattern == "*"; }
-
 // Y or N, with Enter, from the command's input; no (N) at the end of it.
-bool confirmed(Interpreter& shell, const Invocation& call) {
+bool confirmed(CommandContext& call) {
   for (;;) {
-    shell.message("All files in directory will be deleted!\r\nAre you sure (Y/N)?");
+    call.shell.message(dos_message::kDeleteAll);
     const auto line = call.io.in.readLine();
-    if (!call.io.in.isTerminal()) shell.message(line ? *line + "\r\n" : "\r\n");
+    if (!call.io.in.isTerminal()) call.shell.message(line ? *line + "\r\n" : "\r\n");
     if (!line) return false;
     const std::string_view answer = trimBlanks(*line);
     if (answer == "Y" || answer == "y") return true;
@@ -21,14 +19,9 @@ bool confirmed(Interpreter& shell, const Invocation& call) {
   }
 }
 
-}  // namespace
-
-Flow runDel(Interpreter& shell, const Invocation& call) {
-  const std::optional<Arguments> given = argumentsNeeded(shell, call, "P");
-  if (!given) return Flow::next;
-  const Arguments& arguments = *given;
-  const std::string& name = arguments.words[0];
-  auto where = shell.drive().place(name, true);
+Flow run(CommandContext& call) {
+  DosDrive& drive = call.drive;
+  auto where = drive.place(call.arguments.words[0], true);
   std::optional<std::string> pattern;
   if (where && where->name.empty()) {
     pattern = "*.*";  // a folder: all its files
@@ -36,26 +29,36 @@ Flow runDel(Interpreter& shell, const Invocation& call) {
     pattern = cutDosName(where->name, true);
   }
   if (!pattern) {
-    shell.message("File not found\r\n");
-    shell.fail();
+    call.refuse(dos_message::kFileNotFound);
     return Flow::next;
   }
-  if (wholeFolder(*pattern) && !confirmed(shell, call)) return Flow::next;
+  if (matchesEveryName(*pattern) && !confirmed(call)) return Flow::next;
   bool any = false;
-  for (const auto& entry : shell.drive().entries(*where, *pattern)) {
+  for (const auto& entry : drive.entries(*where, *pattern)) {
     if (entry.folder) continue;
-    if (shell.drive().removeFile(*where, entry.hostName) == 0) {
+    if (drive.removeFile(*where, entry.hostName) == 0) {
       any = true;
     } else {
-      shell.message("Access denied\r\n");
-      shell.fail();
+      call.refuse(dos_message::kAccessDenied);
     }
   }
-  if (!any && !wholeFolder(*pattern)) {
-    shell.message("File not found\r\n");
-    shell.fail();
-  }
+  if (!any && !matchesEveryName(*pattern)) call.refuse(dos_message::kFileNotFound);
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry delCommand{
+    .name = "DEL",
+    .aliases = "ERASE",
+    .help = "Deletes files.\r\n\r\nDEL [path]name    ERASE [path]name\r\n\r\n"
+            "Wildcards * and ? allowed; a name that stands for every file (*.*)\r\n"
+            "asks first.\r\n",
+    .run = run,
+    .reading = Reading::words,
+    .switches = "P",
+    .fewest = 1,
+    .most = 1,
+};
 
 }  // namespace talvero::shell

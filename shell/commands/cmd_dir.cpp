@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#include "shell/commands/commands.h"
+#include "base/upper_case.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
@@ -62,40 +63,35 @@ std::string folderName(const DosDrive& drive, const std::vector<std::string>& na
 // Writes lines, waiting after each screenful when asked to.
 class Pager {
  public:
-  Pager(Interpreter& shell, const Invocation& call, bool pause, std::string folder)
-      : shell_(shell), call_(call), pause_(pause && call.io.out.isTerminal()), folder_(std::move(folder)) {}
+  Pager(CommandContext& call, bool pause, std::string folder)
+      : call_(call), pause_(pause && call.io.out.isTerminal()), folder_(std::move(folder)) {}
   // False when Ctrl+C ended the wait or was pressed meanwhile.
   bool line(const std::string& text) {
-    if (shell_.host().takeInterrupt()) return false;
+    if (call_.host.takeInterrupt()) return false;
     call_.io.out.write(text);
     if (!pause_ || ++lines_ < kScreenLines) return true;
     lines_ = 0;
     call_.io.out.write("Press any key to continue . . .");
     call_.io.out.finish();
-    const bool key = shell_.host().waitForKey();
+    const bool key = call_.host.waitForKey();
     call_.io.out.write("\r\n\r\n(continuing " + folder_ + ")\r\n");
     return key;
   }
 
  private:
-  Interpreter& shell_;
-  const Invocation& call_;
+  CommandContext& call_;
   bool pause_;
   std::string folder_;
   int lines_ = 0;
 };
 
-}  // namespace
-
-Flow runDir(Interpreter& shell, const Invocation& call) {
-  const Arguments arguments = readArguments(call.rest, "WPB");
-  if (refuseBadSwitch(shell, arguments)) return Flow::next;
+Flow run(CommandContext& call) {
+  const Arguments& arguments = call.arguments;
   if (arguments.words.size() > 1) {
-    shell.message("Too many parameters - " + arguments.words[1] + "\r\n");
-    shell.fail();
+    call.refuse(dos_message::withName(dos_message::kTooManyParametersNamed, arguments.words[1]));
     return Flow::next;
   }
-  DosDrive& drive = shell.drive();
+  DosDrive& drive = call.drive;
   const std::string path = arguments.words.empty() ? std::string() : arguments.words[0];
   const auto where = drive.place(path, true);
   std::optional<std::string> pattern = "*.*";
@@ -104,12 +100,11 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
     if (pattern && where->name.find('.') == std::string::npos) *pattern += ".*";
   }
   if (!where || !pattern) {
-    shell.message("File not found\r\n");
-    shell.fail();
+    call.refuse(dos_message::kFileNotFound);
     return Flow::next;
   }
-  const bool wide = arguments.switches.find('W') != std::string::npos;
-  const bool bare = arguments.switches.find('B') != std::string::npos;
+  const bool wide = arguments.has('W');
+  const bool bare = arguments.has('B');
   const std::string folder = folderName(drive, where->names);
   std::vector<DosDrive::Entry> entries;
   if (!where->names.empty() && !bare && matchesPattern(".", *pattern)) {
@@ -121,13 +116,12 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
   }
   for (auto& entry : drive.entries(*where, *pattern)) entries.push_back(std::move(entry));
 
-  Pager pager(shell, call, arguments.switches.find('P') != std::string::npos, folder);
+  Pager pager(call, arguments.has('P'), folder);
   if (!bare) {
     call.io.out.write("\r\n Volume in drive C has no label\r\n Directory of " + folder + "\r\n\r\n");
   }
   if (entries.empty()) {
-    shell.message("File not found\r\n");
-    shell.fail();
+    call.refuse(dos_message::kFileNotFound);
     return Flow::next;
   }
   int files = 0;
@@ -165,5 +159,16 @@ Flow runDir(Interpreter& shell, const Invocation& call) {
   call.io.out.write(line);
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry dirCommand{
+    .name = "DIR",
+    .help = "Lists the files and folders of a folder.\r\n\r\nDIR [path][name] [/W] [/P] [/B]\r\n\r\n"
+            "  /W  wide    /P  a screenful at a time    /B  names only\r\n",
+    .run = run,
+    .reading = Reading::words,
+    .switches = "WPB",
+};
 
 }  // namespace talvero::shell

@@ -1,52 +1,58 @@
 // FOR %V IN (set) DO command: runs the command once for each item of the set, %V replaced by it;
 // an item with wildcards stands for the files it matches.
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
 namespace {
 
-std::vector<std::string> itemsOf(Interpreter& shell, const std::vector<std::string>& set) {
+std::vector<std::string> itemsOf(DosDrive& drive, const std::vector<std::string>& set) {
   std::vector<std::string> items;
   for (const std::string& item : set) {
     if (!hasWildcard(item)) {
       items.push_back(item);
       continue;
     }
-    const auto where = shell.drive().place(item);
+    const auto where = drive.place(item);
     if (!where) continue;
     const auto pattern = cutDosName(where->name, true);
     if (!pattern) continue;
     // The names alone, without the path, as DOS gives them.
-    for (const auto& entry : shell.drive().entries(*where, *pattern)) {
+    for (const auto& entry : drive.entries(*where, *pattern)) {
       if (!entry.folder) items.push_back(entry.name);
     }
   }
   return items;
 }
 
-}  // namespace
-
-Flow runFor(Interpreter& shell, const Invocation& call) {
-  if (shell.inFor()) {
-    shell.message("FOR cannot be nested\r\n");
-    shell.fail();
+Flow run(CommandContext& call) {
+  if (call.state.inFor) {
+    call.refuse(dos_message::kForNested);
     return Flow::next;
   }
   const ForLoop loop = parseFor(call.rest);
   if (!loop.valid) {
-    shell.message("Syntax error\r\n");
-    shell.fail();
+    call.refuse(dos_message::kSyntaxError);
     return Flow::next;
   }
-  shell.setInFor(true);
+  call.state.inFor = true;
   Flow flow = Flow::next;
-  for (const std::string& item : itemsOf(shell, loop.set)) {
-    flow = shell.runCommand(substituteFor(loop.command, loop.variable, item), call.io);
+  for (const std::string& item : itemsOf(call.drive, loop.set)) {
+    flow = call.shell.runCommand(substituteFor(loop.command, loop.variable, item), call.io);
     if (flow != Flow::next) break;
   }
-  shell.setInFor(false);
+  call.state.inFor = false;
   return flow;
 }
+
+}  // namespace
+
+constinit const CommandEntry forCommand{
+    .name = "FOR",
+    .help = "Runs a command for each item of a set.\r\n\r\nFOR %V IN (set) DO command\r\n\r\n"
+            "In a batch file write %%V. A name with wildcards stands for the files it\r\n"
+            "matches, without their path.\r\n",
+    .run = run,
+};
 
 }  // namespace talvero::shell

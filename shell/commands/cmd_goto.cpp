@@ -1,23 +1,32 @@
 // GOTO label: the batch file goes on after the line ":label" (the first eight letters count,
 // without regard to case); a label not there ends the batch file with "Label not found".
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 #include "shell/drive/batch_file.h"
 
 namespace talvero::shell {
 
-Flow runGoto(Interpreter& shell, const Invocation& call) {
-  auto* batch = shell.batch();
+namespace {
+
+Flow run(CommandContext& call) {
+  auto* batch = call.batches.current();
   if (!batch) return Flow::next;
   const std::string label = labelKey(call.rest);
-  const auto position = label.empty() ? std::nullopt : shell.findLabelInBatch(label);
+  const auto position = label.empty() ? std::nullopt : findFrameLabel(*batch, label);
   if (!position) {
-    shell.message("Label not found\r\n");
-    shell.fail();
-    shell.endBatch();
+    call.refuse(dos_message::kLabelNotFound);
+    call.batches.endCurrent();
     return Flow::jumped;
   }
   batch->position = *position;
   return Flow::jumped;
 }
+
+}  // namespace
+
+constinit const CommandEntry gotoCommand{
+    .name = "GOTO",
+    .help = "Goes on at a label of the batch file.\r\n\r\nGOTO label\r\n",
+    .run = run,
+};
 
 }  // namespace talvero::shell

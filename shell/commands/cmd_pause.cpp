@@ -1,13 +1,15 @@
 // PAUSE: waits for a key.
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
-Flow runPause(Interpreter& shell, const Invocation& call) {
+namespace {
+
+Flow run(CommandContext& call) {
   call.io.out.write("Press any key to continue . . .");
   call.io.out.finish();
   if (call.io.in.isTerminal()) {
-    const bool key = shell.host().waitForKey();
+    const bool key = call.host.waitForKey();
     call.io.out.write("\r\n");
     return key ? Flow::next : Flow::interrupted;
   }
@@ -15,5 +17,13 @@ Flow runPause(Interpreter& shell, const Invocation& call) {
   call.io.out.write("\r\n");
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry pauseCommand{
+    .name = "PAUSE",
+    .help = "Waits for a key.\r\n\r\nPAUSE\r\n",
+    .run = run,
+};
 
 }  // namespace talvero::shell

@@ -1,53 +1,60 @@
 // REN and RENAME name newname: renames files of a folder (wildcards allowed, as "*.BAK").
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
-Flow runRen(Interpreter& shell, const Invocation& call) {
-  const Arguments arguments = readArguments(call.rest, "");
-  if (refuseBadSwitch(shell, arguments)) return Flow::next;
-  if (arguments.words.size() != 2) {
-    shell.message(arguments.words.size() < 2 ? "Required parameter missing\r\n"
-                                              : "Too many parameters\r\n");
-    shell.fail();
+namespace {
+
+Flow run(CommandContext& call) {
+  const std::vector<std::string>& words = call.arguments.words;
+  if (words.size() > 2) {
+    call.refuse(dos_message::kTooManyParameters);
     return Flow::next;
   }
-  const auto where = shell.drive().place(arguments.words[0]);
+  DosDrive& drive = call.drive;
+  const auto where = drive.place(words[0]);
   const auto pattern = where ? cutDosName(where->name, true) : std::nullopt;
-  const auto target = cutDosName(arguments.words[1], true);
-  if (arguments.words[1].find_first_of("\\:") != std::string::npos) {
-    shell.message("Invalid parameter\r\n");
-    shell.fail();
+  const auto target = cutDosName(words[1], true);
+  if (words[1].find_first_of("\\:") != std::string::npos) {
+    call.refuse(dos_message::kInvalidParameter);
     return Flow::next;
   }
   bool any = false;
   bool clash = !pattern || !target;
   if (!clash) {
-    for (const auto& entry : shell.drive().entries(*where, *pattern)) {
+    for (const auto& entry : drive.entries(*where, *pattern)) {
       const std::string name = applyPattern(entry.name, *target);
       const auto newName = cutDosName(name);
-      if (!newName || (*newName != entry.name && !shell.drive().entries(*where, *newName).empty())) {
+      if (!newName || (*newName != entry.name && !drive.entries(*where, *newName).empty())) {
         clash = true;
         continue;
       }
       // The host's form of the typed code page 437 name, as COPY and MD make it.
-      const std::string hostName = shell.drive().hostText(*newName);
+      const std::string hostName = drive.hostText(*newName);
       if (hostName == entry.hostName) {
         any = true;
         continue;
       }
-      if (shell.drive().renameEntry(*where, entry.hostName, hostName) != 0) {
+      if (drive.renameEntry(*where, entry.hostName, hostName) != 0) {
         clash = true;
       } else {
         any = true;
       }
     }
   }
-  if (!any || clash) {
-    shell.message("Duplicate file name or file not found\r\n");
-    shell.fail();
-  }
+  if (!any || clash) call.refuse(dos_message::kDuplicateOrNotFound);
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry renCommand{
+    .name = "REN",
+    .aliases = "RENAME",
+    .help = "Renames files.\r\n\r\nREN [path]name newname    RENAME [path]name newname\r\n",
+    .run = run,
+    .reading = Reading::words,
+    .fewest = 2,
+};
 
 }  // namespace talvero::shell

@@ -1,13 +1,23 @@
 // SHIFT: the batch parameters move down by one (%1 becomes %0).
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
 
-Flow runShift(Interpreter& shell, const Invocation&) {
-  if (auto* batch = shell.batch(); batch && !batch->parameters.empty()) {
+namespace {
+
+Flow run(CommandContext& call) {
+  if (auto* batch = call.batches.current(); batch && !batch->parameters.empty()) {
     batch->parameters.erase(batch->parameters.begin());
   }
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry shiftCommand{
+    .name = "SHIFT",
+    .help = "Moves the batch file's parameters one place down (%1 becomes %0).\r\n\r\nSHIFT\r\n",
+    .run = run,
+};
 
 }  // namespace talvero::shell

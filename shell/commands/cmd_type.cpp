@@ -1,29 +1,27 @@
 // TYPE name: shows a file of the drive up to its end-of-file byte 26.
-#include "shell/commands/commands.h"
+#include "base/upper_case.h"
+#include "shell/commands/command_registry.h"
 #include "shell/commands/file_io.h"
 
 namespace talvero::shell {
 
-Flow runType(Interpreter& shell, const Invocation& call) {
-  const std::optional<Arguments> given = argumentsNeeded(shell, call, "");
-  if (!given) return Flow::next;
-  const Arguments& arguments = *given;
-  for (const std::string& name : arguments.words) {
-    const auto source = shell.drive().openForReading(name);
+namespace {
+
+Flow run(CommandContext& call) {
+  for (const std::string& name : call.arguments.words) {
+    const auto source = call.drive.openForReading(name);
     if (source.kind == DosDrive::ReadSource::nul) continue;
     if (source.kind == DosDrive::ReadSource::device) {
-      shell.message(deviceErrorText(source.deviceName, false));
-      shell.fail();
+      call.refuse(deviceErrorText(source.deviceName, false));
       continue;
     }
     if (source.kind != DosDrive::ReadSource::file) {
-      shell.message("File not found - " + upperAscii(name) + "\r\n");
-      shell.fail();
+      call.refuse(dos_message::withName(dos_message::kFileNotFoundNamed, upperAscii(name)));
       continue;
     }
     bool interrupted = false;
     const Read read = readPieces(source.fd, [&](std::string_view piece) {
-      if (shell.host().takeInterrupt()) {
+      if (call.host.takeInterrupt()) {
         interrupted = true;
         return false;
       }
@@ -32,12 +30,19 @@ Flow runType(Interpreter& shell, const Invocation& call) {
       return mark == std::string_view::npos;
     });
     if (interrupted) return Flow::interrupted;
-    if (read == Read::failed) {
-      shell.message("Read fault error reading drive C\r\n");
-      shell.fail();
-    }
+    if (read == Read::failed) call.refuse(dos_message::kReadFault);
   }
   return Flow::next;
 }
+
+}  // namespace
+
+constinit const CommandEntry typeCommand{
+    .name = "TYPE",
+    .help = "Shows the contents of a file.\r\n\r\nTYPE [path]name\r\n",
+    .run = run,
+    .reading = Reading::words,
+    .fewest = 1,
+};
 
 }  // namespace talvero::shell

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "shell/language/dos_messages.h"
+
 namespace talvero::shell {
 
 namespace {
@@ -35,7 +37,7 @@ void PipeOutput::write(std::string_view bytes) {
   }
 }
 
-std::string_view PipeOutput::end() { return failed_ ? kPipeError : std::string_view(); }
+std::string_view PipeOutput::end() { return failed_ ? dos_message::kPipeError : std::string_view(); }
 
 UniqueFd PipeOutput::take() {
   ::lseek(fd_.get(), 0, SEEK_SET);

@@ -40,8 +40,6 @@ class PipeOutput : public Output {
   bool failed_ = false;
 };
 
-inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
-
 // Lines longer than kLongestInputLine come as several lines.
 inline constexpr std::size_t kLongestInputLine = 65536;
 

@@ -7,8 +7,9 @@
 #include <new>
 #include <utility>
 
+#include "base/upper_case.h"
 #include "base/utf8.h"
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 #include "shell/commands/file_io.h"
 #include "shell/commands/prompt.h"
 #include "shell/drive/batch_file.h"
@@ -62,14 +63,16 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
 }
 
 void Interpreter::message(std::string_view text) {
-  terminal_.write(text);
-  terminal_.finish();
+  console_->write(text);
+  console_->finish();
 }
 
-void Interpreter::setVariable(std::string_view name, std::string_view value) {
-  if (environment_.set(name, value)) return;
-  message("Out of environment space\r\n");
-  fail();
+void Interpreter::writeBlankLine() {
+  if (console_ == &terminal_) {
+    host_.write("\n");
+  } else {
+    console_->write("\r\n");
+  }
 }
 
 std::string Interpreter::promptText() {
@@ -79,7 +82,7 @@ std::string Interpreter::promptText() {
 }
 
 void Interpreter::writePromptLine(std::string_view line) {
-  if (blankPending_) host_.write("\n");
+  if (blankPending_) writeBlankLine();
   blankPending_ = false;
   message(promptText() + std::string(line) + "\r\n");
 }
@@ -96,50 +99,47 @@ bool Interpreter::boot() {
 bool Interpreter::runTypedLine(std::string_view line) {
   const Flow flow = runLine(hostToCp437(line, utf8_));
   if (flow == Flow::exit) return false;
-  if (!frames_.empty()) return runFrames(0) != Flow::exit;
+  if (!batches_.frames().empty()) return runFrames(0) != Flow::exit;
   return true;
 }
 
 void Interpreter::interact() {
   for (;;) {
-    if (echo_) {
-      if (blankPending_) host_.write("\n");
+    if (state_.echo) {
+      if (blankPending_) writeBlankLine();
       blankPending_ = false;
       message(promptText());
     }
-    const auto line = keyboard_.readLine();
+    const auto line = keys_->readLine();
     if (!line) {
-      host_.write("\n");
-      if (keyboard_.interrupted()) continue;
+      writeBlankLine();
+      if (keys_->interrupted()) continue;
       return;
     }
     // An empty line follows each command when the next prompt shows, as on DOS.
     if (!runsNothing(*line)) blankPending_ = true;
     const Flow flow = runLine(*line);
     if (flow == Flow::exit) return;
-    if (!frames_.empty() && runFrames(0) == Flow::exit) return;
+    if (!batches_.frames().empty() && runFrames(0) == Flow::exit) return;
   }
 }
 
 Flow Interpreter::runFrames(std::size_t depth) {
-  while (frames_.size() > depth) {
+  while (batches_.frames().size() > depth) {
     // Ctrl+C while the shell ran its own commands is answered before the next line.
     if (host_.takeInterrupt() && askTerminateBatch()) {
-      frames_.clear();
+      batches_.frames().clear();
       break;
     }
-    BatchFrame& frame = frames_.back();
-    const BatchRead read =
-        !frame.held    ? readBatchLine(frame.file, frame.position)
-        : !*frame.held ? BatchRead{BatchRead::missing, {}, frame.position}
-                       : readBatchLine(std::string_view(**frame.held), frame.position);
+    BatchFrame& frame = batches_.frames().back();
+    const BatchRead read = readFrameLine(frame);
     if (read.kind == BatchRead::missing) {
-      message("Batch file missing\r\n");
-      frames_.pop_back();
+      message(dos_message::kBatchMissing);
+      batches_.frames().pop_back();
       continue;
     }
     if (read.kind == BatchRead::end) {
-      frames_.pop_back();
+      batches_.frames().pop_back();
       continue;
     }
     frame.position = read.next;
@@ -147,27 +147,27 @@ Flow Interpreter::runFrames(std::size_t depth) {
     const std::string line = expandBatchLine(read.text, frame.parameters, environment_);
     bool quiet = false;
     withoutQuietMark(line, quiet);
-    const bool echoed = echo_ && !quiet;
+    const bool echoed = state_.echo && !quiet;
     if (echoed) writePromptLine(line);
     Flow flow = Flow::next;
     if (!runsNothing(line)) flow = runLine(line);
     if (echoed || !runsNothing(line)) blankPending_ = true;
     if (flow == Flow::exit) {
-      frames_.clear();
+      batches_.frames().clear();
       return Flow::exit;
     }
     if (flow == Flow::interrupted && askTerminateBatch()) {
-      frames_.clear();
+      batches_.frames().clear();
       break;
     }
   }
   // ECHO OFF in a batch file lasts until its end; the prompt comes back as it was.
-  if (frames_.empty()) echo_ = echoBefore_;
+  if (batches_.frames().empty()) state_.echo = echoBefore_;
   return Flow::next;
 }
 
 bool Interpreter::askTerminateBatch() {
-  message("Terminate batch job (Y/N)? ");
+  message(dos_message::kTerminateBatch);
   for (;;) {
     const KeyPress key = host_.readKey();
     if (key.kind == KeyPress::endOfInput) {
@@ -187,7 +187,13 @@ Flow Interpreter::runLine(std::string_view line) {
   bool quiet = false;
   const std::string_view text = withoutQuietMark(line, quiet);
   if (trimBlanks(text).empty()) return Flow::next;
-  line_ = std::string(text);
+  // The line a host command belongs to is this one until it ends, also after a line run inside
+  // it (COMMAND /C) has ended.
+  struct Current {
+    std::string& line;
+    std::string outer;
+    ~Current() { line = std::move(outer); }
+  } current{line_, std::exchange(line_, std::string(text))};
   // No failure of one line ends the shell (in a login session that would end the session): what
   // it left half done is undone as its files and pipes are given up.
   try {
@@ -195,9 +201,9 @@ Flow Interpreter::runLine(std::string_view line) {
     drive_.recover();
     return runPipeline(parsePipeline(text), text);
   } catch (const std::bad_alloc&) {
-    message("Insufficient memory\r\n");
+    message(dos_message::kInsufficientMemory);
   } catch (const std::exception&) {
-    message("General failure error reading drive C\r\n");
+    message(dos_message::kGeneralFailure);
   }
   fail();
   return Flow::next;
@@ -219,7 +225,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     const Stage& stage = stages[i];
     const bool last = i + 1 == stages.size();
     if (stage.badRedirection) {
-      message("File creation error\r\n");  // a redirection names no file
+      message(dos_message::kFileCreationError);  // a redirection names no file
       fail();
       return Flow::next;
     }
@@ -235,7 +241,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
           fail();
           return Flow::next;
         case DosDrive::ReadSource::notFound:
-          message("File not found\r\n");
+          message(dos_message::kFileNotFound);
           fail();
           return Flow::next;
       }
@@ -262,7 +268,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     } else if (!last) {
       UniqueFd pipe = drive_.pipeFile();
       if (!pipe) {
-        message(kPipeError);
+        message(dos_message::kPipeError);
         fail();
         return Flow::next;
       }
@@ -270,10 +276,13 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
       toNext = next.get();
       output = std::move(next);
     }
-    Output& out = output ? *output : terminal_;
-    Input& in = input ? *input : keyboard_;
+    Output& out = output ? *output : *console_;
+    Input& in = input ? *input : *keys_;
     const Flow flow = run(lookups[i], stage.text, {out, in});
-    if (const std::string_view failure = out.end(); !failure.empty()) {
+    // The line's own file or pipe ends here; the console (a second interpreter's file too) stays.
+    if (!output) out.finish();
+    if (const std::string_view failure = output ? output->end() : std::string_view();
+        !failure.empty()) {
       message(failure);
       fail();
       return flow;
@@ -287,7 +296,7 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
 Flow Interpreter::runHost(std::string_view text, int input, int output) {
   // A session may let only some lines reach the host, each as a whole.
   if (!host_.limits().allowsHostLine(line_)) {
-    message(kBadCommand);
+    message(dos_message::kBadCommand);
     fail();
     return Flow::next;
   }
@@ -295,7 +304,7 @@ Flow Interpreter::runHost(std::string_view text, int input, int output) {
   const bool finished = input >= 0 || output >= 0
                             ? host_.runHostCommandPiped(line, drive_.hostFolder(), input, output)
                             : host_.runHostCommand(line, drive_.hostFolder());
-  status_ = errorLevel_ = host_.exitStatus();
+  status_ = state_.errorLevel = host_.exitStatus();
   return finished ? Flow::next : Flow::interrupted;
 }
 
@@ -308,7 +317,7 @@ Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
     while (auto line = io.in.readLine()) toHost.write(*line + "\n");
     input = toHost.take();
     if (!toHost.end().empty() || !input) {
-      message(kPipeError);
+      message(dos_message::kPipeError);
       fail();
       return Flow::next;
     }
@@ -316,7 +325,7 @@ Flow Interpreter::runPipedHost(std::string_view text, CommandIo io) {
   if (io.out.isTerminal()) return runHost(text, input ? input.get() : -1, -1);
   UniqueFd output = drive_.pipeFile();
   if (!output) {
-    message(kPipeError);
+    message(dos_message::kPipeError);
     fail();
     return Flow::next;
   }
@@ -343,15 +352,13 @@ Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
     return found;
   };
   if (command.name.empty() && trimBlanks(command.rest).empty()) return is(Lookup::Kind::nothing);
-  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::Kind::own);
+  // COMMAND.COM and COMSPEC's C:\COMMAND.COM are COMMAND, the second interpreter.
   if (isThisShell(command.name)) {
-    // COMMAND /C line runs the line here, as a second command interpreter would.
-    const std::string_view line = trimBlanks(command.rest);
-    if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) {
-      found.rest = std::string(line.substr(2));
-      return is(Lookup::Kind::thisShell);
-    }
+    found.entry = &commandCommand;
+    found.rest = command.rest;
+    return is(Lookup::Kind::own);
   }
+  if ((found.entry = lookupCommand(command, found.rest))) return is(Lookup::Kind::own);
   if (isDriveName(command.name))
     return is(trimBlanks(command.rest).empty() ? Lookup::Kind::drive : Lookup::Kind::bad);
   if (const Program program = matchProgram(command.name); program != Program::none) {
@@ -383,19 +390,22 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
   status_ = 0;
   switch (lookup.kind) {
     case Lookup::Kind::nothing: return Flow::next;
-    case Lookup::Kind::own:
-      // "/?" after a command of the shell's own shows its help instead.
-      if (trimBlanks(lookup.rest).starts_with("/?")) {
-        io.out.write(std::string(helpOf(lookup.entry->name)));
-        return Flow::next;
+    case Lookup::Kind::own: {
+      CommandContext context{command.name, lookup.rest, {}, io, drive_, environment_,
+                             state_, batches_, host_, *this};
+      return runEntry(*lookup.entry, context);
+    }
+    case Lookup::Kind::drive:
+      // C: is the one drive; any other letter is none.
+      if (upperAscii(command.name[0]) != 'C') {
+        message(dos_message::kInvalidDrive);
+        fail();
       }
-      return lookup.entry->run(*this, {command.name, lookup.rest, io});
-    case Lookup::Kind::thisShell: return runCommand(lookup.rest, io);
-    case Lookup::Kind::drive: return runDrive(*this, {command.name, command.rest, io});
+      return Flow::next;
     case Lookup::Kind::program: {
       if (!isExecutableFile(lookup.file)) break;
       const bool finished = host_.runProgram(lookup.file, drive_.hostFolder());
-      status_ = errorLevel_ = host_.exitStatus();
+      status_ = state_.errorLevel = host_.exitStatus();
       return finished ? Flow::next : Flow::interrupted;
     }
     case Lookup::Kind::batch: {
@@ -406,7 +416,7 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
     case Lookup::Kind::host: return runPipedHost(text, io);
     case Lookup::Kind::bad: break;
   }
-  message(kBadCommand);
+  message(dos_message::kBadCommand);
   fail();
   return Flow::next;
 }
@@ -418,55 +428,97 @@ const std::optional<std::string>* Interpreter::heldRootBatch(const fs::path& fil
   return limits.heldBatchFile(upperAscii(file.filename().string()));
 }
 
-Interpreter::BatchFrame Interpreter::newFrame(const fs::path& file,
-                                              std::vector<std::string> parameters) {
+BatchFrame Interpreter::newFrame(const fs::path& file, std::vector<std::string> parameters) {
   BatchFrame frame{file, 0, std::move(parameters), nullptr};
   if (const std::optional<std::string>* held = heldRootBatch(file)) {
     frame.held = std::make_shared<const std::optional<std::string>>(*held);
   } else if (host_.limits().wholeBatchFiles) {
-    frame.held = std::make_shared<const std::optional<std::string>>(readWholeBatch(file, kLargestHeldBatch));
+    frame.held =
+        std::make_shared<const std::optional<std::string>>(readWholeBatch(file, kLargestHeldBatch));
   }
   return frame;
 }
 
-std::optional<std::uint64_t> Interpreter::findLabelInBatch(std::string_view label) {
-  BatchFrame* frame = batch();
-  if (!frame) return std::nullopt;
-  if (!frame->held) return findLabel(frame->file, label);
-  if (!*frame->held) return std::nullopt;
-  return findLabel(std::string_view(**frame->held), label);
+BatchRead readFrameLine(const BatchFrame& frame) {
+  if (!frame.held) return readBatchLine(frame.file, frame.position);
+  if (!*frame.held) return {BatchRead::missing, {}, frame.position};
+  return readBatchLine(std::string_view(**frame.held), frame.position);
+}
+
+std::optional<std::uint64_t> findFrameLabel(const BatchFrame& frame, std::string_view label) {
+  if (!frame.held) return findLabel(frame.file, label);
+  if (!*frame.held) return std::nullopt;
+  return findLabel(std::string_view(**frame.held), label);
 }
 
 Flow Interpreter::startBatch(const fs::path& file, std::vector<std::string> parameters) {
-  if (frames_.empty()) {
-    echoBefore_ = echo_;
-    frames_.push_back(newFrame(file, std::move(parameters)));
+  if (batches_.frames().empty()) {
+    echoBefore_ = state_.echo;
+    batches_.frames().push_back(newFrame(file, std::move(parameters)));
   } else {
-    frames_.back() = newFrame(file, std::move(parameters));
+    batches_.frames().back() = newFrame(file, std::move(parameters));
   }
   return Flow::chained;
 }
 
-Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> parameters) {
-  if (frames_.size() >= kDeepestCall) {
-    message("Insufficient memory\r\n");
+Flow Interpreter::runSecondShell(std::string_view line, bool stays, CommandIo io) {
+  if (secondShells_ >= kDeepestCall) {
+    message(dos_message::kInsufficientMemory);
     fail();
     return Flow::next;
   }
-  if (frames_.empty()) echoBefore_ = echo_;
-  const std::size_t depth = frames_.size();
-  frames_.push_back(newFrame(file, std::move(parameters)));
+  // The caller's batch files, ECHO and FOR wait until the second interpreter ends.
+  std::vector<BatchFrame> callers;
+  callers.swap(batches_.frames());
+  const ShellState caller = state_;
+  const bool echoBefore = echoBefore_, blank = blankPending_;
+  Output* const console = console_;
+  Input* const keys = keys_;
+  console_ = &io.out;
+  keys_ = &io.in;
+  state_.echo = true;
+  state_.inFor = false;
+  blankPending_ = false;
+  ++secondShells_;
+  Flow flow = Flow::next;
+  if (stays && line.empty()) message("\r\n" + versionText() + "\r\n\r\n");
+  if (!line.empty()) flow = runLine(line);
+  if (flow != Flow::exit && !batches_.frames().empty()) flow = runFrames(0);
+  if (stays && flow != Flow::exit) interact();
+  --secondShells_;
+  console_->finish();
+  console_ = console;
+  keys_ = keys;
+  batches_.frames().swap(callers);
+  // What the second one set (ERRORLEVEL, BREAK, VERIFY) stays; ECHO and FOR are the caller's.
+  state_.echo = caller.echo;
+  state_.inFor = caller.inFor;
+  echoBefore_ = echoBefore;
+  blankPending_ = blank;
+  // EXIT ends the second interpreter only.
+  return flow == Flow::interrupted ? Flow::interrupted : Flow::next;
+}
+
+Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> parameters) {
+  if (batches_.frames().size() >= kDeepestCall) {
+    message(dos_message::kInsufficientMemory);
+    fail();
+    return Flow::next;
+  }
+  if (batches_.frames().empty()) echoBefore_ = state_.echo;
+  const std::size_t depth = batches_.frames().size();
+  batches_.frames().push_back(newFrame(file, std::move(parameters)));
   // ECHO ON or OFF belongs to a batch level: the caller's comes back after the CALL.
-  const bool echo = echo_;
+  const bool echo = state_.echo;
   // A FOR of the called batch file is its own, not one nested in the caller's.
-  const bool inFor = inFor_;
-  inFor_ = false;
+  const bool inFor = state_.inFor;
+  state_.inFor = false;
   const Flow flow = runFrames(depth);
-  inFor_ = inFor;
+  state_.inFor = inFor;
   if (flow == Flow::exit) return Flow::exit;
-  if (!frames_.empty()) echo_ = echo;
+  if (!batches_.frames().empty()) state_.echo = echo;
   // A Y to "Terminate batch job" ends the callers too.
-  return frames_.size() < depth ? Flow::jumped : Flow::next;
+  return batches_.frames().size() < depth ? Flow::jumped : Flow::next;
 }
 
 std::optional<fs::path> Interpreter::findBatch(std::string_view name) {

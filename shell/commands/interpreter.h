@@ -9,6 +9,10 @@
 // without CALL takes the place of the one that started it, so PROCESSI's last line MENU starts
 // MENU.BAT afresh and nothing piles up however long the cycle runs. A program's end goes on with
 // the next line whatever its exit status.
+//
+// COMMAND /C line (and %COMSPEC% /C) runs the line in a second command interpreter: a batch file
+// it starts has a batch stack and ECHO state of their own, its output goes where the COMMAND
+// line's goes, and the caller goes on with its next line when it ends.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,37 +21,16 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/drive/dos_folder.h"
-#include "shell/host/shell_host.h"
-#include "shell/host/shell_io.h"
-#include "shell/language/command_line.h"
-#include "shell/language/environment.h"
+#include "shell/commands/command.h"
 
 namespace talvero::shell {
 
-struct CommandEntry;
-
-inline constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
 // COMSPEC at start: where DOS keeps its command interpreter.
 inline constexpr std::string_view kComspec = "C:\\COMMAND.COM";
 // CALL within CALL goes this deep at most.
 inline constexpr std::size_t kDeepestCall = 64;
 
-// How a command ends, for the line, the FOR loop and the batch file it runs in.
-enum class Flow {
-  next,         // go on
-  exit,         // EXIT: the shell ends
-  interrupted,  // Ctrl+C stopped what ran: ask whether to end the batch job
-  chained,      // a batch file took the current one's place
-  jumped,       // GOTO moved the batch file's position (or ended it)
-};
-
-struct CommandIo {
-  Output& out;
-  Input& in;
-};
-
-class Interpreter {
+class Interpreter final : private CommandShell {
  public:
   // `root` is drive C:'s root and the first current folder; the programs are looked for as
   // "talvero" and "talveros" in `programFolder`.
@@ -64,54 +47,19 @@ class Interpreter {
   // "Bad command or file name" or a command that failed.
   int status() const { return status_; }
 
-  bool echoOn() const { return echo_; }
+  bool echoOn() const { return state_.echo; }
   const DosDrive& drive() const { return drive_; }
 
-  // What the shell's own commands work with.
-  ShellHost& host() { return host_; }
-  DosDrive& drive() { return drive_; }
-  Environment& environment() { return environment_; }
-  // Sets or removes a variable; when it does not fit, says "Out of environment space" and fails.
-  void setVariable(std::string_view name, std::string_view value);
-  void setEcho(bool on) { echo_ = on; }
-  int errorLevel() const { return errorLevel_; }
-  void fail() { status_ = 1; }
-  bool utf8() const { return utf8_; }
-  // A message of the shell for the terminal (DOS line ends).
-  void message(std::string_view text);
-  // The prompt as PROMPT makes it (code page 437).
-  std::string promptText();
-  // Runs one command (no pipes: those are taken out already), as IF and FOR do.
-  Flow runCommand(std::string_view text, CommandIo io);
-  // Runs the batch file to its end (CALL).
-  Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
-  // The batch file a name stands for: NAME.BAT in the current folder, a DOS path to one, or one
-  // in a folder of the PATH.
-  std::optional<std::filesystem::path> findBatch(std::string_view name);
-  // The running batch file, nullptr at the prompt.
-  struct BatchFrame {
-    std::filesystem::path file;
-    std::uint64_t position = 0;
-    std::vector<std::string> parameters;  // %0 first
-    // Where the session holds its batch files (a locked login session): the text it runs from,
-    // none when it has none; without it the file is read as it runs.
-    std::shared_ptr<const std::optional<std::string>> held;
-  };
-  BatchFrame* batch() { return frames_.empty() ? nullptr : &frames_.back(); }
-  // The position after the label in the running batch file (nullopt: not there).
-  std::optional<std::uint64_t> findLabelInBatch(std::string_view label);
-  // Ends the running batch file.
-  void endBatch() {
-    if (!frames_.empty()) frames_.pop_back();
-  }
-  bool inFor() const { return inFor_; }
-  void setInFor(bool on) { inFor_ = on; }
-  void clearedScreen() { blankPending_ = false; }
-  // BREAK and VERIFY: settings DOS keeps that change nothing here.
-  bool& breakSetting() { return break_; }
-  bool& verifySetting() { return verify_; }
-
  private:
+  // What commands see of the interpreter.
+  void message(std::string_view text) override;
+  void fail() override { status_ = 1; }
+  void clearedScreen() override { blankPending_ = false; }
+  Flow runCommand(std::string_view text, CommandIo io) override;
+  std::optional<std::filesystem::path> findBatch(std::string_view name) override;
+  Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) override;
+  Flow runSecondShell(std::string_view line, bool stays, CommandIo io) override;
+
   Flow runLine(std::string_view line);
   Flow runPipeline(const std::vector<Stage>& stages, std::string_view line);
   Flow runHost(std::string_view text, int input, int output);
@@ -119,10 +67,10 @@ class Interpreter {
   Flow runPipedHost(std::string_view text, CommandIo io);
   // What a command's name stands for, looked up once, in the order above.
   struct Lookup {
-    enum class Kind { nothing, own, thisShell, drive, program, batch, host, bad } kind = Kind::bad;
+    enum class Kind { nothing, own, drive, program, batch, host, bad } kind = Kind::bad;
     CommandLine command;
     const CommandEntry* entry = nullptr;  // own
-    std::string rest;                     // own: the text after the name; thisShell: the line
+    std::string rest;                     // own: the text after the name
     std::filesystem::path file;           // program, batch
   };
   Lookup lookUp(std::string_view text);
@@ -132,28 +80,33 @@ class Interpreter {
   BatchFrame newFrame(const std::filesystem::path& file, std::vector<std::string> parameters);
   // The held text of a batch file of the root the session holds, nullptr for any other.
   const std::optional<std::string>* heldRootBatch(const std::filesystem::path& file) const;
+  // The empty line DOS shows before a prompt after a command's output.
+  void writeBlankLine();
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
   Flow runFrames(std::size_t depth);
   bool askTerminateBatch();
   void writePromptLine(std::string_view line);
+  // The prompt as PROMPT makes it (code page 437).
+  std::string promptText();
 
   ShellHost& host_;
   DosDrive drive_;
   std::string line_;  // the line being run, for the session's host line rule
   std::filesystem::path programFolder_;
   Environment environment_;
-  std::vector<BatchFrame> frames_;
+  BatchStack batches_;
   TerminalOutput terminal_;
   TerminalInput keyboard_;
+  // Where commands write and read when the line names nothing else: the terminal, or the input
+  // and output of the COMMAND line a second interpreter runs for.
+  Output* console_ = &terminal_;
+  Input* keys_ = &keyboard_;
+  std::size_t secondShells_ = 0;  // second interpreters running, one within the other
   bool utf8_;
-  bool echo_ = true;
+  ShellState state_;
   bool echoBefore_ = true;  // ECHO before the outermost batch file started
   bool blankPending_ = false;
-  bool inFor_ = false;
-  bool break_ = false;
-  bool verify_ = false;
   int status_ = 0;
-  int errorLevel_ = 0;
 };
 
 }  // namespace talvero::shell

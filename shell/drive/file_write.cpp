@@ -7,22 +7,24 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "shell/language/dos_messages.h"
+
 namespace talvero::shell {
 
 std::string_view writeProblemText(WriteProblem problem) {
   switch (problem) {
     case WriteProblem::none: return {};
-    case WriteProblem::diskFull: return "Insufficient disk space\r\n";
-    case WriteProblem::writeFault: return "Write fault error writing drive C\r\n";
-    case WriteProblem::accessDenied: return "Access denied\r\n";
-    case WriteProblem::creationError: return "File creation error\r\n";
+    case WriteProblem::diskFull: return dos_message::kDiskFull;
+    case WriteProblem::writeFault: return dos_message::kWriteFault;
+    case WriteProblem::accessDenied: return dos_message::kAccessDenied;
+    case WriteProblem::creationError: return dos_message::kFileCreationError;
   }
   return {};
 }
 
 std::string deviceErrorText(std::string_view device, bool writing) {
-  return (writing ? "Write fault error writing device " : "Read fault error reading device ") +
-         std::string(device) + "\r\n";
+  return dos_message::withName(
+      writing ? dos_message::kDeviceWriteFault : dos_message::kDeviceReadFault, device);
 }
 
 WriteProblem writeProblemOf(int error, bool creating) {
@@ -152,7 +154,7 @@ bool FileWrite::finish() {
     problem_ = writeProblemOf(error, replace_.placingFailed());
     return false;
   }
-  if (host_.fsync(inPlace_.get()) != 0 && errno != EINVAL) return fail(errno);
+  if (host_.syncWhereSupported(inPlace_.get()) != 0) return fail(errno);
   done_ = true;
   if (host_.close(inPlace_) != 0) {
     problem_ = writeProblemOf(errno, false);

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
-#include "base/setup_refusal.h"
 #include "base/unique_fd.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
@@ -20,6 +20,8 @@
 #include "console/tty/locale_probe.h"
 #include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
+#include "shell/host/single_key_mode.h"
+#include "shell/language/dos_messages.h"
 #include "shell/language/terminal_text.h"
 
 namespace talvero::shell {
@@ -93,13 +95,7 @@ TypedLine PosixHost::readLine() {
 
 TypedLine PosixHost::readEditedLine() {
   // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
-  termios before = saved_;
-  ::tcgetattr(STDIN_FILENO, &before);
-  termios keys = before;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+  SingleKeyMode keys(STDIN_FILENO);
   const auto now = [] {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -119,7 +115,7 @@ TypedLine PosixHost::readEditedLine() {
     const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &c, 1) : 0;
     if ((ready < 0 || n < 0) && errno == EINTR) {
       if (gSignals.suspend) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        keys.putBack();
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
@@ -151,22 +147,15 @@ TypedLine PosixHost::readEditedLine() {
       }
     }
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  keys.putBack();
   if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
   return typed;
 }
 
 bool PosixHost::waitForKey() {
   gSignals.interrupt = 0;
-  termios raw = saved_;
-  if (terminal_) {
-    ::tcgetattr(STDIN_FILENO, &raw);
-    termios single = raw;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  }
+  std::optional<SingleKeyMode> keys;
+  if (terminal_) keys.emplace(STDIN_FILENO);
   bool key = true;
   for (;;) {
     char c = 0;
@@ -181,7 +170,6 @@ bool PosixHost::waitForKey() {
     }
     break;
   }
-  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   return key;
 }
 
@@ -198,7 +186,7 @@ bool PosixHost::runProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder) {
   const std::string name = program.filename().string();
   if (!limits_.setupProgram && name == kSetupProgramName) {
-    write(std::string(kSetupRefusedText) + "\n");
+    write(dos_message::forLineMode(dos_message::kSetupNotAvailable));
     lastStatus_ = 1;
     return true;
   }
@@ -208,7 +196,7 @@ bool PosixHost::runProgram(const std::filesystem::path& program,
 
 bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
   if (!limits_.hostCommands) {
-    write("Bad command or file name\n");
+    write(dos_message::forLineMode(dos_message::kBadCommand));
     lastStatus_ = 1;
     return true;
   }
@@ -237,12 +225,13 @@ bool PosixHost::runChild(const char* file, char* const argv[],
     stopSelf();
   });
   if (!end.started) {
-    write("Not enough memory\n");
+    write(dos_message::forLineMode(dos_message::kNotEnoughMemory));
     return true;
   }
   putBack();
-  if (groups_.writesModes()) write(kPromptModes);
   const int status = end.status;
+  if (WIFSIGNALED(status)) write(groups_.killedProgramModes());
+  if (groups_.writesModes()) write(kPromptModes);
   lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
   const bool stopped = gSignals.interrupt != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
@@ -258,15 +247,8 @@ std::string PosixHost::searchPath() {
 
 KeyPress PosixHost::readKey() {
   gSignals.interrupt = 0;
-  termios before = saved_;
-  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
-  if (haveTerminal) {
-    termios single = before;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  }
+  std::optional<SingleKeyMode> keys;
+  if (terminal_) keys.emplace(STDIN_FILENO);
   KeyPress key;
   for (;;) {
     char c = 0;
@@ -287,7 +269,6 @@ KeyPress PosixHost::readKey() {
     key.c = c;
     break;
   }
-  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
   return key;
 }
 

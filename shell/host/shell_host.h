@@ -27,23 +27,34 @@ struct KeyPress {
   char c = 0;
 };
 
-class ShellHost {
+// What the shell's own commands may use of the host: the keyboard past their input (PAUSE,
+// MORE), the screen, Ctrl+C, and the clock.
+class CommandHost {
  public:
-  virtual ~ShellHost() = default;
+  virtual ~CommandHost() = default;
 
-  // Text for the terminal, as it is ("\n" ends a line).
-  virtual void write(std::string_view text) = 0;
-  // Reads one line in the terminal's ordinary line mode.
-  virtual TypedLine readLine() = 0;
   // Waits for one key (PAUSE); false when Ctrl+C was pressed instead.
   virtual bool waitForKey() = 0;
-  // Reads one key (an answer such as Y or N), not echoed.
-  virtual KeyPress readKey() = 0;
   virtual void clearScreen() = 0;
   // True once for a Ctrl+C pressed while the shell itself was busy (running its own commands
   // between two batch lines), so that even a batch file that only calls itself can be stopped.
   // A Ctrl+Z pressed meanwhile suspends the shell here.
   virtual bool takeInterrupt() = 0;
+
+  // The system clock as the programs see it (local civil time in milliseconds since 1970), and
+  // setting it, which changes the same clock offset the menu program's F1 and F2 set.
+  virtual std::int64_t clockMs() = 0;
+  virtual void setClockMs(std::int64_t ms) = 0;
+};
+
+class ShellHost : public CommandHost {
+ public:
+  // Text for the terminal, as it is ("\n" ends a line).
+  virtual void write(std::string_view text) = 0;
+  // Reads one line in the terminal's ordinary line mode.
+  virtual TypedLine readLine() = 0;
+  // Reads one key (an answer such as Y or N), not echoed.
+  virtual KeyPress readKey() = 0;
 
   // Runs the program without arguments, in `folder`, on the terminal, and waits for its end. The
   // terminal's settings are put back afterwards. False when Ctrl+C stopped it.
@@ -69,11 +80,6 @@ class ShellHost {
   virtual std::string searchPath() = 0;
   // Whether the terminal's characters are UTF-8 (else the shell shows ASCII look-alikes).
   virtual bool terminalUtf8() = 0;
-
-  // The system clock as the programs see it (local civil time in milliseconds since 1970), and
-  // setting it, which changes the same clock offset the menu program's F1 and F2 set.
-  virtual std::int64_t clockMs() = 0;
-  virtual void setClockMs(std::int64_t ms) = 0;
 };
 
 }  // namespace talvero::shell

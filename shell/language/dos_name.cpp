@@ -53,6 +53,27 @@ bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
+namespace {
+
+// Whether a part of a pattern matches every part of up to `length` characters: "?" takes one
+// character or none, "*" the rest.
+bool matchesEveryPart(std::string_view part, std::size_t length) {
+  for (const char c : part) {
+    if (c == '*') return true;
+    if (c != '?') return false;
+  }
+  return part.size() >= length;
+}
+
+}  // namespace
+
+bool matchesEveryName(std::string_view pattern) {
+  if (pattern == "*") return true;
+  const auto dot = pattern.find('.');
+  if (dot == std::string_view::npos) return false;  // the names without an extension
+  return matchesEveryPart(pattern.substr(0, dot), 8) && matchesEveryPart(pattern.substr(dot + 1), 3);
+}
+
 bool matchesPattern(std::string_view name, std::string_view pattern) {
   const std::string upperName = upperAscii(name);
   const std::string upperPattern = upperAscii(pattern);

@@ -16,6 +16,9 @@ bool hasWildcard(std::string_view name);
 // or none at the part's end; "*" alone and "*.*" match every name.
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
+// True when the pattern matches every DOS name there can be: "*", "*.*", "????????.???", "*.???".
+bool matchesEveryName(std::string_view pattern);
+
 // The name a wildcard target gives a source name, as COPY and REN make it: "*.BAK" turns
 // "A.TXT" into "A.BAK", "?B*" turns "ABC.TXT" into "ABC.TXT".
 std::string applyPattern(std::string_view name, std::string_view pattern);

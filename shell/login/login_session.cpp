@@ -9,14 +9,16 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/child_start.h"
+#include "base/dos_name.h"
+#include "base/host_files.h"
 #include "base/small_file.h"
 #include "shell/login/path_trust.h"
 
@@ -62,19 +64,33 @@ std::string lineError(int line, const std::string& what) {
 
 std::string systemError(int error) { return std::strerror(error); }
 
-// The entry of the folder whose name is `name` without regard to ASCII letter case, as the
-// programs find their files.
+// The entry of the folder whose name is `name` without regard to letter case, as the programs
+// find their files.
 std::optional<fs::path> inAnyCase(const fs::path& folder, const fs::path& name) {
-  const auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  const std::string wanted = lower(name.string());
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (lower(entry.path().filename().string()) == wanted) return entry.path();
+  const auto found = findWithoutCase(folder, name.string(), EntryKind::any);
+  if (!found) return std::nullopt;
+  return folder / *found;
+}
+
+// A copy of the file made whole or not at all, the user's alone (600), and never over an entry
+// that appeared meanwhile: a session that ends half way, or a full disk, leaves no part of a file
+// in the drive. 0, or the errno of the step that failed.
+int copyFileWhole(const fs::path& from, const fs::path& to) {
+  HostFiles host;
+  const UniqueFd source(host.open(from.string(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!source) return errno;
+  AtomicReplace replace(host);
+  if (const int error = replace.begin(to.string())) return error;
+  if (::fchmod(replace.fd(), S_IRUSR | S_IWUSR) != 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = host.read(source.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    if (!host.writeAll(replace.fd(), buffer, static_cast<std::size_t>(n))) return errno;
   }
-  return std::nullopt;
+  return replace.commitAsNew();
 }
 
 // Copies the folder's entries into `to`; with `missingOnly`, entries already there (folders
@@ -114,8 +130,8 @@ bool copyInto(const fs::path& from, const fs::path& to, const StopRequested& sto
         if (!error && !copyInto(entry.path(), target, stop, problem)) return false;
       }
     } else if (type == fs::file_type::regular) {
-      if (fs::copy_file(entry.path(), target, error); !error) {
-        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, error);
+      if (const int failed = copyFileWhole(entry.path(), target)) {
+        error = std::error_code(failed, std::generic_category());
       }
     }
     // Anything else (a pipe, a device) is no part of a menu: left out.

@@ -22,9 +22,9 @@ using Names = std::vector<std::string>;
 
 // The replace by path, or (heldFolder) of the name in the folder held open.
 int replaceWith(HostFiles& host, const std::filesystem::path& target, std::string_view bytes,
-                bool heldFolder = false) {
+                bool heldFolder = false, Durability durability = Durability::kept) {
   const UniqueFd folder = openDescriptor(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  AtomicReplace replace(host);  // over before the folder goes
+  AtomicReplace replace(host, durability);  // over before the folder goes
   struct stat old {};
   const bool exists = ::lstat(target.c_str(), &old) == 0;
   const int begun = heldFolder ? replace.begin(folder.get(), target.filename(), exists ? &old : nullptr)
@@ -35,29 +35,62 @@ int replaceWith(HostFiles& host, const std::filesystem::path& target, std::strin
 }
 
 TEST(AtomicReplace, EveryFailedStepLeavesTheOldFileWhole) {
-  for (const bool heldFolder : {false, true}) {
-    SCOPED_TRACE(heldFolder ? "in a folder held open" : "by path");
-    int operations = 0;
-    {
-      TempFolder folder;
-      folder.put("DATA", "old");
-      HostFiles host;
-      ASSERT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder), 0);
-      EXPECT_EQ(folder.get("DATA"), "new");
-      operations = host.operations();
-    }
-    ASSERT_EQ(operations, 5);  // create, write, sync, close, rename
-    for (int k = 1; k <= operations; ++k) {
-      SCOPED_TRACE("operation " + std::to_string(k));
-      TempFolder folder;
-      folder.put("DATA", "old");
-      HostFiles host;
-      host.injectFault(k, EIO);
-      EXPECT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder), EIO);
-      EXPECT_EQ(folder.get("DATA"), "old");
-      EXPECT_EQ(folder.names(), Names{"DATA"});
+  struct Case {
+    Durability durability;
+    int operations;
+    const char* steps;
+  };
+  // A file of this run is not synced, and swaps names with the old file, which then goes: that
+  // last step comes after the new file has its place, and is tried in the test below.
+  for (const Case c : {Case{Durability::kept, 5, "create, write, sync, close, rename"},
+                       Case{Durability::thisRun, 4, "create, write, close, swap"}}) {
+    for (const bool heldFolder : {false, true}) {
+      SCOPED_TRACE(std::string(c.steps) + (heldFolder ? ", in a folder held open" : ", by path"));
+      int operations = 0;
+      {
+        TempFolder folder;
+        folder.put("DATA", "old");
+        HostFiles host;
+        ASSERT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder, c.durability), 0);
+        EXPECT_EQ(folder.get("DATA"), "new");
+        EXPECT_EQ(folder.names(), Names{"DATA"});
+        operations = host.operations();
+      }
+      const int removal = c.durability == Durability::thisRun ? 1 : 0;
+      ASSERT_EQ(operations, c.operations + removal);
+      for (int k = 1; k <= c.operations; ++k) {
+        SCOPED_TRACE("operation " + std::to_string(k));
+        TempFolder folder;
+        folder.put("DATA", "old");
+        HostFiles host;
+        host.injectFault(k, EIO);
+        EXPECT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder, c.durability), EIO);
+        EXPECT_EQ(folder.get("DATA"), "old");
+        EXPECT_EQ(folder.names(), Names{"DATA"});
+      }
     }
   }
+}
+
+// Without an old file to swap with, the new file of this run takes its name by a rename; where
+// the old file cannot be removed after the swap, the new one stands and the old one is left under
+// the temporary name, an abandoned temporary file once this process has ended.
+TEST(AtomicReplace, AFileOfThisRunIsMadeOrSwappedIn) {
+  TempFolder folder;
+  HostFiles host;
+  ASSERT_EQ(replaceWith(host, folder / "NEW", "new", false, Durability::thisRun), 0);
+  EXPECT_EQ(folder.get("NEW"), "new");
+  EXPECT_EQ(folder.names(), Names{"NEW"});
+
+  const int before = host.operations();
+  ASSERT_EQ(replaceWith(host, folder / "NEW", "newer", false, Durability::thisRun), 0);
+  host.injectFault(host.operations() - before, EIO);
+  ASSERT_EQ(replaceWith(host, folder / "NEW", "newest", false, Durability::thisRun), 0);
+  EXPECT_EQ(folder.get("NEW"), "newest");
+  const Names names = folder.names();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].rfind(".talvero-" + std::to_string(::getpid()) + "-", 0), 0u) << names[0];
+  EXPECT_EQ(folder.get(names[0]), "newer");
 }
 
 TEST(AtomicReplace, InAFolderHeldOpenTheEntryItselfIsReplacedWithItsMode) {

@@ -2,7 +2,9 @@
 """Runs the batch cases of cases.txt in DOSBox (a real DOS shell, headless) and in talvero-shell,
 each on its own copy of the case's folder, and compares the folders afterwards: names without
 regard to case, every byte. Cases marked "(promised)" are checked against the bytes given in the
-table instead (DOSBox is no faithful DOS there). All DOSBox cases run in one DOSBox start.
+table instead (DOSBox is no faithful DOS there). A case marked "(open)" (or "(promised, open)") is
+a known fault not mended yet: it must still differ, and passing it is reported so that the mark
+goes. All DOSBox cases run in one DOSBox start.
 Usage: dos_diff.py TALVERO-SHELL [CASES]"""
 import os, shutil, subprocess, sys, tempfile
 
@@ -31,8 +33,9 @@ def parse(path):
             continue
         if raw.startswith("== "):
             title = raw[3:].strip()
-            case = {"name": title, "promised": title.endswith("(promised)"), "files": {},
-                    "expect": {}, "absent": []}
+            marks = title[title.rfind("(") + 1:-1].split(", ") if title.endswith(")") else []
+            case = {"name": title, "promised": "promised" in marks, "open": "open" in marks,
+                    "files": {}, "expect": {}, "absent": []}
             cases.append(case)
             block = None
             continue
@@ -82,7 +85,7 @@ def tree(folder):
 def main():
     cases = parse(table)
     work = tempfile.mkdtemp(prefix="talvero-dos-")
-    failures = []
+    failures, known = [], []
     try:
         env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"),
                    SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -107,26 +110,39 @@ def main():
             subprocess.run([shell, "-c", f"CALL CASE.BAT {ARGUMENTS}"], cwd=ours, env=env,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=30, check=False)
             got = tree(ours)
+            found = []
             if case["promised"]:
                 for name, lines in case["expect"].items():
+                    if lines is None:  # a folder
+                        if got.get(name.rstrip("/").upper(), b"") is not None:
+                            found.append(f"{case['name']}: no folder {name}")
+                        continue
                     want = file_bytes(lines)
                     if got.get(name.upper()) != want:
-                        failures.append(f"{case['name']}: {name} holds {got.get(name.upper())!r}, "
-                                        f"not {want!r}")
+                        found.append(f"{case['name']}: {name} holds {got.get(name.upper())!r}, "
+                                     f"not {want!r}")
                 for name in case["absent"]:
                     if name.upper() in got:
-                        failures.append(f"{case['name']}: {name} is there")
-                continue
-            want = tree(os.path.join(work, "dos", str(i)))
-            for name in sorted(set(got) | set(want)):
-                if got.get(name, "missing") != want.get(name, "missing"):
-                    failures.append(f"{case['name']}: {name}: DOS {want.get(name, 'missing')!r}, "
-                                    f"talvero-shell {got.get(name, 'missing')!r}")
+                        found.append(f"{case['name']}: {name} is there")
+            else:
+                want = tree(os.path.join(work, "dos", str(i)))
+                for name in sorted(set(got) | set(want)):
+                    if got.get(name, "missing") != want.get(name, "missing"):
+                        found.append(f"{case['name']}: {name}: DOS {want.get(name, 'missing')!r}, "
+                                     f"talvero-shell {got.get(name, 'missing')!r}")
+            if not case["open"]:
+                failures += found
+            elif found:
+                known += found
+            else:
+                failures.append(f"{case['name']}: passes now: take its (open) mark away")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    for difference in known:
+        print("OPEN", difference)
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(cases)} cases, {len(failures)} differences")
+    print(f"{len(cases)} cases, {len(failures)} differences, {len(known)} known (open) ones")
     return 1 if failures else 0
 
 

@@ -1,58 +1,64 @@
 #!/usr/bin/env bash
-# The menu program on a disk that cannot take PROCESSI.BAT: a small disk of its own, first full,
-# then read-only. Either way a selection shows "Error" and the menu stays, with no command in
-# PROCESSI.BAT; once the disk takes the file again, the same key writes the selection and ends.
+# The menu cycle on a disk that cannot take PROCESSI.BAT: a small disk of its own, first full,
+# then read-only. Either way the selection R shows the error mark with the reason under the
+# prompt, then the menu program ends as after a selection, with no command in PROCESSI.BAT: the
+# screen is cleared, one line says why, and the shell stands at C>. Once the disk takes the file
+# again, MENU and the same key run the selection.
 # Needs root for the disk (a tmpfs mount); says SKIP elsewhere.
 # Gets the folder of the built programs as $1.
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
-source "$(dirname "$0")/tmux_common.bash" "$1" menu-full-disk
-printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$WORK/tmux.conf"
+source "$(dirname "$0")/shell_common.bash"
 
-DISK="$WORK/disk"
-mkdir -p "$DISK"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: only root can mount the small disk"; exit 77; }
-mount -t tmpfs -o size=256k,mode=0755 talvero-full-disk "$DISK" 2>/dev/null ||
+mount -t tmpfs -o size=256k,mode=0755 talvero-full-disk "$DRIVE" 2>/dev/null ||
   { echo "SKIP: a tmpfs cannot be mounted here"; exit 77; }
-trap 'umount "$DISK" 2>/dev/null || umount -l "$DISK" 2>/dev/null; cleanup' EXIT
+trap 'umount "$DRIVE" 2>/dev/null || umount -l "$DRIVE" 2>/dev/null; cleanup' EXIT
 
-printf '%s\r\n' ' 7 0 0 15 "DISK"' ' 5 "2 - Spreadsheet"' ' 0 "CD \LOTUS"' ' 0 "123"' \
-  ' 99  0 2 14 "Go: "' >"$DISK/talvero.dat"
-printf 'OLD\r\n\032' >"$DISK/PROCESSI.BAT"
-SESSION=disk
-t -f "$WORK/tmux.conf" new-session -d -s "$SESSION" -x 80 -y 25 \
-  "cd '$DISK' && '$BIN/talvero'; echo MENU ENDED \$?; sleep 600"
+write_menu_data 'DISK' ' 5 "2 - Spreadsheet"' ' 0 "CD \LOTUS"' ' 0 "MENU"' \
+  ' 7 "R - Return to DOS"' ' 0 "REM back at the prompt"'
+printf 'TALVERO\r\nProcessing your selection . . .\r\n\032' >"$DRIVE/MENU.BAT"
+printf 'MENU\r\n\032' >"$DRIVE/AUTOEXEC.BAT"
+printf 'OLD\r\n\032' >"$DRIVE/PROCESSI.BAT"
 
 no_command() {
-  [ ! -e "$DISK/PROCESSI.BAT" ] || [ "$(od -An -c <"$DISK/PROCESSI.BAT")" = "$(printf '\032' | od -An -c)" ] ||
-    fail "PROCESSI.BAT holds $(od -An -c <"$DISK/PROCESSI.BAT")"
+  [ ! -e "$DRIVE/PROCESSI.BAT" ] || [ "$(od -An -c <"$DRIVE/PROCESSI.BAT")" = "$(printf '\032' | od -An -c)" ] ||
+    fail "PROCESSI.BAT holds $(od -An -c <"$DRIVE/PROCESSI.BAT")"
 }
 
-# selection_refused WHAT: the key shows the error mark and leaves the menu on the screen. The mark
-# stays on the screen afterwards, so the wait covers the mark's pause, during which keys typed
-# are dropped.
-selection_refused() {
-  t send-keys -t "$SESSION" -l 2
-  wait_for "Error"
-  sleep 1.5
-  screen | grep -qF "MENU ENDED" && fail "the menu ended on a $1 disk"
-  expect_text 5 30 "2 - Spreadsheet"
-  wait_for "Go: "
+# ends_at_prompt WHY: R shows the reason in the menu, then the shell's prompt stands below the one
+# line that says why, on the cleared screen.
+ends_at_prompt() {
+  local line="PROCESSI.BAT cannot be written: $1"
+  type_text R
+  wait_for "$line"
+  wait_for_prompt
+  [ "$(screen_row 1)" = "$line" ] || fail "the first row is not: $line"
+  screen | grep -qF "Please enter your selection" && fail "the menu is still on the screen"
   no_command
-  [ -z "$(find "$DISK" -name '.talvero-*')" ] || fail "a temporary file was left on the $1 disk"
+  [ -z "$(find "$DRIVE" -name '.talvero-*')" ] || fail "a temporary file was left on the disk"
 }
 
-wait_for "Go: "
+start_shell
+wait_for 'Please enter your selection:' 15
+wait_for 'R - Return to DOS'
 no_command
 # Filled only now: the start has emptied PROCESSI.BAT, whose old bytes gave back their room.
-dd if=/dev/zero of="$DISK/FILLER" bs=4k 2>/dev/null || true
-selection_refused full
-rm -f "$DISK/FILLER"
-mount -o remount,ro "$DISK" || fail "the small disk cannot be made read-only"
-! touch "$DISK/probe" 2>/dev/null || fail "the small disk still takes files"
-selection_refused read-only
-mount -o remount,rw "$DISK"
-t send-keys -t "$SESSION" -l 2
-wait_for "MENU ENDED 0"
-[ "$(od -An -c <"$DISK/PROCESSI.BAT")" = "$(printf 'CD \\LOTUS\r\n123\r\n\032' | od -An -c)" ] ||
-  fail "PROCESSI.BAT holds $(od -An -c <"$DISK/PROCESSI.BAT")"
-echo "menu on a full and a read-only disk: ok"
+dd if=/dev/zero of="$DRIVE/FILLER" bs=4k 2>/dev/null || true
+ends_at_prompt "the disk is full"
+rm -f "$DRIVE/FILLER"
+
+type_line CLS
+wait_gone "cannot be written"
+type_line MENU
+wait_for 'R - Return to DOS' 15
+mount -o remount,ro "$DRIVE" || fail "the small disk cannot be made read-only"
+! touch "$DRIVE/probe" 2>/dev/null || fail "the small disk still takes files"
+ends_at_prompt "the folder is read-only"
+
+mount -o remount,rw "$DRIVE"
+type_line MENU
+wait_for 'R - Return to DOS' 15
+type_text R
+wait_for 'C>REM back at the prompt'
+type_line EXIT
+wait_for 'SHELL ENDED 0'
+echo "menu cycle on a full and a read-only disk: ok"

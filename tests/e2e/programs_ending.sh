@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# How the programs end. A damaged menu data file ends the menu program with the report on the
-# screen and exit status 1, leaving PROCESSI.BAT without a command. The setup program with its three files linked to /dev/zero
-# starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
+# How the programs end. A damaged menu data file ends the menu program with exit status 1 on a
+# cleared screen that says which record is damaged and what to do, leaving PROCESSI.BAT without a
+# command. The setup program with its three files linked to /dev/zero starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
 # menu program has emptied PROCESSI.BAT before it shows the menu, so that even SIGKILL leaves no
 # old selection for MENU.BAT to run. Reading a very large data file does not hold off the signals.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -74,6 +74,8 @@ printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n' >"$WORK/damaged/TALVERO.DAT"
 printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/damaged/PROCESSI.BAT"
 start damaged talvero
 wait_for 'ENDED 1' 5
-wait_for 'Input past end in line 1020'
+wait_for 'TALVERO.DAT is damaged at record 3 (Input past end in line 1020)'
+[ "$(screen_row 2)" = "Run TALVEROS to make a new menu" ] || fail "the second row is not the advice"
+screen | grep -qF $'\u2550' && fail "the menu's frame is still on the screen"
 no_command "$WORK/damaged/PROCESSI.BAT"
 echo "ok"

@@ -109,6 +109,51 @@ TEST(Selection, PasswordEndsAtEnterOrAtSixCharacters) {
   }
 }
 
+// After a six-character password the program waits up to a second for an Enter, which it takes:
+// it never reaches the selection's first program. Any other key ends the wait and stays unread;
+// without a key the program ends after the second.
+TEST(Selection, AnEnterRightAfterTheSixthCharacterBelongsToTheQuestion) {
+  struct Case {
+    const char* name;
+    int afterMs;  // when the key comes after the sixth character; -1 for none
+    std::string key;
+    std::string left;  // what a program reading the keyboard next gets
+    int endsAfterMs;
+  };
+  const std::vector<Case> cases = {
+      {"Enter at once", 0, "\r", "", 0},
+      {"Enter half a second later", 500, "\r", "", 500},
+      {"Enter just within the second", 990, "\r", "", 990},
+      {"Enter after the second", 1500, "\r", "\r", 1000},
+      {"another key", 300, "x", "x", 300},
+      {"no key", -1, "", "", 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuRun menu;
+    menu.writeFile("talvero.dat", kShortPromptMenu);
+    std::int64_t sixthAt = 0;
+    menu.terminal.whenIdle([&] {
+      menu.terminal.type("cabcdef");
+      sixthAt = menu.terminal.now();
+      if (c.afterMs == 0) menu.terminal.type(c.key);
+      if (c.afterMs > 0)
+        menu.terminal.atTime(sixthAt + c.afterMs, [&] { menu.terminal.type(c.key); });
+    });
+    EXPECT_TRUE(menu.run());
+    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "SIX\r\n\x1a");
+    EXPECT_EQ(menu.terminal.now() - sixthAt, c.endsAfterMs);
+    menu.terminal.setIdleLimitMs(0);
+    std::string left;
+    if (c.afterMs > 1000) menu.terminal.sleepMs(c.afterMs);
+    try {
+      left = menu.console.readKey();
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(left, c.left);
+  }
+}
+
 TEST(Selection, TwoCharacterKeyCountsTwoInThePassword) {
   MenuRun menu;
   menu.writeFile("talvero.dat", kShortPromptMenu);
@@ -232,37 +277,42 @@ TEST(Selection, HelpBoxIsDrawnAndErasedInPlace) {
 }
 
 // Each failing step of the writing, on a full disk as on a read-only one, shows the error mark
-// and keeps the menu, with no command in PROCESSI.BAT; the same key once the disk takes the
-// file writes the selection and ends. The host steps from the second on are those of creating,
-// writing, flushing and putting the new file in place.
-TEST(Selection, FailingProcessiWriteShowsTheErrorMarkAndStaysInTheMenu) {
-  const std::string spreadsheet = "CD \\LOTUS\r\n123\r\nCD \\\r\nMENU\r\n\x1a";
-  for (const int error : {ENOSPC, EROFS}) {
+// with the reason under the prompt, then ends as a selection does: the screen cleared, one line
+// that says why, and no command in PROCESSI.BAT (none at all when even the emptying failed). The
+// host steps from the second on are those of creating, writing, flushing and putting the new file
+// in place.
+TEST(Selection, FailingProcessiWriteShowsWhyAndEndsWithNoCommand) {
+  struct Case {
+    int error;
+    const char* reason;
+  };
+  for (const Case& c : {Case{ENOSPC, "PROCESSI.BAT cannot be written: the disk is full"},
+                        Case{EROFS, "PROCESSI.BAT cannot be written: the folder is read-only"}}) {
     for (int operation = 2; operation <= 5; ++operation) {
-      SCOPED_TRACE(::testing::Message() << "errno " << error << ", operation " << operation);
+      SCOPED_TRACE(::testing::Message() << "errno " << c.error << ", operation " << operation);
       MenuRun menu;
       menu.writeFile("talvero.dat", kSampleDataFile);
       menu.writeFile("PROCESSI.BAT", "older\r\n\x1a");
       menu.terminal.whenIdle([&] {
-        menu.files.injectFault(operation, error);
-        menu.terminal.type("2");
-      });
-      menu.terminal.whenIdle([&] {
-        ASSERT_GE(menu.terminal.pauses.size(), 1u);
-        for (const auto& pause : menu.terminal.pauses) {
-          EXPECT_EQ(pause.ms, 400);
-          EXPECT_EQ(rowText(pause.screen, 23, 57, 5), "Error");
-        }
-        EXPECT_EQ(menu.row(2), frameRow(2));
-        EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
-        const auto processi = menu.readFile("PROCESSI.BAT");
-        EXPECT_TRUE(!processi || *processi == kNoCommand);
+        menu.files.injectFault(operation, c.error);
         menu.terminal.type("2");
       });
       EXPECT_TRUE(menu.run());
       EXPECT_EQ(menu.status, 0);
-      EXPECT_EQ(menu.readFile("PROCESSI.BAT"), spreadsheet);
-      EXPECT_EQ(menu.row(1), padded(""));
+      ASSERT_GE(menu.terminal.pauses.size(), 1u);
+      const std::string reason = c.reason;
+      const std::size_t left = 2 + (76 - reason.size()) / 2;
+      for (const auto& pause : menu.terminal.pauses) {
+        EXPECT_EQ(pause.ms, 400);
+        EXPECT_EQ(rowText(pause.screen, 23, 57, 5), "Error");
+        EXPECT_EQ(rowText(pause.screen, 24, 1, 80),
+                  overlay(frameRow(24), static_cast<int>(left) + 1, reason));
+        EXPECT_EQ(rowText(pause.screen, 7, 1, 80), overlay(frameRow(7), 30, "2 - Spreadsheet"));
+      }
+      const auto processi = menu.readFile("PROCESSI.BAT");
+      EXPECT_TRUE(!processi || *processi == kNoCommand);
+      EXPECT_EQ(menu.row(1), padded(reason));
+      for (int r = 2; r <= 25; ++r) EXPECT_EQ(menu.row(r), padded("")) << "row " << r;
     }
   }
 }

@@ -83,5 +83,69 @@ TEST(SetupPasswordEditor, ALineOffTheScreenKeepsItsPassword) {
   EXPECT_EQ(s.program.config.lines[1].password, "X     ");
 }
 
+
+// Enter through every field, then saving the data file, writes the file that was read, byte for
+// byte: for menus of 1 to 19 lines on the rows up to 22 (the instruction box covers rows 20 to 25
+// and so the fields of the lines there), every other line with a password, once from the first
+// line and once from the second.
+TEST(SetupPasswordEditor, EntersOnlyThenSavingKeepsTheDataFileByteForByte) {
+  for (int count = 1; count <= 19; ++count) {
+    for (int firstWithPassword = 0; firstWithPassword <= 1; ++firstWithPassword) {
+      SCOPED_TRACE(::testing::Message() << count << " lines, passwords from line "
+                                        << firstWithPassword);
+      std::string file = " 11 0 0 10 \"T\"\r\n";
+      for (int i = 0; i < count; ++i) {
+        const int row = 22 - count + 1 + i;
+        file += " " + std::to_string(row) + " \"" + static_cast<char>('A' + i) + " - line\"\r\n";
+        file += " 0 \"CD \\" + std::to_string(row) + "\"\r\n";
+        static const char* kPasswords[] = {"ABC", "KELP", "SIXSIX", "Q", "  12"};
+        if (i % 2 == firstWithPassword)
+          file += std::string(" 1 \"") + kPasswords[i % 5] + "\"\r\n";
+      }
+      file += " 99  10 2 14 \"P \"\r\n\x1a";
+      SetupSession s;
+      s.put("TALVERO.DAT", file);
+      s.put("MENU.BAT", kSampleMenuBat);
+      s.put("AUTOEXEC.BAT", kSampleAutoexecBat);
+      s.term.type(" 5");
+      s.enters(count);
+      s.term.type("81");
+      EXPECT_FALSE(s.run());
+      EXPECT_EQ(s.bytes("TALVERO.DAT"), file);
+    }
+  }
+}
+
+// A line on a row under the instruction box is shown over the box while its field is edited, with
+// its password in the field; the box is whole again afterwards (the next line's row aside).
+TEST(SetupPasswordEditor, ALineUnderTheBoxIsShownWhileItsFieldIsEdited) {
+  SetupSession s;
+  s.put("TALVERO.DAT", dataFile({" 11 0 0 10 \"T\"", " 5 \"A - top\"", " 21 \"X - Exit\"",
+                                 " 0 \"EXIT\"", " 1 \"ABC\"", " 22 \"Y - why\"", " 0 \"Y\"",
+                                 " 99  10 2 14 \"P \""}));
+  s.term.type(" 5\r");
+  s.term.whenIdle([&] {
+    EXPECT_EQ(s.text(21, 14, 22), "\xB3\xB2\xB2\xB2\xB2\xB2" "ABC       X - Ex");
+    EXPECT_EQ(s.attr(21, 20), (kPrompt % 8) << 4);  // being edited: colours swapped
+    EXPECT_EQ(s.cursorRow(), 21);
+    EXPECT_EQ(s.cursorColumn(), 20);
+    s.term.type("x\r");
+  });
+  s.term.whenIdle([&] {
+    const std::vector<std::string> box = boxRows(
+        53, "    INSTRUCTIONS     ",
+        {"Enter passwords for selections you wish restricted ",
+         "Omit passwords for selections you wish unrestricted"});
+    EXPECT_EQ(s.text(20, 14, 53), box[0]);
+    EXPECT_EQ(s.text(21, 14, 53), box[1]);
+    EXPECT_EQ(s.attr(21, 20), kHelp);
+    EXPECT_EQ(s.text(22, 14, 22), "\xC3\xC4\xC4\xC4\xC4\xC4" "          Y - wh");
+    s.term.type("\r");
+  });
+  EXPECT_FALSE(s.run());
+  EXPECT_EQ(s.text(1, 35, 8), "TALVEROS");
+  EXPECT_EQ(s.program.config.lines[1].password, "XBC   ");
+}
+
 }  // namespace
 }  // namespace talvero::testing

@@ -195,6 +195,28 @@ TEST(FieldEditor, FieldAtCursorTakesItsTextFromTheScreen) {
   EXPECT_EQ(editFieldAtCursor(console, 60), "TITLE" + std::string(55, ' '));
 }
 
+// A field given its text edits that text, whatever its cells showed, in the swapped colours of its
+// first cell, and leaves it on the screen.
+TEST(FieldEditor, FieldGivenItsTextIgnoresWhatTheScreenShows) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  console.setColors(14, 1);
+  console.setCursor(20, 20);
+  console.writeText("\xC4\xC4\xC4\xC4\xC4\xC4");
+  console.setCursor(20, 20);
+  std::string shownWhileEditing;
+  terminal.atRead(1, [&] {
+    for (int c = 20; c < 26; ++c)
+      shownWhileEditing += static_cast<char>(console.cellCharacter(20, c));
+  });
+  terminal.type("\r");
+  EXPECT_EQ(editTextAtCursor(console, "ABC   "), "ABC   ");
+  EXPECT_EQ(shownWhileEditing, "ABC   ");
+  EXPECT_EQ(console.screen().at(20, 20).attribute, 0x1E);
+  EXPECT_EQ(console.screen().at(20, 22).character, 'C');
+  EXPECT_EQ(console.screen().at(20, 23).character, ' ');
+}
+
 TEST(FieldEditor, NumbersReadFromAField) {
   struct Case {
     const char* shown;

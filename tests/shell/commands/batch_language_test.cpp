@@ -7,7 +7,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 #include "shell/commands/interpreter.h"
 #include "support/temp_folder.h"
 #include "tests/shell/fake_host.h"
@@ -79,6 +79,30 @@ TEST_F(BatchLanguageTest, CopyToAFolderThatIsNoFolderOfTheDriveCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(drive.path().parent_path() / "NEW.TXT"));
   ASSERT_TRUE(shell.runTypedLine("COPY SRC.TXT SUB\\NEW.TXT"));
   EXPECT_EQ(read("SUB/NEW.TXT"), "src\r\n");
+}
+
+// COPY reads its arguments as every command does: DOS's separators (an "=" too) between words,
+// "+" joining sources with or without blanks around it, a switch right after a name.
+TEST_F(BatchLanguageTest, CopyTakesItsArgumentsAtDosSeparators) {
+  drive.put("A.TXT", "a\r\n");
+  drive.put("B.TXT", "b\r\n");
+  for (const char* line : {"COPY A.TXT=C.TXT", "COPY A.TXT,C.TXT", "COPY A.TXT;C.TXT/B"}) {
+    std::filesystem::remove(drive / "C.TXT");
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "        1 file(s) copied\n") << line;
+    EXPECT_EQ(read("C.TXT"), "a\r\n") << line;
+  }
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT + B.TXT J.TXT"));
+  EXPECT_EQ(host.screen, "A.TXT\nB.TXT\n        1 file(s) copied\n");
+  EXPECT_EQ(read("J.TXT"), "a\r\nb\r\n\x1a");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COPY /Q A.TXT D.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT D.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("COPY"));
+  EXPECT_EQ(host.screen, "Invalid switch - /Q\nToo many parameters\nRequired parameter missing\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "D.TXT"));
 }
 
 TEST_F(BatchLanguageTest, TextReachesTheTerminalAsCharactersAndFilesAsCodePage437) {
@@ -181,6 +205,127 @@ TEST_F(BatchLanguageTest, DelOfAllFilesAsksFirst) {
             "All files in directory will be deleted!\nAre you sure (Y/N)?Y\n");
 }
 
+// Any pattern that stands for every name asks as *.* does; one that leaves a name out does not.
+TEST_F(BatchLanguageTest, DelAsksForEveryPatternThatMatchesEveryName) {
+  for (const char* pattern : {"*.*", "????????.???", "*.???", "?*.*", "*", "*.?*"}) {
+    drive.put("A.TXT", "a");
+    host.screen.clear();
+    host.type("N");
+    ASSERT_TRUE(shell.runTypedLine(std::string("DEL ") + pattern));
+    EXPECT_EQ(host.screen, "All files in directory will be deleted!\nAre you sure (Y/N)?N\n")
+        << pattern;
+    EXPECT_TRUE(std::filesystem::exists(drive / "A.TXT")) << pattern;
+  }
+  for (const char* pattern : {"*.", "???????.???", "*.??", "A*.*"}) {
+    drive.put("A.TXT", "a");
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(std::string("DEL ") + pattern));
+    EXPECT_EQ(host.screen.find("Are you sure"), std::string::npos) << pattern;
+  }
+}
+
+// DEL, MD and RD take one name: with two they say so and do nothing.
+TEST_F(BatchLanguageTest, DelMdAndRdWithTwoNamesDoNothing) {
+  drive.put("A.TXT", "a");
+  drive.put("B.TXT", "b");
+  drive.makeFolder("ONE");
+  drive.makeFolder("TWO");
+  for (const char* line : {"DEL A.TXT B.TXT", "erase a.txt,b.txt", "DEL A.TXT;B.TXT", "MD NEW OTHER",
+                           "RD ONE TWO", "rmdir one=two"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "Too many parameters\n") << line;
+    EXPECT_EQ(shell.status(), 1) << line;
+  }
+  for (const char* name : {"A.TXT", "B.TXT", "ONE", "TWO"}) {
+    EXPECT_TRUE(std::filesystem::exists(drive / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive / "NEW"));
+}
+
+// At the prompt COPY asks before it writes over a file; Yes, No and All answer it. A batch file
+// is not asked unless COPYCMD or /-Y says so; /Y and COPYCMD=/Y never ask.
+TEST_F(BatchLanguageTest, CopyAsksBeforeItWritesOverAFileAtThePrompt) {
+  drive.put("A.TXT", "new");
+  drive.put("B.TXT", "old b");
+  drive.makeFolder("SUB");
+  drive.put("SUB/A.TXT", "old sub");
+  host.type("maybe");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT"));
+  host.type("Yes");
+  ASSERT_TRUE(shell.runTypedLine("copy a.txt sub"));
+  EXPECT_EQ(host.screen,
+            "Overwrite B.TXT (Yes/No/All)?maybe\nOverwrite B.TXT (Yes/No/All)?n\n"
+            "        0 file(s) copied\n"
+            "Overwrite SUB\\A.TXT (Yes/No/All)?Yes\n        1 file(s) copied\n");
+  EXPECT_EQ(read("B.TXT"), "old b");
+  EXPECT_EQ(read("SUB/A.TXT"), "new");
+
+  drive.put("C.TXT", "c");
+  drive.put("SUB/C.TXT", "old c");
+  drive.put("SUB/A.TXT", "old sub");
+  host.screen.clear();
+  host.type("a");
+  ASSERT_TRUE(shell.runTypedLine("COPY *.TXT SUB"));
+  EXPECT_EQ(host.screen, "A.TXT\nOverwrite SUB\\A.TXT (Yes/No/All)?a\nB.TXT\nC.TXT\n"
+                         "        3 file(s) copied\n");
+  EXPECT_EQ(read("SUB/C.TXT"), "c");
+
+  for (const char* line : {"COPY /Y A.TXT B.TXT", "COPY A.TXT B.TXT /-Y /Y"}) {
+    drive.put("B.TXT", "old b");
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "        1 file(s) copied\n") << line;
+    EXPECT_EQ(read("B.TXT"), "new") << line;
+  }
+  drive.put("B.TXT", "old b");
+  ASSERT_TRUE(shell.runTypedLine("SET COPYCMD=/Y"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT"));
+  EXPECT_EQ(read("B.TXT"), "new");
+  drive.put("B.TXT", "old b");
+  host.type("N");
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT /-Y"));
+  EXPECT_EQ(read("B.TXT"), "old b");
+  ASSERT_TRUE(shell.runTypedLine("SET COPYCMD="));
+
+  drive.put("IN.BAT", "@COPY A.TXT B.TXT > NUL\r\n");
+  ASSERT_TRUE(shell.runTypedLine("IN"));
+  EXPECT_EQ(read("B.TXT"), "new");  // a batch file is not asked
+  drive.put("B.TXT", "old b");
+  drive.put("ASK.BAT", "@SET COPYCMD=/-Y\r\n@COPY A.TXT B.TXT > NUL\r\n@SET COPYCMD=\r\n");
+  host.screen.clear();
+  host.type("N");
+  ASSERT_TRUE(shell.runTypedLine("ASK"));
+  EXPECT_EQ(host.screen, "Overwrite B.TXT (Yes/No/All)?N\n");
+  EXPECT_EQ(read("B.TXT"), "old b");
+}
+
+// "+" after a wildcard into a wildcard pairs the files by name; /A and /B act from where they
+// stand: a text source to a byte destination has no byte 26 added.
+TEST_F(BatchLanguageTest, CopyPairsWildcardsAndTakesItsModesFromWhereTheyStand) {
+  drive.put("A.TXT", "a\r\n\x1a");
+  drive.put("B.TXT", "b\r\n");
+  drive.put("A.REF", "ar\r\n");
+  drive.put("C.REF", "cr\r\n");
+  ASSERT_TRUE(shell.runTypedLine("COPY *.TXT+*.REF *.DOC"));
+  EXPECT_EQ(read("A.DOC"), "a\r\nar\r\n\x1a");
+  EXPECT_EQ(read("B.DOC"), "b\r\n\x1a");  // no B.REF: B.TXT alone
+  EXPECT_FALSE(std::filesystem::exists(drive / "C.DOC"));
+  EXPECT_EQ(host.screen, "A.TXT\nA.REF\nB.TXT\n        2 file(s) copied\n");
+  const std::pair<const char*, const char*> modes[] = {
+      {"COPY A.TXT /A X.OUT /B", "a\r\n"},     {"COPY A.TXT /A X.OUT", "a\r\n\x1a"},
+      {"COPY /A A.TXT X.OUT", "a\r\n\x1a"},     {"COPY A.TXT X.OUT /A", "a\r\n\x1a\x1a"},
+      {"COPY A.TXT X.OUT", "a\r\n\x1a"},        {"COPY A.TXT+B.TXT X.OUT /B", "a\r\nb\r\n"},
+      {"COPY /B A.TXT+B.TXT X.OUT", "a\r\n\x1a" "b\r\n"},
+  };
+  for (const auto& [line, bytes] : modes) {
+    ASSERT_TRUE(shell.runTypedLine(std::string(line) + " /Y > NUL"));
+    EXPECT_EQ(read("X.OUT"), bytes) << line;
+  }
+}
+
 TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
   drive.put("readme.txt", "hello\r\n");
   drive.put("B", std::string(1234, 'x'));
@@ -279,6 +424,46 @@ TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
   const std::string list = read("HELP.TXT");
   EXPECT_NE(list.find("COPY     Copies files, or joins them into one.\r\n"), std::string::npos);
   EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
+}
+
+// COMMAND /C runs a batch file in a second interpreter: the caller goes on with its next line, its
+// ECHO state stays its own, and the COMMAND line's redirection takes everything the second one
+// writes. EXIT ends only the second interpreter; one that starts itself stops at a depth.
+TEST_F(BatchLanguageTest, CommandSlashCRunsASecondInterpreterAndComesBack) {
+  drive.put("CALLER.BAT",
+            "@ECHO OFF\r\nCOMMAND /C SUB first\r\nECHO after command >> OUT.TXT\r\n"
+            "%COMSPEC% /c SUB second\r\nECHO after comspec >> OUT.TXT\r\n"
+            "COMMAND /C SUB third>LOG.TXT\r\ncommand.com /C EXIT\r\nECHO > STATE.TXT\r\n"
+            "COMMAND /C NOSUCH\r\nECHO last >> OUT.TXT\r\n");
+  drive.put("SUB.BAT", "@ECHO ON\r\n@ECHO in sub %1 >> OUT.TXT\r\n@ECHO to log %1\r\n"
+                       "@DIR /B NOSUCH.*\r\n");
+  ASSERT_TRUE(shell.runTypedLine("CALLER"));
+  EXPECT_EQ(read("OUT.TXT"),
+            "in sub first\r\nafter command\r\nin sub second\r\nafter comspec\r\n"
+            "in sub third\r\nlast\r\n");
+  EXPECT_EQ(read("LOG.TXT"), "to log third\r\nFile not found\r\n");
+  EXPECT_EQ(read("STATE.TXT"), "ECHO is off\r\n");
+  EXPECT_EQ(host.screen,
+            "to log first\nFile not found\nto log second\nFile not found\n"
+            "Bad command or file name\n");
+  EXPECT_TRUE(shell.echoOn());  // the prompt's ECHO came back after the caller ended
+
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COMMAND /? > HELP.TXT"));
+  EXPECT_EQ(read("HELP.TXT"), std::string(helpOf("COMMAND")));
+  ASSERT_TRUE(shell.runTypedLine("COMMAND /X"));
+  EXPECT_EQ(host.screen, "Invalid switch - /X\n");
+  drive.put("SELF.BAT", "@COMMAND /C SELF\r\n");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("SELF"));
+  EXPECT_EQ(host.screen, "Insufficient memory\n");
+  // Without /C the second interpreter reads lines until EXIT, then the first goes on.
+  host.type("ECHO inside");
+  host.type("EXIT");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COMMAND"));
+  EXPECT_NE(host.screen.find("C>ECHO inside\ninside\n"), std::string::npos);
+  EXPECT_TRUE(shell.runTypedLine("ECHO still here"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#include "shell/commands/commands.h"
+#include "shell/commands/command_registry.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/language/dos_name.h"
+#include <set>
+
+#include "base/upper_case.h"
 
 namespace talvero::shell {
 namespace {
@@ -10,50 +12,74 @@ namespace {
 TEST(CommandTable, ShellCommandsByNameAndTheFormsWithoutABlank) {
   struct Case {
     std::string name;
-    CommandFunction run;  // nullptr: none of the shell's own
-    std::size_t prefix;   // for a name DOS needs no blank after
+    std::string_view command;  // the entry's name; "" none of the shell's own
+    std::size_t prefix;        // for a name DOS needs no blank after
   };
   const Case cases[] = {
-      {"CD", runCd, 0},        {"CHDIR", runCd, 0},     {"cd..", runCd, 2},
-      {"CD\\", runCd, 2},     {"chdir\\x", runCd, 5},  {"ECHO.", runEcho, 4},
-      {"echo:x", runEcho, 4},  {"DIR\\SUB", runDir, 3}, {"TYPE", runType, 0},
-      {"erase", runDel, 0},    {"DEL", runDel, 0},      {"RENAME", runRen, 0},
-      {"MKDIR", runMd, 0},     {"RMDIR", runRd, 0},     {"IF", runIf, 0},
-      {"FOR", runFor, 0},      {"GOTO", runGoto, 0},    {"CALL", runCall, 0},
-      {"SHIFT", runShift, 0},  {"SET", runSet, 0},      {"PATH", runPath, 0},
-      {"PROMPT", runPrompt, 0}, {"VER", runVer, 0},     {"DATE", runDate, 0},
-      {"TIME", runTime, 0},    {"echoing", nullptr, 0}, {"cdrom", nullptr, 0},
-      {"MENU", nullptr, 0},    {"DELTREE", nullptr, 0}, {"", nullptr, 0},
+      {"CD", "CD", 0},         {"CHDIR", "CD", 0},       {"cd..", "CD", 2},
+      {"CD\\", "CD", 2},       {"chdir\\x", "CD", 5},    {"ECHO.", "ECHO", 4},
+      {"echo:x", "ECHO", 4},   {"DIR\\SUB", "DIR", 3},   {"TYPE", "TYPE", 0},
+      {"erase", "DEL", 0},     {"DEL", "DEL", 0},        {"RENAME", "REN", 0},
+      {"MKDIR", "MD", 0},      {"RMDIR", "RD", 0},       {"IF", "IF", 0},
+      {"FOR", "FOR", 0},       {"GOTO", "GOTO", 0},      {"CALL", "CALL", 0},
+      {"SHIFT", "SHIFT", 0},   {"SET", "SET", 0},        {"PATH", "PATH", 0},
+      {"PROMPT", "PROMPT", 0}, {"VER", "VER", 0},        {"DATE", "DATE", 0},
+      {"TIME", "TIME", 0},     {"LOADHIGH", "LH", 0},    {"echoing", "", 0},
+      {"cdrom", "", 0},        {"MENU", "", 0},          {"DELTREE", "", 0},
+      {"", "", 0},             {"CH", "", 0},            {"RE", "", 0},
   };
   for (const auto& c : cases) {
     const std::size_t prefix = commandPrefix(c.name);
     EXPECT_EQ(prefix, c.prefix) << c.name;
     const CommandEntry* entry =
         findCommand(upperAscii(prefix ? c.name.substr(0, prefix) : c.name));
-    EXPECT_EQ(entry ? entry->run : nullptr, c.run) << c.name;
+    EXPECT_EQ(entry ? entry->name : std::string_view(), c.command) << c.name;
   }
   EXPECT_TRUE(isDosProgram("XCOPY"));
   EXPECT_TRUE(isDosProgram("FIND"));
   EXPECT_FALSE(isDosProgram("LS"));
 }
 
-// Every command of the table has its help, which fits one 80 x 24 screen.
-TEST(CommandTable, EveryCommandHasAHelpScreen) {
-  for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COPY", "DATE", "DEL", "DIR",
-                           "ECHO", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
-                           "MD", "MKDIR", "MORE", "PATH", "PAUSE", "PROMPT", "RD", "REM", "REN",
-                           "RENAME", "RMDIR", "SET", "SHIFT", "TIME", "TYPE", "VER", "VERIFY", "VOL"}) {
-    ASSERT_NE(findCommand(name), nullptr) << name;
-    const std::string_view help = helpOf(name);
-    ASSERT_FALSE(help.empty()) << name;
-    ASSERT_TRUE(help.ends_with("\r\n")) << name;
+// Every entry is whole: a name and aliases that no other entry has, none longer than the eight
+// letters a name counts by, a function, and a help that fits one 80 x 24 screen.
+TEST(CommandTable, EveryEntryIsWholeAndItsHelpFitsAScreen) {
+  std::set<std::string_view> names;
+  for (const CommandEntry* entry : allCommands()) {
+    std::vector<std::string_view> own{entry->name};
+    for (std::string_view aliases = entry->aliases; !aliases.empty();) {
+      const auto blank = aliases.find(' ');
+      own.push_back(aliases.substr(0, blank));
+      aliases = blank == std::string_view::npos ? std::string_view() : aliases.substr(blank + 1);
+    }
+    for (std::string_view name : own) {
+      EXPECT_TRUE(names.insert(name).second) << name << " twice";
+      EXPECT_FALSE(name.empty());
+      EXPECT_LE(name.size(), kNameLetters) << name;
+      EXPECT_EQ(upperAscii(name), name);
+      EXPECT_EQ(findCommand(name), entry) << name;
+      EXPECT_FALSE(isDosProgram(name)) << name << " is the shell's own";
+    }
+    ASSERT_NE(entry->run, nullptr) << entry->name;
+    const std::string_view help = helpOf(entry->name);
+    ASSERT_FALSE(help.empty()) << entry->name;
+    ASSERT_TRUE(help.ends_with("\r\n")) << entry->name;
     int lines = 0;
     for (std::size_t at = 0; at < help.size(); ++lines) {
       const std::size_t end = help.find("\r\n", at);
-      EXPECT_LE(end - at, 79u) << name;
+      EXPECT_LE(end - at, 79u) << entry->name;
       at = end + 2;
     }
-    EXPECT_LE(lines, 22) << name;
+    EXPECT_LE(lines, 22) << entry->name;
+    EXPECT_TRUE(entry->reading == Reading::words ||
+                (entry->switches.empty() && entry->fewest == 0))
+        << entry->name << ": switches and words are read only for a command that takes words";
+  }
+  // The commands DOS has, every one in the table.
+  for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COMMAND", "COPY", "DATE", "DEL", "DIR",
+                           "ECHO", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
+                           "MD", "MKDIR", "MORE", "PATH", "PAUSE", "PROMPT", "RD", "REM", "REN",
+                           "RENAME", "RMDIR", "SET", "SHIFT", "TIME", "TYPE", "VER", "VERIFY", "VOL"}) {
+    EXPECT_TRUE(names.contains(name)) << name;
   }
   EXPECT_EQ(helpOf("CHDIR"), helpOf("CD"));
 }

@@ -57,15 +57,18 @@ TEST_F(LockedSessionTest, OnlyTheAdministratorsLinesReachTheHostEachAsAWhole) {
             "TYPE NOTE.TXT | less\r\n"
             "TYPE NOTE.TXT | less NOTE.TXT\r\n"
             "touch +%%H\r\n"
+            // A line run inside another (COMMAND /C) does not open the rest of the outer one.
+            "COMMAND /C touch done.txt | sh\r\n"
             "ECHO still here\r\n");
   ASSERT_TRUE(shell.runTypedLine("RUN"));
-  EXPECT_EQ(hostLinesRun(), (Lines{"touch done.txt", "touch done.txt  ", " less", "touch +%H"}));
+  EXPECT_EQ(hostLinesRun(),
+            (Lines{"touch done.txt", "touch done.txt  ", " less", "touch +%H", "touch done.txt"}));
   std::size_t bad = 0;
   for (auto at = host.screen.find("Bad command or file name"); at != std::string::npos;
        at = host.screen.find("Bad command or file name", at + 1)) {
     ++bad;
   }
-  EXPECT_EQ(bad, 6u) << host.screen;
+  EXPECT_EQ(bad, 7u) << host.screen;
   EXPECT_NE(host.screen.find("still here"), std::string::npos);  // DOS's own commands still run
 }
 

@@ -1,0 +1,89 @@
+#include "shell/commands/command_registry.h"
+
+#include "base/upper_case.h"
+
+namespace talvero::shell {
+
+namespace {
+
+#define TALVERO_COMMAND(id) &id##Command,
+constexpr const CommandEntry* kCommands[] = {
+#include "shell/commands/command_list.h"
+};
+#undef TALVERO_COMMAND
+
+constexpr std::string_view kDosPrograms[] = {
+    "ATTRIB", "CHCP",   "CHKDSK",   "CHOICE", "CTTY",     "DEBUG",  "DEFRAG",
+    "DELTREE", "DISKCOPY", "DOSKEY", "EDIT",  "EDLIN",    "EMM386", "FDISK",
+    "FIND",   "FORMAT", "LABEL",    "MEM",    "MODE",     "MOVE",   "MSD",
+    "SCANDISK", "SORT", "SUBST",    "SYS",    "TREE",     "UNDELETE", "XCOPY"};
+
+// Whether `key` is one of the blank-separated names.
+bool among(std::string_view names, std::string_view key) {
+  while (!names.empty()) {
+    const auto blank = names.find(' ');
+    if (names.substr(0, blank) == key) return true;
+    if (blank == std::string_view::npos) break;
+    names.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const CommandEntry* const> allCommands() { return kCommands; }
+
+const CommandEntry* findCommand(std::string_view key) {
+  if (key.empty()) return nullptr;
+  for (const CommandEntry* entry : kCommands) {
+    if (entry->name == key || among(entry->aliases, key)) return entry;
+  }
+  return nullptr;
+}
+
+std::size_t commandPrefix(std::string_view name) {
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c != '.' && c != '\\' && c != ':' && c != '"' && c != '[' && c != '(') continue;
+    if (findCommand(upperAscii(name.substr(0, i))) != nullptr) return i;
+    return 0;
+  }
+  return 0;
+}
+
+std::string_view helpOf(std::string_view name) {
+  const CommandEntry* entry = findCommand(name);
+  return entry ? entry->help : std::string_view();
+}
+
+bool isDosProgram(std::string_view key) {
+  for (auto name : kDosPrograms) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+Flow runEntry(const CommandEntry& entry, CommandContext& context) {
+  if (trimBlanks(context.rest).starts_with("/?")) {
+    context.io.out.write(entry.help);
+    return Flow::next;
+  }
+  if (entry.reading == Reading::words) {
+    context.arguments = readArguments(context.rest, entry.switches);
+    if (!context.arguments.badSwitch.empty()) {
+      context.refuse(dos_message::withName(dos_message::kInvalidSwitch, context.arguments.badSwitch));
+      return Flow::next;
+    }
+    if (context.arguments.words.size() < entry.fewest) {
+      context.refuse(dos_message::kRequiredParameter);
+      return Flow::next;
+    }
+    if (context.arguments.words.size() > entry.most) {
+      context.refuse(dos_message::kTooManyParameters);
+      return Flow::next;
+    }
+  }
+  return entry.run(context);
+}
+
+}  // namespace talvero::shell

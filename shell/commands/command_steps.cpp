@@ -1,0 +1,43 @@
+#include "shell/commands/command_steps.h"
+
+#include "base/upper_case.h"
+
+namespace talvero::shell {
+
+Flow onOffSetting(CommandContext& call, std::string_view name, bool& setting) {
+  const std::string word = upperAscii(trimBlanks(call.rest));
+  if (word.empty()) {
+    call.io.out.write(std::string(name) + (setting ? " is on\r\n" : " is off\r\n"));
+  } else if (word == "ON" || word == "OFF") {
+    setting = word == "ON";
+  } else {
+    call.refuse(dos_message::kOnOrOff);
+  }
+  return Flow::next;
+}
+
+Flow setClock(CommandContext& call, const std::string& current, std::string_view question,
+              std::string_view invalid, ApplyToClock apply) {
+  std::string text(trimBlanks(call.rest));
+  if (text.empty()) call.io.out.write(current + "\r\n");
+  for (;;) {
+    if (text.empty()) {
+      call.io.out.write(question);
+      call.io.out.finish();
+      const auto line = call.io.in.readLine();
+      if (!call.io.in.isTerminal()) call.io.out.write(line ? *line : std::string());
+      if (!call.io.in.isTerminal() || !line) call.io.out.write("\r\n");
+      if (!line) return call.io.in.interrupted() ? Flow::interrupted : Flow::next;
+      text = std::string(trimBlanks(*line));
+      if (text.empty()) return Flow::next;
+    }
+    if (const auto ms = apply(text, call.host.clockMs())) {
+      call.host.setClockMs(*ms);
+      return Flow::next;
+    }
+    call.refuse(invalid);
+    text.clear();
+  }
+}
+
+}  // namespace talvero::shell

@@ -1,0 +1,71 @@
+#pragma once
+// The shell's DOS messages, each written once with its line end: every layer of the shell says
+// them from here. A text with "%1" takes a name there (`withName`). Where DOS has two wordings
+// for one kind of fault, both are here, each beside the case DOS uses it for.
+#include <string>
+#include <string_view>
+
+#include "base/setup_refusal.h"
+#include "base/terminal_modes.h"
+
+namespace talvero::shell::dos_message {
+
+// A line that names nothing the shell can run (also a host command that cannot be started).
+inline constexpr std::string_view kBadCommand = "Bad command or file name\r\n";
+
+// The arguments of a command.
+inline constexpr std::string_view kInvalidSwitch = "Invalid switch - %1\r\n";
+inline constexpr std::string_view kRequiredParameter = "Required parameter missing\r\n";
+inline constexpr std::string_view kTooManyParameters = "Too many parameters\r\n";
+inline constexpr std::string_view kTooManyParametersNamed = "Too many parameters - %1\r\n";
+inline constexpr std::string_view kInvalidParameter = "Invalid parameter\r\n";
+inline constexpr std::string_view kSyntaxError = "Syntax error\r\n";
+inline constexpr std::string_view kOnOrOff = "Must specify ON or OFF\r\n";
+
+// Files and folders.
+inline constexpr std::string_view kFileNotFound = "File not found\r\n";
+inline constexpr std::string_view kFileNotFoundNamed = "File not found - %1\r\n";
+inline constexpr std::string_view kAccessDenied = "Access denied\r\n";
+inline constexpr std::string_view kFileCreationError = "File creation error\r\n";
+inline constexpr std::string_view kDiskFull = "Insufficient disk space\r\n";
+inline constexpr std::string_view kWriteFault = "Write fault error writing drive C\r\n";
+inline constexpr std::string_view kReadFault = "Read fault error reading drive C\r\n";
+inline constexpr std::string_view kGeneralFailure = "General failure error reading drive C\r\n";
+inline constexpr std::string_view kDeviceWriteFault = "Write fault error writing device %1\r\n";
+inline constexpr std::string_view kDeviceReadFault = "Read fault error reading device %1\r\n";
+inline constexpr std::string_view kCopiedOntoItself = "File cannot be copied onto itself\r\n";
+inline constexpr std::string_view kFilesCopied = "%1 file(s) copied\r\n";
+inline constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or file not found\r\n";
+inline constexpr std::string_view kInvalidDirectory = "Invalid directory\r\n";
+inline constexpr std::string_view kInvalidDrive = "Invalid drive specification\r\n";
+inline constexpr std::string_view kCannotMakeFolder = "Unable to create directory\r\n";
+inline constexpr std::string_view kCannotRemoveFolder =
+    "Invalid path, not directory,\r\nor directory not empty\r\n";
+inline constexpr std::string_view kDeleteAll =
+    "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
+inline constexpr std::string_view kOverwrite = "Overwrite %1 (Yes/No/All)?";
+inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
+
+// Batch files and the interpreter.
+inline constexpr std::string_view kBatchMissing = "Batch file missing\r\n";
+inline constexpr std::string_view kTerminateBatch = "Terminate batch job (Y/N)? ";
+inline constexpr std::string_view kLabelNotFound = "Label not found\r\n";
+inline constexpr std::string_view kForNested = "FOR cannot be nested\r\n";
+inline constexpr std::string_view kEnvironmentFull = "Out of environment space\r\n";
+// The interpreter's own memory: CALL too deep, an allocation refused.
+inline constexpr std::string_view kInsufficientMemory = "Insufficient memory\r\n";
+// A program that cannot be loaded (the host cannot start its process).
+inline constexpr std::string_view kNotEnoughMemory = "Not enough memory\r\n";
+inline constexpr std::string_view kInvalidDate = "Invalid date\r\n";
+inline constexpr std::string_view kInvalidTime = "Invalid time\r\n";
+inline constexpr std::string_view kDosLineEnd = "\r\n";
+// The setup program says the same where it refuses itself.
+inline constexpr std::string_view kSetupNotAvailable =
+    JoinedSequence<kSetupRefusedText, kDosLineEnd>::value;
+
+// The text with its "%1" replaced by `name`.
+std::string withName(std::string_view text, std::string_view name);
+// The text as the terminal's line mode takes it, written past the interpreter: each CR LF as LF.
+std::string forLineMode(std::string_view text);
+
+}  // namespace talvero::shell::dos_message
