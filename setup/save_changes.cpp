@@ -42,6 +42,11 @@ void SetupProgram::saveChanges() {
     case 4: saved = saveDataFile() && saveControlBatch() && saveStartupBatch(); break;
     default: break;
   }
+  // The main menu that follows says what was written.
+  constexpr std::string_view kSavedNotes[] = {
+      "", "TALVERO.dat saved", "MENU.bat saved", "AUTOEXEC.bat saved",
+      "TALVERO.dat, MENU.bat and AUTOEXEC.bat saved", ""};
+  if (saved) savedNote_ = kSavedNotes[choice];
   if (!saved) {
     // The message must be read before the main menu covers it.
     textColor(c.prompt);

@@ -93,6 +93,15 @@ class SetupProgram {
   // failure, if one was raised, is left in `failure` (failure_guard.cpp).
   bool catchFailures(const std::function<bool()>& step, std::optional<Failure>* failure = nullptr);
 
+  // A field of the screen being edited, at the cursor. Esc in any field leaves the screen's fields:
+  // that field keeps what was typed, and every later one is taken as it stands, as Enter alone
+  // would take it. Each editor starts with fieldsLeft_ false.
+  std::string editField(int width, FieldKeys keys = FieldKeys::menuText);
+  std::string editText(std::string text, FieldKeys keys = FieldKeys::menuText);
+  bool fieldsLeft_ = false;
+  // What the last save wrote, said once on the main menu that follows.
+  std::string savedNote_;
+
   bool writeFileShowingProgress(std::string_view fileName, std::string_view progressMessage,
                                 const std::function<bool()>& write);
   void showNotSaved(std::string_view fileName, const std::optional<Failure>& failure,

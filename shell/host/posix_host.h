@@ -31,14 +31,17 @@ class PosixHost : public ShellHost {
   TypedLine readLine() override;
   bool waitForKey() override;
   void clearScreen() override;
+  void beep() override { write("\a"); }
   bool takeInterrupt() override;
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override;
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
   std::string searchPath() override;
   KeyPress readKey() override;
+  KeyPress readKeyWithin(std::int64_t ms) override;
   bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
                            int output) override;
+  bool runDosProgram(const DosProgram& program) override;
   int exitStatus() override { return lastStatus_; }
   const HostLimits& limits() const override { return limits_; }
   bool terminalUtf8() override;
@@ -49,7 +52,8 @@ class PosixHost : public ShellHost {
   // A line typed at the terminal, key by key, edited as DOS edits it.
   TypedLine readEditedLine();
   // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
-  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
+  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder,
+                const std::vector<ChildStart::Descriptor>& descriptors = {});
 
   bool terminal_ = false;  // standard input is a terminal
   termios saved_{};        // its settings when the shell started

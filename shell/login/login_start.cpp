@@ -113,6 +113,7 @@ LoginStart startLogin(const fs::path& config, const fs::path& programFolder,
     const AdminMenu menu = readAdminMenu(source, user);
     if (!menu.problem.empty()) return ended(std::move(start), "the menu refused: " + menu.problem);
     start.limits = lockedSessionLimits(menu, settings.setup);
+    start.limits.dosPrograms = settings.dosPrograms;
   } else {
     start.limits.setupProgram = settings.setup;
   }
