@@ -47,6 +47,8 @@ class PosixHost : public ShellHost {
   bool terminalUtf8() override;
   std::int64_t clockMs() override;
   void setClockMs(std::int64_t ms) override;
+  EditorEnd runEditor(const std::filesystem::path& file,
+                      const std::filesystem::path& folder) override;
 
  private:
   // A line typed at the terminal, key by key, edited as DOS edits it.

@@ -21,6 +21,7 @@ struct HostLimits {
   // out, after its batch expansion, is one of these.
   std::optional<std::vector<std::string>> hostLines;
   bool setupProgram = true;      // false: the setup program is not started
+  bool editor = true;            // false: EDIT opens no editor
   bool dosPrograms = true;       // false: a DOS program of the drive is not started
   bool wholeBatchFiles = false;  // true: a batch file is read whole when it starts
   // The batch files of the drive's root (upper-case names) that run as the session holds them,

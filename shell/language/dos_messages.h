@@ -66,6 +66,11 @@ inline constexpr std::string_view kDosLineEnd = "\r\n";
 // The setup program says the same where it refuses itself.
 inline constexpr std::string_view kSetupNotAvailable =
     JoinedSequence<kSetupRefusedText, kDosLineEnd>::value;
+// EDIT: no editor on this host, or none allowed in this session.
+inline constexpr std::string_view kNoEditor =
+    "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";
+inline constexpr std::string_view kEditNotAvailable =
+    "EDIT is not available in this session\r\n";
 
 // A DOS program of the drive, which runs in DOSBox.
 inline constexpr std::string_view kDosProgramsNotAvailable =

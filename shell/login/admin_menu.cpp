@@ -92,6 +92,7 @@ HostLimits lockedSessionLimits(const AdminMenu& menu, bool setupProgram) {
   limits.hostLines.emplace();
   for (const std::string& line : menu.commandLines) limits.hostLines->push_back(hostLineOf(line));
   limits.setupProgram = setupProgram;
+  limits.editor = false;  // a host editor is no line of the menu's
   limits.wholeBatchFiles = true;
   limits.heldBatchFiles = {{"AUTOEXEC.BAT", menu.autoexec}, {"MENU.BAT", menu.menuBatch}};
   return limits;
