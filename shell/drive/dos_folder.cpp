@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "shell/language/command_line.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
