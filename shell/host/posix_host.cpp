@@ -1,5 +1,7 @@
 #include "shell/host/posix_host.h"
 
+#include "shell/host/host_lookup.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -208,6 +210,19 @@ bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::p
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(line.c_str()), nullptr};
   return runChild("/bin/sh", argv, folder);
+}
+
+PosixHost::EditorEnd PosixHost::runEditor(const std::filesystem::path& file,
+                                           const std::filesystem::path& folder) {
+  if (!limits_.editor) return EditorEnd::refused;
+  std::string line = editorCommand(std::getenv("VISUAL"), std::getenv("EDITOR"), searchPath());
+  if (line.empty()) return EditorEnd::noEditor;
+  // The file is the line's argument, never part of its text.
+  if (!file.empty()) line += " \"$1\"";
+  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                        const_cast<char*>(line.c_str()), const_cast<char*>("sh"),
+                        const_cast<char*>(file.c_str()), nullptr};
+  return runChild("/bin/sh", argv, folder) ? EditorEnd::closed : EditorEnd::interrupted;
 }
 
 bool PosixHost::runChild(const char* file, char* const argv[],
