@@ -11,6 +11,7 @@
 
 #include "base/small_file.h"
 #include "base/unique_fd.h"
+#include "shell/language/command_line.h"
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
@@ -114,8 +115,6 @@ std::optional<std::uint64_t> labelIn(Lines& lines, std::string_view label) {
   }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 BatchRead readBatchLine(const std::filesystem::path& path, std::uint64_t position) {
@@ -143,37 +142,6 @@ std::optional<std::uint64_t> findLabel(const std::filesystem::path& path, std::s
 std::optional<std::uint64_t> findLabel(std::string_view text, std::string_view label) {
   LineReader lines = textLines(text);
   return labelIn(lines, label);
-}
-
-std::string labelKey(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (isBlank(text[i]) || text[i] == ':')) ++i;
-  std::size_t end = i;
-  while (end < text.size() && !isBlank(text[end]) && text[end] != '=' && text[end] != ',' &&
-         text[end] != ';') {
-    ++end;
-  }
-  return upperAscii(text.substr(i, std::min<std::size_t>(end - i, 8)));
-}
-
-std::optional<std::string_view> labelOf(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && isBlank(line[i])) ++i;
-  if (i >= line.size() || line[i] != ':') return std::nullopt;
-  return line.substr(i + 1);
-}
-
-bool runsNothing(std::string_view line) {
-  bool quiet = false;
-  for (char c : line) {
-    if (isBlank(c)) continue;
-    if (c == '@' && !quiet) {
-      quiet = true;  // "@" with nothing after it is an empty line that is not echoed
-      continue;
-    }
-    return c == ':' && !quiet;
-  }
-  return true;
 }
 
 }  // namespace talvero::shell
