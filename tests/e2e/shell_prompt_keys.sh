@@ -2,7 +2,8 @@
 # Every editing key of the C> prompt, typed in a real terminal, makes the line DOS and DOSKEY
 # make: F1-F6, Ins, Del, Esc, Left/Right, Up/Down, F7, F8, F9 ("Line number:"), Alt+F7. F2 x and
 # F4 x take the next key as their argument; F6 and Ctrl+Z type ^Z and never stop the session;
-# COPY CON ends on Ctrl+Z and Enter, and PAUSE takes Ctrl+Z as a key.
+# COPY CON ends on Ctrl+Z and Enter, and PAUSE takes Ctrl+Z as a key; a hang-up during COPY CON
+# leaves nothing on the drive.
 source "$(dirname "$0")/shell_common.bash"
 
 start_shell
@@ -100,6 +101,15 @@ said 'C>PAUSE'
 type_line 'ECHO still here'
 said 'still here'
 
-type_line 'EXIT'
-wait_for 'SHELL ENDED 0'
+# A hang-up while COPY CON reads leaves the drive as it was: no file, no temporary one.
+type_line 'COPY CON HALF.TXT'
+type_line 'half a line'
+type_text 'and more'
+sleep 0.3  # nothing to wait for on the screen: the lines are only being typed
+pid=$(shell_pid)
+[ -n "$pid" ] || fail "no talvero-shell running"
+t kill-session -t main
+wait_ended "$pid" "the shell did not end on the hang-up"
+left=$(ls -A "$DRIVE")
+[ "$left" = "NOTE.TXT" ] || fail "the hang-up left: $left"
 echo "ok"
