@@ -14,7 +14,7 @@ constexpr const CommandEntry* kCommands[] = {
 
 constexpr std::string_view kDosPrograms[] = {
     "ATTRIB", "CHCP",   "CHKDSK",   "CTTY",     "DEBUG",  "DEFRAG",
-    "DELTREE", "DISKCOPY", "DOSKEY", "EDIT",  "EDLIN",    "EMM386", "FDISK",
+    "DELTREE", "DISKCOPY", "DOSKEY", "EDLIN",    "EMM386", "FDISK",
     "FORMAT", "LABEL",    "MEM",    "MODE",     "MOVE",   "MSD",
     "SCANDISK", "SUBST",    "SYS",    "TREE",     "UNDELETE", "XCOPY"};
 

@@ -1,5 +1,7 @@
 #include "shell/host/posix_host.h"
 
+#include "shell/host/host_lookup.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,6 +35,29 @@ namespace {
 // Ctrl+C and Ctrl+\ only record an interrupt, and the shell itself never ends by them; Ctrl+Z
 // records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
 tty::SignalRecord& gSignals = tty::TerminalSession::record();
+
+// Waits until `fd` has input (or its end, or an error for the read to report), or a key signal
+// (Ctrl+C, Ctrl+\, Ctrl+Z) is recorded: false for the signal. The signals are held off between
+// looking at the record and the wait, so that one that comes in between is not waited through.
+bool inputOrKeySignal(int fd) {
+  sigset_t keys;
+  sigset_t before;
+  sigemptyset(&keys);
+  for (const int s : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&keys, s);
+  ::sigprocmask(SIG_BLOCK, &keys, &before);
+  bool input = false;
+  while (!gSignals.interrupt && !gSignals.suspend) {
+    pollfd in{fd, POLLIN, 0};
+    const int ready = ::ppoll(&in, 1, nullptr, &before);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) {
+      input = true;
+      break;
+    }
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!input) errno = EINTR;
+  return input;
+}
 
 std::int64_t monotonicMs() {
   timespec t{};
@@ -85,22 +110,32 @@ void PosixHost::write(std::string_view text) {
 }
 
 TypedLine PosixHost::readLine() {
-  gSignals.interrupt = 0;
-  if (terminal_) return readEditedLine();
-  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+  if (terminal_) {
+    gSignals.interrupt = 0;
+    return readEditedLine();
+  }
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it. An
+  // interrupt that came while the shell was busy ends the read (as one while it waits does).
   TypedLine typed;
   for (;;) {
     char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) {
+    const ssize_t n = inputOrKeySignal(STDIN_FILENO) ? ::read(STDIN_FILENO, &c, 1) : -1;
+    if (n < 0 && !gSignals.interrupt && !gSignals.suspend && errno != EINTR) {
+      if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
+      return typed;
+    }
+    if (n < 0) {
       if (gSignals.suspend) {
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
-      if (gSignals.interrupt) return {TypedLine::interrupted, {}};
+      if (gSignals.interrupt) {
+        gSignals.interrupt = 0;
+        return {TypedLine::interrupted, {}};
+      }
       continue;
     }
-    if (n <= 0) {
+    if (n == 0) {
       if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
       return typed;
     }
@@ -219,6 +254,19 @@ bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::p
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(line.c_str()), nullptr};
   return runChild("/bin/sh", argv, folder);
+}
+
+PosixHost::EditorEnd PosixHost::runEditor(const std::filesystem::path& file,
+                                           const std::filesystem::path& folder) {
+  if (!limits_.editor) return EditorEnd::refused;
+  std::string line = editorCommand(std::getenv("VISUAL"), std::getenv("EDITOR"), searchPath());
+  if (line.empty()) return EditorEnd::noEditor;
+  // The file is the line's argument, never part of its text.
+  if (!file.empty()) line += " \"$1\"";
+  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                        const_cast<char*>(line.c_str()), const_cast<char*>("sh"),
+                        const_cast<char*>(file.c_str()), nullptr};
+  return runChild("/bin/sh", argv, folder) ? EditorEnd::closed : EditorEnd::interrupted;
 }
 
 bool PosixHost::runChild(const char* file, char* const argv[],

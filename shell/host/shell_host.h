@@ -47,6 +47,11 @@ class CommandHost {
   // setting it, which changes the same clock offset the menu program's F1 and F2 set.
   virtual std::int64_t clockMs() = 0;
   virtual void setClockMs(std::int64_t ms) = 0;
+  // Opens the host's editor (host_lookup.h) on `file` (none when empty) in `folder`, on the
+  // terminal, and waits for it to end.
+  enum class EditorEnd { closed, interrupted, noEditor, refused };
+  virtual EditorEnd runEditor(const std::filesystem::path& file,
+                              const std::filesystem::path& folder) = 0;
 };
 
 class ShellHost : public CommandHost {

@@ -25,6 +25,8 @@ class Output {
     finish();
     return {};
   }
+  // The command was interrupted: what it wrote does not count (a file stays as it was).
+  virtual void giveUp() { finish(); }
 };
 
 class TerminalOutput : public Output {

@@ -61,6 +61,11 @@ inline constexpr std::string_view kInvalidDate = "Invalid date\r\n";
 inline constexpr std::string_view kInvalidTime = "Invalid time\r\n";
 inline constexpr std::string_view kSetupNotAvailable =
     "The setup program is not available in this session\r\n";
+// EDIT: no editor on this host, or none allowed in this session.
+inline constexpr std::string_view kNoEditor =
+    "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";
+inline constexpr std::string_view kEditNotAvailable =
+    "EDIT is not available in this session\r\n";
 
 // A DOS program of the drive, which runs in DOSBox.
 inline constexpr std::string_view kDosProgramsNotAvailable =

@@ -110,6 +110,12 @@ class FakeHost : public ShellHost {
   bool terminalUtf8() override { return utf8; }
   std::int64_t clockMs() override { return clock; }
   void setClockMs(std::int64_t ms) override { clock = ms; }
+  EditorEnd editorEnd = EditorEnd::closed;  // what the next EDIT meets
+  EditorEnd runEditor(const std::filesystem::path& file,
+                      const std::filesystem::path& folder) override {
+    ran.push_back("editor: " + file.string() + " @ " + folder.string());
+    return editorEnd;
+  }
 };
 
 }  // namespace talvero::shell::testing

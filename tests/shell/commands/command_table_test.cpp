@@ -77,7 +77,7 @@ TEST(CommandTable, EveryEntryIsWholeAndItsHelpFitsAScreen) {
   }
   // The commands DOS has, every one in the table.
   for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COMMAND", "COPY", "DATE", "DEL", "DIR",
-                           "ECHO", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
+                           "ECHO", "EDIT", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
                            "MD", "MKDIR", "MORE", "PATH", "PAUSE", "PROMPT", "RD", "REM", "REN",
                            "RENAME", "RMDIR", "SET", "SHIFT", "TIME", "TYPE", "VER", "VERIFY", "VOL"}) {
     EXPECT_TRUE(names.contains(name)) << name;
