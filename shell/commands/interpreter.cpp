@@ -56,7 +56,7 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
       drive_(root),
       programFolder_(std::move(programFolder)),
       terminal_(host, host.terminalUtf8()),
-      keyboard_(host, host.terminalUtf8()),
+      keyboard_(host),
       utf8_(host.terminalUtf8()) {
   drive_.setUtf8(utf8_);
   environment_.set("COMSPEC", kComspec);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/unique_fd.h"
+#include "shell/language/command_line.h"
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
@@ -72,8 +73,6 @@ class OpenFile {
   std::size_t used_ = 0;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 BatchRead readBatchLine(const std::filesystem::path& path, std::uint64_t position) {
@@ -94,37 +93,6 @@ std::optional<std::uint64_t> findLabel(const std::filesystem::path& path, std::s
     const auto found = labelOf(read.text);
     if (found && labelKey(*found) == wanted) return position;
   }
-}
-
-std::string labelKey(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (isBlank(text[i]) || text[i] == ':')) ++i;
-  std::size_t end = i;
-  while (end < text.size() && !isBlank(text[end]) && text[end] != '=' && text[end] != ',' &&
-         text[end] != ';') {
-    ++end;
-  }
-  return upperAscii(text.substr(i, std::min<std::size_t>(end - i, 8)));
-}
-
-std::optional<std::string_view> labelOf(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && isBlank(line[i])) ++i;
-  if (i >= line.size() || line[i] != ':') return std::nullopt;
-  return line.substr(i + 1);
-}
-
-bool runsNothing(std::string_view line) {
-  bool quiet = false;
-  for (char c : line) {
-    if (isBlank(c)) continue;
-    if (c == '@' && !quiet) {
-      quiet = true;  // "@" with nothing after it is an empty line that is not echoed
-      continue;
-    }
-    return c == ':' && !quiet;
-  }
-  return true;
 }
 
 }  // namespace talvero::shell

@@ -26,7 +26,7 @@
 #include "shell/host/session_reaper.h"
 #include "shell/host/single_key_mode.h"
 #include "shell/language/dos_messages.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
@@ -143,6 +143,7 @@ TypedLine PosixHost::readLine() {
     if (c != '\0') typed.text += c;
   }
   if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  typed.text = hostToCp437(typed.text, terminalUtf8());
   return typed;
 }
 
@@ -199,7 +200,7 @@ TypedLine PosixHost::readEditedLine() {
     }
   }
   keys.putBack();
-  if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
+  if (typed.kind == TypedLine::line) typed.text = editor_.line();
   return typed;
 }
 
