@@ -63,6 +63,7 @@ class PosixHost : public ShellHost {
   Limits limits_;
   ChildGroups groups_;
   LineEditor editor_;      // the prompt's line, its template and the lines before
+  std::string openLine_;   // what was written after the last line end (the prompt)
   int lastStatus_ = 0;     // of the last child: its exit status, or 128 + the signal that ended it
 };
 
