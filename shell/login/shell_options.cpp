@@ -42,6 +42,15 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
       options.login = true;
       continue;
     }
+    if (a == "--check-login") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return usage("option --check-login needs a user");
+      }
+      if (options.action == ShellOptions::checkLogin) return usage("option --check-login given twice");
+      options.action = ShellOptions::checkLogin;
+      options.user = arguments[++i];
+      continue;
+    }
     if (a == "--config") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
         return usage("option --config needs a file");
@@ -57,11 +66,19 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
   if (options.login && options.action == ShellOptions::runLine) {
     return usage("option -c cannot be used in a login session");
   }
-  if (configGiven && !options.login) return usage("option --config needs -l");
+  if (options.action == ShellOptions::checkLogin && options.login) {
+    return usage("option --check-login cannot be used in a login session");
+  }
+  if (configGiven && !options.login && options.action != ShellOptions::checkLogin) {
+    return usage("option --config needs -l or --check-login");
+  }
   return options;
 }
 
-std::string shellUsageLine() { return usageLine("talvero-shell", "[-c LINE | -l [--config FILE]]"); }
+std::string shellUsageLine() {
+  return usageLine("talvero-shell",
+                   "[-c LINE | -l [--config FILE] | --check-login USER [--config FILE]]");
+}
 
 std::string shellHelpText() {
   return shellUsageLine() +
@@ -73,7 +90,11 @@ std::string shellHelpText() {
          "  -l, --login    a login session: drive C: is the folder login.conf names (by default\n"
          "                 ~/TALVERO, made with the demo menu at the first login); also when\n"
          "                 started under a name beginning with \"-\"\n"
-         "  --config FILE  with -l: read FILE in place of " + std::string(kLoginConfig) + "\n" +
+         "  --config FILE  with -l or --check-login: read FILE in place of\n"
+         "                 " + std::string(kLoginConfig) + "\n" +
+         "  --check-login USER\n"
+         "                 list the weaknesses of a login of USER, each with its remedy (exit\n"
+         "                 status 0: none)\n" +
          "  -h, --help     show this text and end\n"
          "  --version      show the version and end\n"
          "\n"
