@@ -52,8 +52,10 @@ wait_for 'SHELL ENDED 0'
 
 rm "$DRIVE/TALVERO.DAT"
 PATH=/nonexistent "$BIN/talvero-demo" "$DRIVE" >/dev/null
-t kill-server
+# A new session before the old one goes: a server left without sessions would end meanwhile.
+t rename-session -t main old
 start_shell
+t kill-session -t old
 wait_for 'Please enter your selection:' 15
 wait_for "1 - Today's date and time"
 type_text 'r'
