@@ -136,8 +136,7 @@ int AtomicReplace::place(bool overOld) {
   if (!active()) return EBADF;
   placingFailed_ = false;
   const bool synced = durability_ == Durability::kept;
-  // A file system that cannot sync a file at all (EINVAL, ENOTSUP) has nothing to wait for.
-  if ((synced && host_.fsync(fd_.get()) != 0 && errno != EINVAL && errno != ENOTSUP) ||
+  if ((synced && host_.syncWhereSupported(fd_.get()) != 0) ||
       host_.close(fd_) != 0) {
     const int error = errno;
     abandon();

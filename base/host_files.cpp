@@ -101,6 +101,11 @@ int HostFiles::fsync(int fd) {
   return ::fsync(fd);
 }
 
+int HostFiles::syncWhereSupported(int fd) {
+  if (fsync(fd) == 0) return 0;
+  return errno == EINVAL || errno == ENOTSUP ? 0 : -1;
+}
+
 int HostFiles::close(UniqueFd& fd) {
   if (faulted()) {
     const int error = errno;

@@ -23,6 +23,9 @@ class HostFiles {
   ssize_t write(int fd, const void* data, std::size_t size);
   ssize_t writeAt(int fd, const void* data, std::size_t size, off_t offset);
   int fsync(int fd);
+  // fsync, where a file system that cannot sync a file at all (EINVAL, ENOTSUP) counts as synced:
+  // it has nothing to wait for. 0, or -1 with errno set.
+  int syncWhereSupported(int fd);
   // Closes a file written through: 0, or -1 with errno set (it is closed either way).
   int close(UniqueFd& fd);
   int renameAt(int folder, const std::string& from, const std::string& to);

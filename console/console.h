@@ -106,6 +106,9 @@ class Console {
   // unwinding to runProgram. A program's ordinary end returns from its run instead: the first
   // exception of a statically linked program sorts the unwind tables of the whole binary.
   [[noreturn]] void endProgram();
+  // Ends the program as the unhandled-failure report does (exit status 1), after the program has
+  // said what went wrong in its own words.
+  [[noreturn]] void endProgramAfterFailure();
   bool handlerRunning() const { return handlerRunning_; }
   // True once the unhandled-failure report has ended the program.
   bool endedByFailure() const { return endedByFailure_; }
@@ -121,6 +124,9 @@ class Console {
   void addEndHook(Action hook) { endHooks_.push_back(std::move(hook)); }
   // Waits `ms` milliseconds without a check point; keystrokes are still recorded as they come.
   void pause(int ms);
+  // Waits up to `ms` milliseconds, without a check point, for the next key. When it is the single
+  // character `c` it is taken (true); any other key stays to be read, and the wait ends with it.
+  bool takeKeyWithin(char c, int ms);
   // Makes the terminal show what has been drawn, before a step that can take time or not come
   // back (a file opened or written, a pause, a beep, the end); nothing is sent when it shows it.
   void showScreen() { terminal_.present(image_); }

@@ -47,6 +47,12 @@ void Console::endProgram() {
   throw ProgramEnd{};
 }
 
+void Console::endProgramAfterFailure() {
+  handlerRunning_ = false;
+  endedByFailure_ = true;
+  endProgram();
+}
+
 void Console::finishProgram() {
   if (ended_) return;
   ended_ = true;

@@ -175,4 +175,22 @@ void Console::pause(int ms) {
   recordKeystrokes();
 }
 
+bool Console::takeKeyWithin(char c, int ms) {
+  showScreen();
+  const std::int64_t deadline = terminal_.monotonicMs() + ms;
+  for (;;) {
+    recordKeystrokes();
+    if (breakFlag_ || !pendingText_.empty()) return false;
+    if (!keystrokes_.empty()) {
+      const Keystroke& k = keystrokes_.front();
+      if (k.code != static_cast<std::uint8_t>(c) || k.ctrlBreak) return false;
+      keystrokes_.pop_front();
+      return true;
+    }
+    const std::int64_t left = deadline - terminal_.monotonicMs();
+    if (left <= 0) return false;
+    terminal_.waitForInput(left);
+  }
+}
+
 }  // namespace talvero

@@ -27,6 +27,11 @@ bool emptySelectionBatch(const std::filesystem::path& folder);
 // is full".
 std::string cannotWriteText(std::string_view fileName, int failureNumber);
 
+// What the menu says of a data file it cannot show: "TALVERO.DAT is damaged at record 3 (Input
+// past end in line 1020)", then what to do.
+std::string damagedDataText(int record, const Failure& failure);
+inline constexpr std::string_view kDamagedDataAdvice = "Run TALVEROS to make a new menu";
+
 // The upper-casing rule on a key: a first character above 96 becomes the single character 32
 // lower (a-z to A-Z, 123-127 to 91-95, 128-255 to 96-223). Two-character keys begin with 0 and
 // never change.
@@ -53,6 +58,7 @@ class MenuProgram {
   void drawMenuFrame();
   void redrawScreen();
   void drawMenuLines();
+  void drawMenuLine(const MenuLine& line);
   void showPrompt();
   std::string clockText();
   // The 12-hour clock text of a time hh:mm:ss: "03:15 pm".
@@ -98,6 +104,7 @@ class MenuProgram {
 
  private:
   void notFoundPath();
+  [[noreturn]] void damagedPath(int record);
   std::string currentMinute();
   const MenuLine* lineFound(std::string_view key) const;
 

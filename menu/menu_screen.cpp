@@ -48,11 +48,12 @@ void MenuProgram::redrawScreen() {
 }
 
 void MenuProgram::drawMenuLines() {
-  for (int i = 0; i < config.lineCount; ++i) {
-    const MenuLine& line = config.lines[static_cast<std::size_t>(i)];
-    console_.setCursor(line.row, 30, FailurePoint::menuLineRow);
-    console_.writeLine(line.text);
-  }
+  for (int i = 0; i < config.lineCount; ++i) drawMenuLine(config.lines[static_cast<std::size_t>(i)]);
+}
+
+void MenuProgram::drawMenuLine(const MenuLine& line) {
+  console_.setCursor(line.row, 30, FailurePoint::menuLineRow);
+  console_.writeLine(line.text);
 }
 
 void MenuProgram::showPrompt() {

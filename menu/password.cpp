@@ -6,6 +6,10 @@
 
 namespace talvero {
 
+namespace {
+constexpr int kEnterAfterSixthMs = 1000;
+}  // namespace
+
 MenuProgram::PasswordAnswer MenuProgram::askPassword(const MenuLine& line) {
   openMessageLine();
   console_.writeText("Please enter password: ");
@@ -23,6 +27,10 @@ MenuProgram::PasswordAnswer MenuProgram::askPassword(const MenuLine& line) {
   if (typed == line.password) {
     console_.setCursor(23, 30);
     console_.writeText("Password accepted . . .");
+    // The sixth character ends the entry, but many end it with Enter all the same: an Enter
+    // that follows within the second belongs to the question, not to the selection's first
+    // program.
+    if (typed.size() >= 6) console_.takeKeyWithin('\r', kEnterAfterSixthMs);
     return PasswordAnswer::accepted;
   }
   console_.setCursor(23, 27);

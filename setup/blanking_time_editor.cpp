@@ -21,7 +21,7 @@ void SetupProgram::changeBlankingTime() {
                        "Enter a 0 to never", "blank the screen. "}});
   for (;;) {
     console_.setCursor(6, 48);
-    if (const std::optional<int> minutes = readNumberAtCursor(console_, 3)) {
+    if (const std::optional<int> minutes = readNumberAtCursor(console_, 3, &fieldsLeft_)) {
       config.blankMinutes = static_cast<std::int16_t>(*minutes);
       return;
     }

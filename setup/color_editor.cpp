@@ -64,14 +64,21 @@ void SetupProgram::changeColors() {
                        std::string(18, ' '), "See the color     ", "chart below for a ",
                        "description of    ", "the color numbers."}});
 
+  // After Esc the later fields keep their values, as long as the rules hold for them: one that
+  // is refused is edited as any other.
+  fieldsLeft_ = false;
   for (const Field& f : fields) {
     for (;;) {
-      console_.setCursor(f.row, 48);
-      const std::optional<int> value = readNumberAtCursor(console_, 2);
+      std::optional<int> value = c.*f.value;
+      if (!fieldsLeft_) {
+        console_.setCursor(f.row, 48);
+        value = readNumberAtCursor(console_, 2, &fieldsLeft_);
+      }
       if (value && *value >= 0 && *value <= f.highest && f.allowed(*value)) {
         c.*f.value = static_cast<std::int16_t>(*value);
         break;
       }
+      fieldsLeft_ = false;
       console_.beep();
     }
   }

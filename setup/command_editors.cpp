@@ -38,7 +38,8 @@ void SetupProgram::writeCommandBoxTexts() {
 // commands is shown with "MENU" as its first one, which stays without marking the file changed.
 void SetupProgram::changeSelectionCommands() {
   drawCommandScreen("DOS COMMANDS for", 16);
-  for (int i = 0; i < config.lineCount; ++i) {
+  fieldsLeft_ = false;
+  for (int i = 0; i < config.lineCount && !fieldsLeft_; ++i) {
     MenuLine& line = config.lines[i];
     textColor(config.colors.title);
     writeAt(1, 33, padTo(line.text, 46));
@@ -50,15 +51,18 @@ void SetupProgram::changeSelectionCommands() {
 // Choice 7: MENU.BAT, then AUTOEXEC.BAT.
 void SetupProgram::changeBatchCommands() {
   drawCommandScreen("DOS COMMANDS for MENU.bat", 25);
+  fieldsLeft_ = false;
   showAndEditCommandList(config.controlBatch, ListKind::controlBatch);
+  if (fieldsLeft_) return;
   textColor(config.colors.title);
   writeAt(1, 25, "DOS COMMANDS for AUTOEXEC.bat ");
   textColor(config.colors.foreground);
   showAndEditCommandList(config.startupBatch, ListKind::startupBatch);
 }
 
-// Shows the list; C opens it for change, any other key leaves it as it is. The rows are overtyped
-// top to bottom, one Enter each; a row that begins with a blank ends the list there.
+// Shows the list; C opens it for change, Esc leaves the choice, any other key leaves the list as it
+// is. The rows are overtyped top to bottom, one Enter each; a row that begins with a blank ends the
+// list there, and Esc in a row leaves the rows after it as they are.
 void SetupProgram::showAndEditCommandList(CommandList& list, ListKind kind,
                                           std::string_view selectionKey) {
   const ColorScheme& c = config.colors;
@@ -67,6 +71,7 @@ void SetupProgram::showAndEditCommandList(CommandList& list, ListKind kind,
     writeAt(j + kFirstCommandRow, 10, padTo(cutTo(list.entries[j], kCommandWidth), 61));
   }
   const std::string key = waitForKey(console_);
+  if (key == "\x1b") fieldsLeft_ = true;
   if (key != "C" && key != "c") return;
 
   textColor(c.help);
@@ -96,11 +101,12 @@ void SetupProgram::showAndEditCommandList(CommandList& list, ListKind kind,
   const FieldKeys keys = kind == ListKind::menuLine ? FieldKeys::menuText : FieldKeys::printable;
   for (int j = 0; j < kShownCommands; ++j) {
     console_.setCursor(j + kFirstCommandRow, 10);
-    list.entries[j] = editFieldAtCursor(console_, static_cast<int>(kCommandWidth), keys);
+    list.entries[j] = editField(static_cast<int>(kCommandWidth), keys);
     if (list.entries[j][0] == ' ') {
       for (int k = j; k < kMaxCommands; ++k) list.entries[k].clear();
       break;
     }
+    if (fieldsLeft_) break;
   }
   writeCommandBoxTexts();
 }

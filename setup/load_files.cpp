@@ -28,16 +28,18 @@ bool repairColors(ColorScheme& colors) {
 }  // namespace
 
 // The three files are read with a failure handler set. A file that is missing or cannot be read
-// is replaced by its sample contents and marked changed; nothing is shown, the user learns of it
-// from the unsaved-changes check at the end. The file is closed before the next one is opened, so
+// is replaced by its sample contents and marked changed; a missing one is named only by the
+// unsaved-changes check at the end, a damaged data file by the notice screen. The file is closed before the next one is opened, so
 // a failure part-way through one does not disturb the reading of the others.
 void SetupProgram::loadFiles() {
   auto closeFile = [this] { catchFailures([this] { return files_.closeAllFiles(); }); };
 
-  if (!catchFailures([this] { return readMenuData(files_, config); })) {
+  int damagedAt = 0;
+  if (!catchFailures([this, &damagedAt] { return readMenuData(files_, config, &damagedAt); })) {
     closeFile();
     applySampleMenu(config);
     flags.dataChanged = true;
+    dataDamagedAt = damagedAt;
   } else if (repairColors(config.colors)) {
     // A file that this program could not show is still opened, so that it can be mended.
     colorsRepaired = true;

@@ -19,11 +19,17 @@ constexpr PlacedText kMainMenu[] = {
 
 }  // namespace
 
-// Drawn again each time a choice returns. Keys other than 1 to 9 beep and are otherwise ignored.
+// Drawn again each time a choice returns; after a save it says on row 22 what was saved. Keys other
+// than 1 to 9 beep and are otherwise ignored.
 void SetupProgram::mainMenu() {
   for (;;) {
     drawFrame();
     writeTexts(kMainMenu);
+    if (!savedNote_.empty()) {
+      textColor(config.colors.help);
+      writeAt(22, 25, savedNote_);
+      savedNote_.clear();
+    }
     if (runMainMenuChoice(askChoice(9))) return;
   }
 }

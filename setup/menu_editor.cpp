@@ -48,7 +48,7 @@ void SetupProgram::displayMenu() {
 }
 
 // Choice 2: the title, the 19 rows and the prompt are overtyped in place, one Enter each, top to
-// bottom. A non-blank row is a menu line. A line is its row: typing over its text keeps its password
+// bottom; Esc leaves them at once. A non-blank row is a menu line. A line is its row: typing over its text keeps its password
 // and commands; a row typed into that was blank is a new line, with neither; a row blanked drops
 // its line's, so that no later line inherits them.
 void SetupProgram::changeMenu() {
@@ -59,15 +59,16 @@ void SetupProgram::changeMenu() {
                        " Selections must    ", " begin with a number", " or letter.  Blank  ",
                        " lines may be used  ", " between selections."}});
 
+  fieldsLeft_ = false;
   console_.setCursor(1, 12);
-  const std::string title = editFieldAtCursor(console_, static_cast<int>(kTitleWidth));
+  const std::string title = editField(static_cast<int>(kTitleWidth));
   std::array<std::string, kEditRows> rowTexts;
   for (int k = 0; k < kEditRows; ++k) {
     console_.setCursor(k + kFirstRow, 30);
-    rowTexts[k] = editFieldAtCursor(console_, static_cast<int>(kLineWidth));
+    rowTexts[k] = editField(static_cast<int>(kLineWidth));
   }
   console_.setCursor(23, 25);
-  const std::string prompt = editFieldAtCursor(console_, static_cast<int>(kLineWidth));
+  const std::string prompt = editField(static_cast<int>(kLineWidth));
 
   config.titleText = trimTrailingBlanks(title);
   config.promptText = trimTrailingBlanks(prompt) + " ";

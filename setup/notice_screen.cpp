@@ -1,3 +1,5 @@
+#include <string>
+
 #include "setup/setup_program.h"
 
 namespace talvero {
@@ -27,6 +29,13 @@ void SetupProgram::showNoticeScreen() {
   if (colorsRepaired) {
     textColor(config.colors.foreground);
     writeAt(18, 10, "Colors out of range in TALVERO.dat were replaced by the nearest.");
+  }
+  if (dataDamagedAt > 0) {
+    textColor(config.colors.help);
+    writeAt(17, 10,
+            "TALVERO.DAT is damaged at record " + std::to_string(dataDamagedAt) +
+                ", so this is the sample menu.");
+    writeAt(18, 10, "Saving it keeps the damaged file as TALVERO.BAK.");
   }
   textColor(config.colors.help);
   console_.setCursor(24, 25, 1);

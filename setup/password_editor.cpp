@@ -44,12 +44,14 @@ void SetupProgram::changePasswords() {
   // A field holds the line's password, never what the screen shows in its place: the box covers
   // the rows from 20 down, so a line there is drawn over the box while its field is edited, and
   // the box drawn again afterwards.
+  fieldsLeft_ = false;
   for (int i : shown) {
     MenuLine& line = config.lines[i];
+    if (fieldsLeft_) break;  // the lines after Esc keep their passwords
     const bool underBox = line.row >= box.row;
     if (underBox) drawPasswordRow(line);
     console_.setCursor(line.row, 20);
-    line.password = editTextAtCursor(console_, padTo(line.password, kPasswordWidth));
+    line.password = editText(padTo(line.password, kPasswordWidth));
     if (underBox) drawInstructionBox(box);
   }
   for (int i : shown) {

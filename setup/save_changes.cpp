@@ -42,6 +42,11 @@ void SetupProgram::saveChanges() {
     case 4: saved = saveDataFile() && saveControlBatch() && saveStartupBatch(); break;
     default: break;
   }
+  // The main menu that follows says what was written.
+  constexpr std::string_view kSavedNotes[] = {
+      "", "TALVERO.dat saved", "MENU.bat saved", "AUTOEXEC.bat saved",
+      "TALVERO.dat, MENU.bat and AUTOEXEC.bat saved", ""};
+  if (saved) savedNote_ = kSavedNotes[choice];
   if (!saved) {
     // The message must be read before the main menu covers it.
     textColor(c.prompt);
@@ -68,18 +73,49 @@ bool SetupProgram::writeFileShowingProgress(std::string_view fileName,
 
   std::optional<Failure> failure;
   if (catchFailures(write, &failure)) return true;
+  showNotSaved(fileName, failure, progressMessage.size());
+  return false;
+}
 
+// The reason replaces the progress message (as long as it, at least), with a beep.
+void SetupProgram::showNotSaved(std::string_view fileName, const std::optional<Failure>& failure,
+                                std::size_t progressLength) {
+  const ColorScheme& c = config.colors;
   std::string message = std::string(fileName) + " not saved";
   if (failure) message += ": " + std::string(failure->message());
   console_.setCursor(24, 25);
   textColor(c.help);
-  console_.writeText(padTo(message, std::max<std::size_t>(message.size(), progressMessage.size())));
+  console_.writeText(padTo(message, std::max(message.size(), progressLength)));
   textColor(c.foreground);
   console_.beep();
-  return false;
+}
+
+// Before a damaged data file is replaced, its bytes go to TALVERO.BAK (replaced only by a whole
+// copy); if that fails, the data file is not written either. Kept once, the copy is not replaced
+// by later saves.
+bool SetupProgram::keepDamagedDataFile() {
+  const ColorScheme& c = config.colors;
+  constexpr std::string_view kProgress = "(Keeping TALVERO.DAT as TALVERO.BAK)";
+  console_.setCursor(24, 25);
+  textColor(c.help % 16 + 16);
+  console_.writeText(kProgress);
+  textColor(c.foreground);
+  std::optional<Failure> failure;
+  const bool kept =
+      catchFailures([this] { return files_.copyFile("TALVERO.DAT", "TALVERO.BAK"); }, &failure);
+  if (!kept && !(failure && failure->number == kFileNotFound)) {
+    showNotSaved("TALVERO.BAK", failure, kProgress.size());
+    return false;
+  }
+  dataDamagedAt = 0;
+  // The progress message that follows is shorter.
+  console_.setCursor(24, 25);
+  console_.writeText(std::string(kProgress.size(), ' '));
+  return true;
 }
 
 bool SetupProgram::saveDataFile() {
+  if (dataDamagedAt > 0 && !keepDamagedDataFile()) return false;
   if (!writeFileShowingProgress("TALVERO.dat", "(Saving TALVERO.dat to disk)",
                                 [this] { return writeMenuData(files_, config); })) {
     return false;

@@ -1,5 +1,7 @@
 #include "setup/setup_program.h"
 
+#include <utility>
+
 #include "setup/screen_text.h"
 
 namespace talvero {
@@ -20,6 +22,16 @@ void SetupProgram::writeTexts(std::span<const PlacedText> texts, Where where) {
     }
     writeAt(placed.row, placed.column, placed.text, where);
   }
+}
+
+std::string SetupProgram::editField(int width, FieldKeys keys) {
+  if (fieldsLeft_) return fieldTextAtCursor(console_, width);
+  return editFieldAtCursor(console_, width, keys, &fieldsLeft_);
+}
+
+std::string SetupProgram::editText(std::string text, FieldKeys keys) {
+  if (fieldsLeft_) return text;
+  return editTextAtCursor(console_, std::move(text), keys, &fieldsLeft_);
 }
 
 int SetupProgram::askChoice(int last) {

@@ -71,6 +71,10 @@ class SetupProgram {
   // The menu data file held colours that the screen cannot show; the nearest ones stand in their
   // place and the notice screen says so.
   bool colorsRepaired = false;
+  // The menu data file opened but could not be read whole: the number of the record that could
+  // not be read (from 1), else 0. The sample menu stands in its place, the notice screen says so,
+  // and the first save keeps the damaged file as TALVERO.BAK before it replaces it.
+  int dataDamagedAt = 0;
 
  private:
   // Screen helpers (screen_helpers.cpp).
@@ -89,8 +93,21 @@ class SetupProgram {
   // failure, if one was raised, is left in `failure` (failure_guard.cpp).
   bool catchFailures(const std::function<bool()>& step, std::optional<Failure>* failure = nullptr);
 
+  // A field of the screen being edited, at the cursor. Esc in any field leaves the screen's fields:
+  // that field keeps what was typed, and every later one is taken as it stands, as Enter alone
+  // would take it. Each editor starts with fieldsLeft_ false.
+  std::string editField(int width, FieldKeys keys = FieldKeys::menuText);
+  std::string editText(std::string text, FieldKeys keys = FieldKeys::menuText);
+  bool fieldsLeft_ = false;
+  // What the last save wrote, said once on the main menu that follows.
+  std::string savedNote_;
+
   bool writeFileShowingProgress(std::string_view fileName, std::string_view progressMessage,
                                 const std::function<bool()>& write);
+  void showNotSaved(std::string_view fileName, const std::optional<Failure>& failure,
+                    std::size_t progressLength);
+  // The damaged data file kept as TALVERO.BAK (nothing to keep when it has gone meanwhile).
+  bool keepDamagedDataFile();
 
   Console& console_;
   TextFiles& files_;

@@ -13,6 +13,7 @@ namespace talvero {
 namespace {
 
 constexpr char kEnter = 13;
+constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
 constexpr char kCursorRight = 28;
 constexpr char kCursorLeft = 29;
@@ -60,13 +61,18 @@ std::size_t afterLeft(Console& console, std::size_t p, FieldLayout layout) {
 
 }  // namespace
 
-std::string editFieldText(Console& console, std::string field, FieldLayout layout, FieldKeys keys) {
+std::string editFieldText(Console& console, std::string field, FieldLayout layout, FieldKeys keys,
+                          bool* escaped) {
   if (layout == FieldLayout::dateTime) field.resize(kDateTimeWidth, ' ');
   const std::size_t width = field.size();
   std::size_t p = 1;
   for (;;) {
     const std::string key = waitForKey(console);
     if (key.size() == 1 && key[0] == kEnter) return field;
+    if (escaped != nullptr && key.size() == 1 && key[0] == kEscape) {
+      *escaped = true;
+      return field;
+    }
     if (key.size() == 2 && key[0] == '\0' && key[1] == kRightScan) {
       moveCursor(console, kCursorRight);
     } else if ((key.size() == 1 && key[0] == kBackspace) ||
@@ -88,16 +94,22 @@ std::string editFieldText(Console& console, std::string field, FieldLayout layou
   }
 }
 
-std::string editFieldAtCursor(Console& console, int width, FieldKeys keys, Where where) {
+std::string fieldTextAtCursor(Console& console, int width, Where where) {
   const int row = console.cursorRow();
   const int column = console.cursorColumn();
   std::string field;
   for (int i = 0; i < width; ++i)
     field += static_cast<char>(console.cellCharacter(row, column + i, where));
-  return editTextAtCursor(console, std::move(field), keys, where);
+  return field;
 }
 
-std::string editTextAtCursor(Console& console, std::string text, FieldKeys keys, Where where) {
+std::string editFieldAtCursor(Console& console, int width, FieldKeys keys, bool* escaped,
+                              Where where) {
+  return editTextAtCursor(console, fieldTextAtCursor(console, width, where), keys, escaped, where);
+}
+
+std::string editTextAtCursor(Console& console, std::string text, FieldKeys keys, bool* escaped,
+                             Where where) {
   const int row = console.cursorRow();
   const int column = console.cursorColumn();
   // The field's colours come from its first cell and are swapped while it is edited.
@@ -107,16 +119,16 @@ std::string editTextAtCursor(Console& console, std::string text, FieldKeys keys,
   console.setColors(background, foreground, where);
   console.writeText(text);
   console.setCursor(row, column, 1, where);
-  text = editFieldText(console, std::move(text), FieldLayout::general, keys);
+  text = editFieldText(console, std::move(text), FieldLayout::general, keys, escaped);
   console.setCursor(row, column, 0, where);
   console.setColors(foreground, background, where);
   console.writeText(text);
   return text;
 }
 
-std::optional<int> readNumberAtCursor(Console& console, int width, Where where) {
+std::optional<int> readNumberAtCursor(Console& console, int width, bool* escaped, Where where) {
   const std::optional<std::int16_t> number =
-      readNumberRule(editFieldAtCursor(console, width, FieldKeys::menuText, where));
+      readNumberRule(editFieldAtCursor(console, width, FieldKeys::menuText, escaped, where));
   if (!number) return std::nullopt;
   return *number;
 }

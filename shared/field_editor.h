@@ -21,23 +21,28 @@ enum class FieldKeys {
 };
 
 // The key loop: edits `field` (exactly its length in cells, or 8 for dateTime) in place from the
-// cursor until Enter, echoing each key in the current colour. Returns the edited text.
+// cursor until Enter, echoing each key in the current colour. Returns the edited text. Given
+// `escaped`, Esc ends the field as Enter does and sets it: the user leaves the screen's fields.
 std::string editFieldText(Console& console, std::string field, FieldLayout layout,
-                          FieldKeys keys = FieldKeys::any);
+                          FieldKeys keys = FieldKeys::any, bool* escaped = nullptr);
 
 // Edits the `width` cells from the cursor, taking text and colours from the screen; leaves the
 // cursor hidden and the colours set to the field's own. Returns exactly `width` characters.
 std::string editFieldAtCursor(Console& console, int width, FieldKeys keys = FieldKeys::menuText,
-                              Where where = Where::current());
+                              bool* escaped = nullptr, Where where = Where::current());
+
+// The text the field of `width` cells from the cursor shows: what Enter alone would confirm.
+std::string fieldTextAtCursor(Console& console, int width, Where where = Where::current());
 
 // The same for a field whose text is `text` (its length is the width), whatever the screen shows
 // in its cells: the text is drawn there first, in the swapped colours of the first cell.
 std::string editTextAtCursor(Console& console, std::string text,
-                             FieldKeys keys = FieldKeys::menuText, Where where = Where::current());
+                             FieldKeys keys = FieldKeys::menuText, bool* escaped = nullptr,
+                             Where where = Where::current());
 
 // editFieldAtCursor, then the field read by the number rule. nullopt when the number lies outside
 // -32768..32767 (the caller beeps and edits the field again).
-std::optional<int> readNumberAtCursor(Console& console, int width,
+std::optional<int> readNumberAtCursor(Console& console, int width, bool* escaped = nullptr,
                                       Where where = Where::current());
 
 // The text without its trailing blanks (character 32 only).

@@ -67,6 +67,12 @@ std::optional<std::vector<Item>> MenuDataReader::read(std::vector<ItemKind> kind
 }
 
 std::optional<MenuDataRecord> MenuDataReader::next(Where where) {
+  std::optional<MenuDataRecord> record = nextRecord(where);
+  if (record) ++records_;
+  return record;
+}
+
+std::optional<MenuDataRecord> MenuDataReader::nextRecord(Where where) {
   constexpr ItemKind number = ItemKind::number;
   constexpr ItemKind text = ItemKind::text;
   if (stopped_) return std::nullopt;
@@ -138,8 +144,9 @@ MenuLine* MenuLineGrouping::take(const MenuDataRecord& record) {
   return nullptr;
 }
 
-bool readMenuData(TextFiles& files, MenuConfig& config, Where where) {
+bool readMenuData(TextFiles& files, MenuConfig& config, int* damagedAt, Where where) {
   const int failuresBefore = files.failureCount();
+  if (damagedAt != nullptr) *damagedAt = 0;
   clearMenuPart(config);
   MenuDataReader reader(files);
   if (!reader.open(where)) return false;
@@ -166,7 +173,9 @@ bool readMenuData(TextFiles& files, MenuConfig& config, Where where) {
     }
   }
   files.closeAllFiles(where);
-  return complete && files.failureCount() == failuresBefore;
+  const bool whole = complete && files.failureCount() == failuresBefore;
+  if (!whole && damagedAt != nullptr) *damagedAt = reader.recordsRead() + 1;
+  return whole;
 }
 
 bool writeMenuData(TextFiles& files, const MenuConfig& config, Where where) {

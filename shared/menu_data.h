@@ -33,13 +33,17 @@ class MenuDataReader {
   // The title record first, then the others in file order up to the end record; nullopt when the
   // record could not be read, and after the end record.
   std::optional<MenuDataRecord> next(Where where = Where::current());
+  // The records handed over so far: a read that fails fails on the record after them.
+  int recordsRead() const { return records_; }
 
  private:
+  std::optional<MenuDataRecord> nextRecord(Where where);
   std::optional<std::vector<Item>> read(std::vector<ItemKind> kinds, Where where);
 
   TextFiles& files_;
   bool titleRead_ = false;
   bool stopped_ = false;
+  int records_ = 0;
 };
 
 // The colours and title of a title record, and the blanking minutes, colours and prompt of an end
@@ -71,8 +75,11 @@ class MenuLineGrouping {
 // included); what was read before stays in `config`, the caller decides what follows. The file
 // is closed either way. Of a file that the setup program did not write, line records after the
 // 23rd, command records after the 11th of a line and command or password records before the
-// first line record are read and left out.
-bool readMenuData(TextFiles& files, MenuConfig& config, Where where = Where::current());
+// first line record are read and left out. A file that opened but could not be read whole is
+// damaged: `damagedAt`, when given, gets the number of the record that could not be read (from 1,
+// the title record), else 0.
+bool readMenuData(TextFiles& files, MenuConfig& config, int* damagedAt = nullptr,
+                  Where where = Where::current());
 
 // Creates or replaces "talvero.dat" from the menu part of `config`; false when a step failed (the
 // previous file then stays whole). A double quote in a text, which the file cannot hold inside a

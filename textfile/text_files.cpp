@@ -373,6 +373,47 @@ bool TextFiles::closeAllFiles(Where where) {
   return true;
 }
 
+bool TextFiles::copyFile(std::string_view from, std::string_view to, Where where) {
+  Impl& d = *impl_;
+  console_.showScreen();
+  const std::optional<DosName> source = parseDosName(from);
+  const std::optional<DosName> target = parseDosName(to);
+  if (!source || !target) return d.raise(kIllegalFunctionCall, where);
+  std::vector<std::string> entries;
+  if (!d.host.listFolder(folder_.string(), entries)) return d.raise(failureForError(errno), where);
+  const std::optional<std::string> sourceEntry = matchWithoutCase(entries, source->asGiven);
+  if (!sourceEntry) return d.raise(kFileNotFound, where);
+  UniqueFd in(d.host.open((folder_ / *sourceEntry).string(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in) return d.raise(failureForError(errno), where);
+  struct stat info {};
+  if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return d.raise(kFileNotFound, where);
+  ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+
+  const std::optional<std::string> targetEntry = matchWithoutCase(entries, target->asGiven);
+  const std::string targetPath = (folder_ / (targetEntry ? *targetEntry : target->upper)).string();
+  struct stat old {};
+  if (targetEntry && ::stat(targetPath.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+    return d.raise(kIllegalFunctionCall, where);
+  AtomicReplace replace(d.host);
+  if (const int error = replace.begin(targetPath))
+    return d.raise(failureForError(error, FileStep::creating), where);
+  // As far as the file reached when it was opened, in bounded pieces.
+  std::uint64_t left = static_cast<std::uint64_t>(info.st_size);
+  char buffer[16384];
+  while (left > 0) {
+    console_.showScreen();
+    const ssize_t n = d.host.read(in.get(), buffer, std::min<std::uint64_t>(sizeof buffer, left));
+    if (n < 0) return d.raise(failureForError(errno), where);
+    if (n == 0) break;
+    if (!d.host.writeAll(replace.fd(), buffer, static_cast<std::size_t>(n)))
+      return d.raise(failureForError(errno), where);
+    left -= static_cast<std::uint64_t>(n);
+  }
+  if (const int error = replace.commit()) return d.raise(failureForError(error), where);
+  return true;
+}
+
 bool TextFiles::emptyQuietly(std::string_view name) {
   return emptyFileIn(impl_->host, folder_, name);
 }

@@ -55,6 +55,11 @@ class TextFiles {
   bool atEndOfFile(int fileNumber, Where where = Where::current());
   bool closeAllFiles(Where where = Where::current());
 
+  // Copies the plain file `from` (after links) to `to`, byte for byte, by the atomic replace: `to`
+  // is replaced only by a whole copy. A `from` that is no plain file is not found (53); a `to`
+  // that is something else than a plain file is not replaced (5).
+  bool copyFile(std::string_view from, std::string_view to, Where where = Where::current());
+
   // Makes the file hold no line (only the end byte), creating it when there is none, or removes
   // it when it cannot be emptied; raises no failure. Only a plain file (after links) is changed.
   // True when afterwards no file of that name holds a line.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace talvero::window {
 namespace {
@@ -52,15 +53,10 @@ void readPsf2Table(std::string_view t, std::size_t glyphs, UnicodeMap& map) {
       ++i;
       continue;
     }
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + length > t.size()) {  // a broken byte: skip it
-      ++i;
-      continue;
-    }
-    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) u = u << 6 | (static_cast<unsigned char>(t[i + k]) & 0x3F);
-    if (!inSequence) map.emplace(u, g);
-    i += length;
+    const Utf8Step step = decodeUtf8(t.substr(i));
+    // A broken sequence is skipped; so is a character the strict decoder refuses.
+    if (step.kind == Utf8Step::character && !inSequence) map.emplace(step.c, g);
+    i += step.length;
   }
 }
 

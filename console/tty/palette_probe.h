@@ -21,9 +21,8 @@ class PaletteProbe {
   // The 16 colours set so that each of the terminal's colours shows the PC colour the renderer
   // asks for by it.
   static std::string pcPaletteBytes();
-  // The Linux console's own sequences for the same, and for its default palette.
+  // The Linux console's own sequences for the same.
   static std::string linuxConsolePaletteBytes();
-  static constexpr std::string_view kLinuxConsoleReset = "\x1b]R";
 
   // Takes one report; the outcome once the device attributes have come.
   Outcome take(const TerminalReport& report);

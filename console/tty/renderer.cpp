@@ -145,15 +145,15 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
   if (!frontKnown_ || image.border != shownBorder_) redrawAll(image, frame);
   drawCells(image, frame);
   if (frame.size() > kHideCursorMin && visible_ == 1) {
-    frame.insert(0, "\x1b[?25l");
+    frame.insert(0, kCursorHidden);
     visible_ = 0;
   }
   placeCursor(image, frame);
   if (frame.empty()) return;
   const bool hold = caps_.synchronizedOutput && frame.size() > kSynchronizeMin;
-  if (hold) out += "\x1b[?2026h";
+  if (hold) out += kHoldFrame;
   out += frame;
-  if (hold) out += "\x1b[?2026l";
+  if (hold) out += kShowFrame;
 }
 
 // On a terminal of 24 rows: the rows that are shown, in order, and the cursor among them.
@@ -434,7 +434,7 @@ void Renderer::putGlyph(std::uint8_t code, std::string& out) {
 
 void Renderer::setVisible(bool visible, std::string& out) {
   if (visible_ == static_cast<int>(visible)) return;
-  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  out += visible ? kCursorShown : kCursorHidden;
   visible_ = visible;
 }
 
@@ -481,12 +481,12 @@ std::vector<std::string> Renderer::tooSmallLines() const {
 std::string Renderer::startBytes() const {
   // Autowrap off, so that the cell at row 25, column 80 never scrolls; line feed without a
   // carriage return.
-  std::string s = "\x1b[?7l\x1b[20l";
+  std::string s(JoinedSequence<kAutowrapOff, kLineFeedOnly>::value);
   s += caps_.keypadOn;
   if (!caps_.utf8 && !caps_.lineDrawingOn.empty()) s += caps_.lineDrawingEnable;
   // The terminal's own values are saved first (XTSAVE), to be put back at the end.
-  if (caps_.metaSendsEscape) s += "\x1b[?1036;1039s\x1b[?1036;1039h";
-  if (caps_.linuxConsoleBell) s += "\x1b[10;800]\x1b[11;220]";
+  if (caps_.metaSendsEscape) s += JoinedSequence<kMetaKeyModesSave, kMetaKeyModesOn>::value;
+  if (caps_.linuxConsoleBell) s += kLinuxConsolePcBell;
   if (caps_.linuxConsolePalette) s += PaletteProbe::linuxConsolePaletteBytes();
   return s;
 }
@@ -494,13 +494,12 @@ std::string Renderer::startBytes() const {
 std::string Renderer::endBytes() const {
   std::string s;
   if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
-  if (caps_.synchronizedOutput) s += "\x1b[?2026l";
+  if (caps_.synchronizedOutput) s += kShowFrame;
   s += kTextModesReset;
   // Off first, for a terminal that has the modes but cannot put saved values back.
-  if (caps_.metaSendsEscape) s += "\x1b[?1036;1039l\x1b[?1036;1039r";
-  // Without a number the console takes its default pitch and duration again.
-  if (caps_.linuxConsoleBell) s += "\x1b[10]\x1b[11]";
-  if (caps_.linuxConsolePalette) s += PaletteProbe::kLinuxConsoleReset;
+  if (caps_.metaSendsEscape) s += JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value;
+  if (caps_.linuxConsoleBell) s += kLinuxConsoleBellReset;
+  if (caps_.linuxConsolePalette) s += kLinuxConsolePaletteReset;
   s += paletteRestore_;
   s += caps_.keypadOff;
   if (caps_.cursorShape) s += caps_.cursorShapeEnd;

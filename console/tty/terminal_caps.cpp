@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "base/terminal_modes.h"
 #include "console/tty/console_font.h"
 #include "console/tty/pc_keys.h"
 
@@ -72,8 +73,17 @@ std::string environment(const char* name) {
 
 }  // namespace
 
+std::optional<std::string> ownCursorShape(const std::optional<TermInfo>& info, const ProfileSettings& settings) {
+  if (!info) return std::nullopt;
+  auto se = info->string("Se");
+  if (!se || !info->string("Ss")) return std::nullopt;
+  if (settings.vte) return std::string(kCursorShapeDefault);
+  return se;
+}
+
 ProfileSettings settingsFromEnvironment(std::string_view termName, int fd) {
   ProfileSettings s;
+  s.vte = !environment("VTE_VERSION").empty();
   s.colorTerm = environment("COLORTERM");
   s.terminalPalette = environment("TALVERO_PALETTE") == "terminal";
   s.window = environment("TALVERO_WINDOW") == "1";
@@ -118,9 +128,9 @@ TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_vie
 
   p.render.backgroundColorErase = info->flag("bce");
   p.render.synchronizedOutput = info->string("Sync").has_value();
-  if (auto se = info->string("Se"); se && info->string("Ss")) {
+  if (auto end = ownCursorShape(info, settings)) {
     p.render.cursorShape = true;
-    p.render.cursorShapeEnd = *se;
+    p.render.cursorShapeEnd = *end;
   }
   if (auto on = info->string("smkx"), off = info->string("rmkx"); on && off) {
     p.render.keypadOn = *on;

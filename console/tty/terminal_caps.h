@@ -29,12 +29,18 @@ struct ProfileSettings {
   // passes it on, or shows the nearest colour its own terminal has.
   bool insideTmux = false;
   bool linuxVt = false;          // the terminal is a virtual console of Linux itself
+  // VTE_VERSION set: a terminal of the VTE family, whose cursor shape 0 is the user's own.
+  bool vte = false;
   // The characters the Linux console's font has (from the console itself); unknown: nothing.
   std::optional<std::vector<char32_t>> consoleFont;
 };
 
 // Reads the settings from the environment (and, on the Linux console, its font from `fd`).
 ProfileSettings settingsFromEnvironment(std::string_view termName, int fd);
+
+// What puts back the user's cursor shape where the entry can choose one (Ss and Se): the entry's
+// end, or, where that would name a fixed shape over the user's own (VTE), the shape 0.
+std::optional<std::string> ownCursorShape(const std::optional<TermInfo>& info, const ProfileSettings& settings);
 
 // `info` may be missing (an unknown terminal type): then the built-in rules alone decide.
 TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_view termName,

@@ -39,8 +39,14 @@ bool gAtExitRegistered = false;
 std::terminate_handler gPreviousTerminate = nullptr;
 
 constexpr int kRecorded[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The other signals whose default ends a program: recorded as a request to end, unless ignored
+// when the session began (whoever started the program meant it to go on).
+constexpr int kEnding[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT};
+constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU};
+// A write to a closed pipe or beyond the file-size limit fails instead: every write is checked.
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 struct sigaction gOld[65];
+bool gTaken[65] = {};
 std::array<char, 1 << 16> gAltStack alignas(16);
 
 // Async-signal-safe: only write and tcsetattr.
@@ -98,7 +104,18 @@ void install(int sig, void (*handler)(int), int flags) {
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  ::sigaction(sig, &sa, &gOld[sig]);
+  gTaken[sig] = ::sigaction(sig, &sa, &gOld[sig]) == 0;
+}
+
+void installUnlessIgnored(int sig, void (*handler)(int), int flags) {
+  struct sigaction now {};
+  if (::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) return;
+  install(sig, handler, flags);
+}
+
+void putBack(int sig) {
+  if (gTaken[sig]) ::sigaction(sig, &gOld[sig], nullptr);
+  gTaken[sig] = false;
 }
 
 }  // namespace
@@ -127,7 +144,9 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
   alt.ss_size = gAltStack.size();
   ::sigaltstack(&alt, nullptr);
   for (int sig : kRecorded) install(sig, onRecorded, SA_RESTART);
+  for (int sig : kEnding) installUnlessIgnored(sig, onRecorded, SA_RESTART);
   for (int sig : kFatal) install(sig, onFatal, SA_ONSTACK | SA_NODEFER);
+  for (int sig : kIgnored) install(sig, SIG_IGN, 0);
   gPreviousTerminate = std::set_terminate(onTerminate);
   if (!gAtExitRegistered) {
     std::atexit(atExit);
@@ -138,8 +157,10 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
 
 TerminalSession::~TerminalSession() {
   leaveRaw();
-  for (int sig : kRecorded) ::sigaction(sig, &gOld[sig], nullptr);
-  for (int sig : kFatal) ::sigaction(sig, &gOld[sig], nullptr);
+  for (int sig : kRecorded) putBack(sig);
+  for (int sig : kEnding) putBack(sig);
+  for (int sig : kFatal) putBack(sig);
+  for (int sig : kIgnored) putBack(sig);
   std::set_terminate(gPreviousTerminate);
   g.wake[0].reset();
   g.wake[1].reset();

@@ -1,8 +1,9 @@
 #pragma once
 // Owning the controlling terminal for the length of a program: raw mode, and the way back on every
-// way out. The normal way out restores in order; the signals that end or stop a program are only
-// recorded by their handlers and acted on by the key loop; a crash restores from bytes prepared in
-// advance and then lets the signal do what it would have done.
+// way out. The normal way out restores in order; the signals that end or stop a program (every
+// one whose default would end it) are only recorded by their handlers and acted on by the key
+// loop; a crash restores from bytes prepared in advance and then lets the signal do what it would
+// have done; SIGPIPE and SIGXFSZ are ignored, so that the write they stand for fails and is told.
 #include <signal.h>
 
 #include <string_view>
@@ -15,7 +16,7 @@ struct SignalRecord {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;  // the program ran on after being stopped
   volatile sig_atomic_t suspend = 0;    // Ctrl+Z
-  volatile sig_atomic_t terminate = 0;  // the session: SIGTERM, SIGHUP, SIGINT or SIGQUIT
+  volatile sig_atomic_t terminate = 0;  // the session: a signal that ends the program
   volatile sig_atomic_t interrupt = 0;  // without a session: Ctrl+C or Ctrl+Backslash
 };
 
@@ -39,7 +40,7 @@ class TerminalSession {
     bool resized = false;
     bool continued = false;  // the program ran on after being stopped
     bool suspend = false;    // Ctrl+Z
-    int terminate = 0;       // SIGTERM, SIGHUP, SIGINT or SIGQUIT
+    int terminate = 0;       // a signal that ends the program (SIGTERM, SIGHUP, SIGUSR1, ...)
   };
   // The signals recorded since the last call.
   Pending take();

@@ -1,9 +1,13 @@
 // COPY source [destination], COPY a+b[+...] destination: copies files of the drive. Several
 // sources (joined by "+", or a wildcard for one destination file) are joined into one file as
 // text: each up to its byte 26, the result ended by one byte 26 (/B joins them as bytes). A single
-// file is copied byte for byte; a wildcard copies each file it matches. The copy is planned first
-// (the sources found, the destination judged) and then done; nothing is written before the plan
-// holds.
+// file is copied byte for byte; a wildcard copies each file it matches. "+" after a first source
+// with a wildcard, into a destination with one, pairs the files by name: COPY *.TXT+*.REF *.DOC
+// makes A.DOC of A.TXT and A.REF. /A and /B act on the file before them and every one after (COPY
+// MID.TXT /A OUT.TXT /B reads to the byte 26 and adds none). At the prompt COPY asks before it
+// writes over a file ("Overwrite B.TXT (Yes/No/All)?"), in a batch file not; COPYCMD=/Y or /-Y
+// and the switches /Y and /-Y say otherwise. The copy is planned first (the sources found, the
+// destination judged) and then done; nothing is written before the plan holds.
 #include <cstdio>
 #include <memory>
 
@@ -21,19 +25,26 @@ struct Source {
   std::string name;  // the DOS name
 };
 
+// One destination file and what goes into it.
+struct CopyJob {
+  std::string name;           // the destination's DOS name
+  std::vector<Source> parts;  // one, or several joined
+};
+
 struct CopyPlan {
   // A refusal before anything is copied, with its line end; `noneCopied`: "0 file(s) copied"
   // follows it.
   std::string refusal;
   bool noneCopied = false;
 
-  std::vector<Source> sources;
+  std::vector<CopyJob> jobs;
   DosDrive::Place into;             // the destination's folder
-  std::string targetPattern;        // the destination's name, maybe with wildcards
-  bool intoFolder = false;          // the sources keep their names
-  bool joined = false;              // the sources go into one file
-  bool text = false;                // up to each byte 26, one byte 26 at the end
+  std::string shownFolder;          // the destination's folder as typed, for the question
+  bool joined = false;              // each job joins its parts into one file
+  bool readText = false;            // a source ends at its byte 26
+  bool markEnd = false;             // one byte 26 ends the destination
   bool listed = false;              // each source's name is shown as it goes
+  bool ask = false;                 // ask before writing over a file
 };
 
 CopyPlan refused(std::string text, bool noneCopied) {
@@ -43,48 +54,120 @@ CopyPlan refused(std::string text, bool noneCopied) {
   return plan;
 }
 
+// Whether COPY asks before it writes over a file: at the prompt yes, in a batch file no, unless
+// COPYCMD or the command's own /Y or /-Y (the last one given) say otherwise.
+bool asksFirst(const CommandContext& call) {
+  bool ask = call.batches.frames().empty();
+  if (const auto preset = call.environment.get("COPYCMD")) {
+    const Arguments set = readArguments(*preset, "Y");
+    if (const Switch* y = set.last('Y')) ask = y->off;
+  }
+  if (const Switch* y = call.arguments.last('Y')) ask = y->off;
+  return ask;
+}
+
 // The sources, the destination and the way of copying, from the words of the command.
-CopyPlan planCopy(DosDrive& drive, const Arguments& arguments) {
+CopyPlan planCopy(const CommandContext& call) {
+  DosDrive& drive = call.drive;
+  const Arguments& arguments = call.arguments;
   const std::vector<std::string>& words = arguments.words;
   if (words.size() > 2) return refused(std::string(dos_message::kTooManyParameters), false);
   const std::vector<std::string> specs = joinedPieces(words[0]);
   CopyPlan plan;
+  std::vector<std::vector<Source>> bySpec;  // the files of each source, in order
+  std::vector<std::string> patterns;        // each source's name pattern
   bool wildcard = false;
+  bool any = false;
   for (const std::string& spec : specs) {
+    bySpec.emplace_back();
+    patterns.emplace_back();
     const auto where = drive.place(spec);
     if (where && deviceOf(where->name) == Device::console) {
-      plan.sources.push_back({std::nullopt, {}, "CON"});
+      bySpec.back().push_back({std::nullopt, {}, "CON"});
+      patterns.back() = "CON";
+      any = true;
       continue;
     }
     const auto pattern = where ? cutDosName(where->name, true) : std::nullopt;
     if (!pattern) continue;
+    patterns.back() = *pattern;
     wildcard = wildcard || hasWildcard(*pattern);
     for (const auto& entry : drive.entries(*where, *pattern)) {
-      if (!entry.folder) plan.sources.push_back({where, entry.hostName, entry.name});
+      if (!entry.folder) bySpec.back().push_back({where, entry.hostName, entry.name});
     }
+    any = any || !bySpec.back().empty();
   }
-  if (plan.sources.empty()) {
+  if (!any) {
     return refused(dos_message::withName(dos_message::kFileNotFoundNamed, upperAscii(words[0])), true);
   }
 
   // Where the copies go: a folder (the sources keep their names), a name pattern, or one file.
   const std::string target = words.size() > 1 ? words[1] : std::string();
   std::optional<DosDrive::Place> into = drive.place(target, true);
-  plan.targetPattern = "*.*";
+  std::string targetPattern = "*.*";
   if (!into || !into->name.empty()) {
     // A destination in no folder of the drive (one not there, outside it, another drive), or
     // whose name is no DOS name, can take no file.
     into = drive.place(target);
     const auto name = into ? cutDosName(into->name, true) : std::nullopt;
     if (!name) return refused(std::string(dos_message::kFileCreationError), true);
-    plan.targetPattern = *name;
+    targetPattern = *name;
   }
   plan.into = std::move(*into);
-  plan.intoFolder = plan.into.name.empty();
-  plan.joined = specs.size() > 1 ||
-                (wildcard && !hasWildcard(plan.targetPattern) && !plan.intoFolder);
-  plan.text = plan.joined ? !arguments.has('B') : arguments.has('A');
+  const bool intoFolder = plan.into.name.empty();
+  if (intoFolder) {
+    plan.shownFolder = upperAscii(target);
+    if (!target.empty() && !target.ends_with('\\') && !target.ends_with(':')) plan.shownFolder += '\\';
+  } else {
+    plan.shownFolder = upperAscii(target.substr(0, target.find_last_of("\\:") + 1));
+  }
+  const auto destinationOf = [&](const Source& source) {
+    return intoFolder ? source.name : applyPattern(source.name, targetPattern);
+  };
+  const bool firstWild = hasWildcard(patterns.front());
+  const bool paired = specs.size() > 1 && firstWild && (intoFolder || hasWildcard(targetPattern));
+  plan.joined = specs.size() > 1 || (wildcard && !hasWildcard(targetPattern) && !intoFolder);
+  if (paired) {
+    // Each file of the first source with the files of the others that its name gives.
+    for (const Source& first : bySpec.front()) {
+      CopyJob job{destinationOf(first), {first}};
+      for (std::size_t k = 1; k < bySpec.size(); ++k) {
+        const std::string wanted = applyPattern(first.name, patterns[k]);
+        for (const Source& other : bySpec[k]) {
+          if (!other.place || other.name == wanted) {
+            job.parts.push_back(other);
+            break;
+          }
+        }
+      }
+      plan.jobs.push_back(std::move(job));
+    }
+  } else if (plan.joined) {
+    CopyJob job;
+    for (auto& files : bySpec) {
+      for (auto& source : files) job.parts.push_back(std::move(source));
+    }
+    job.name = destinationOf(job.parts.front());
+    plan.jobs.push_back(std::move(job));
+  } else {
+    for (auto& source : bySpec.front()) {
+      std::string name = destinationOf(source);
+      plan.jobs.push_back({std::move(name), {std::move(source)}});
+    }
+  }
+  // /A or /B acts on the file before it and every one after: the sources take the last one given
+  // before the destination, the destination the last of all.
+  const Switch* sourceMode = nullptr;
+  const Switch* destinationMode = nullptr;
+  for (const Switch& given : arguments.given) {
+    if (given.letter != 'A' && given.letter != 'B') continue;
+    if (given.wordsBefore <= 1) sourceMode = &given;
+    destinationMode = &given;
+  }
+  plan.readText = sourceMode ? sourceMode->letter == 'A' : plan.joined;
+  plan.markEnd = destinationMode ? destinationMode->letter == 'A' : plan.joined;
   plan.listed = wildcard || specs.size() > 1;
+  plan.ask = asksFirst(call);
   return plan;
 }
 
@@ -95,35 +178,47 @@ class Copier {
 
   // The number of destination files made; interrupted() after a Ctrl+C.
   int run() {
-    const auto& sources = plan_.sources;
-    if (plan_.joined) {
-      const std::string name = destinationOf(sources.front());
-      std::vector<const Source*> parts;
-      for (const Source& source : sources) {
-        // The destination among the later sources: DOS joins without it.
-        if (&source != &sources.front() && onItself(source, name)) continue;
-        parts.push_back(&source);
-      }
-      return copyTo(name, parts) ? 1 : 0;
-    }
     int copied = 0;
-    for (const Source& source : sources) {
+    for (const CopyJob& job : plan_.jobs) {
       if (interrupted_) break;
-      const std::string name = destinationOf(source);
-      if (onItself(source, name)) {
-        if (plan_.listed) call_.io.out.write(source.name + "\r\n");
+      if (!plan_.joined && onItself(job.parts.front(), job.name)) {
+        if (plan_.listed) call_.io.out.write(job.parts.front().name + "\r\n");
         call_.refuse(dos_message::kCopiedOntoItself);
         continue;
       }
-      if (copyTo(name, {&source})) ++copied;
+      std::vector<const Source*> parts;
+      for (const Source& source : job.parts) {
+        // The destination among the later sources: DOS joins without it.
+        if (&source != &job.parts.front() && onItself(source, job.name)) continue;
+        parts.push_back(&source);
+      }
+      if (copyTo(job.name, parts)) ++copied;
     }
     return copied;
   }
   bool interrupted() const { return interrupted_; }
 
  private:
-  std::string destinationOf(const Source& source) const {
-    return plan_.intoFolder ? source.name : applyPattern(source.name, plan_.targetPattern);
+  // Whether the file may be written: no file of the name there, or the answer to the question.
+  // The first source's name is shown before the question (`shown`).
+  bool mayWrite(const std::string& name, const Source& first, bool& shown) {
+    if (!plan_.ask || all_) return true;
+    const auto there = call_.drive.entries(plan_.into, name);
+    if (there.empty() || there.front().folder) return true;
+    if (plan_.joined && onItself(first, name)) return true;  // COPY A+B A adds to A
+    if (plan_.listed) call_.io.out.write(first.name + "\r\n");
+    shown = plan_.listed;
+    for (;;) {
+      call_.shell.message(dos_message::withName(dos_message::kOverwrite, plan_.shownFolder + name));
+      const auto line = call_.io.in.readLine();
+      if (!call_.io.in.isTerminal() || !line) call_.shell.message(line ? *line + "\r\n" : "\r\n");
+      if (!line) return false;
+      const std::string answer = upperAscii(trimBlanks(*line));
+      if (answer.empty()) continue;
+      if (answer[0] == 'A') all_ = true;
+      if (answer[0] == 'Y' || answer[0] == 'A') return true;
+      if (answer[0] == 'N') return false;
+    }
   }
 
   bool onItself(const Source& source, const std::string& name) {
@@ -151,7 +246,7 @@ class Copier {
         interrupted_ = true;
         return false;
       }
-      const auto mark = plan_.text ? piece.find('\x1a') : std::string_view::npos;
+      const auto mark = plan_.readText ? piece.find('\x1a') : std::string_view::npos;
       out.write(piece.substr(0, mark));
       return mark == std::string_view::npos;
     });
@@ -178,13 +273,22 @@ class Copier {
 
   // One destination file from the sources; true when it is whole and in place.
   bool copyTo(const std::string& name, const std::vector<const Source*>& parts) {
+    bool shown = false;
+    if (!mayWrite(name, *parts.front(), shown)) {
+      if (plan_.listed) {
+        for (const Source* source : parts) {
+          if (source != parts.front() || !shown) call_.io.out.write(source->name + "\r\n");
+        }
+      }
+      return false;
+    }
     bool refusedIt = false;
     const std::unique_ptr<Output> file = open(name, refusedIt);
     if (refusedIt) return false;
     Output& out = file ? *file : call_.io.out;
     bool whole = true;
     for (const Source* source : parts) {
-      if (plan_.listed) call_.io.out.write(source->name + "\r\n");
+      if (plan_.listed && (source != parts.front() || !shown)) call_.io.out.write(source->name + "\r\n");
       if (interrupted_) break;
       if (!copyInto(*source, out)) {
         call_.refuse(dos_message::kAccessDenied);
@@ -192,7 +296,7 @@ class Copier {
       }
     }
     if (interrupted_) return false;  // the writer, never finished, leaves the old file
-    if (plan_.text) out.write("\x1a");
+    if (plan_.markEnd) out.write("\x1a");
     if (!file) return whole;
     if (const std::string_view failure = file->end(); !failure.empty()) {
       call_.refuse(failure);
@@ -204,6 +308,7 @@ class Copier {
   CommandContext& call_;
   const CopyPlan& plan_;
   bool interrupted_ = false;
+  bool all_ = false;  // "All" was the answer: no more questions
 };
 
 void reportCopied(CommandContext& call, int copied) {
@@ -213,7 +318,7 @@ void reportCopied(CommandContext& call, int copied) {
 }
 
 Flow run(CommandContext& call) {
-  const CopyPlan plan = planCopy(call.drive, call.arguments);
+  const CopyPlan plan = planCopy(call);
   if (!plan.refusal.empty()) {
     call.shell.message(plan.refusal);
     if (plan.noneCopied) reportCopied(call, 0);
@@ -231,9 +336,15 @@ Flow run(CommandContext& call) {
 
 constinit const CommandEntry copyCommand{
     .name = "COPY",
-    .help = "Copies files, or joins them into one.\r\n\r\nCOPY [/A | /B] source [destination]\r\n"
-            "COPY [/A | /B] a+b[+...] destination\r\n\r\n  /A  as text (up to the end-of-file byte)\r\n"
-            "  /B  as bytes\r\n",
+    .help = "Copies files, or joins them into one.\r\n\r\n"
+            "COPY [/Y | /-Y] [/A | /B] source [/A | /B] [destination [/A | /B]]\r\n"
+            "COPY [/A | /B] a+b[+...] destination\r\n\r\n"
+            "  /A   as text: a source up to its end-of-file byte, the copy ended by one\r\n"
+            "  /B   as bytes\r\n"
+            "  /Y   writes over a file without asking\r\n"
+            "  /-Y  asks first (also in a batch file)\r\n\r\n"
+            "COPYCMD=/Y or /-Y sets what COPY does without /Y or /-Y.\r\n"
+            "COPY *.TXT+*.REF *.DOC joins A.TXT and A.REF into A.DOC, and so on.\r\n",
     .run = run,
     .reading = Reading::words,
     .switches = "ABVY",

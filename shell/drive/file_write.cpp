@@ -154,7 +154,7 @@ bool FileWrite::finish() {
     problem_ = writeProblemOf(error, replace_.placingFailed());
     return false;
   }
-  if (host_.fsync(inPlace_.get()) != 0 && errno != EINVAL) return fail(errno);
+  if (host_.syncWhereSupported(inPlace_.get()) != 0) return fail(errno);
   done_ = true;
   if (host_.close(inPlace_) != 0) {
     problem_ = writeProblemOf(errno, false);

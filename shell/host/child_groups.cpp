@@ -6,14 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "base/child_start.h"
 #include "console/tty/host_write.h"
+#include "console/tty/terminal_caps.h"
+#include "console/tty/terminfo.h"
 #include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
 #include "shell/language/dos_messages.h"
@@ -23,7 +29,16 @@ namespace talvero::shell {
 namespace {
 
 constexpr int kMaxGroups = 64;
-constexpr int kTermination[] = {SIGHUP, SIGTERM};
+// Every signal whose default would end the shell but the keys' own (Ctrl+C and Ctrl+\ only
+// interrupt it) and a crash's, which come below.
+constexpr int kTermination[] = {SIGHUP,  SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                                SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kTerminationCount = static_cast<int>(std::size(kTermination));
+// A crash: the terminal back, then the end the crash would have had.
+constexpr int kCrash[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU};
+constexpr int kCrashCount = static_cast<int>(std::size(kCrash));
+// A write to a closed pipe or beyond the file-size limit fails instead (every write is checked).
+constexpr int kFailedWrite[] = {SIGPIPE, SIGXFSZ};
 
 // Signal handlers reach only static storage, so the groups' state lives here.
 struct GroupState {
@@ -31,6 +46,7 @@ struct GroupState {
   int outFd = -1;
   bool jobControl = false;  // inFd is a terminal
   bool modes = false;       // outFd takes the prompt's display modes
+  std::string_view killedModes;  // what goes before them after a program a signal ended
   ChildGroups::StopRule rule = ChildGroups::StopRule::stopWithIt;
   termios settings{};
   volatile sig_atomic_t settingsKnown = 0;
@@ -45,9 +61,13 @@ struct GroupState {
   volatile sig_atomic_t leftCount = 0;
 };
 GroupState g;
-bool gHandled[2] = {false, false};
-struct sigaction gOld[2];
+bool gHandled[kTerminationCount] = {};
+struct sigaction gOld[kTerminationCount];
+struct sigaction gOldCrash[kCrashCount];
+struct sigaction gOldFailedWrite[std::size(kFailedWrite)];
 struct sigaction gOldChild;
+std::array<char, 1 << 16> gAltStack alignas(16);
+std::string gKilledModes;  // made before the handlers can read it
 
 // SIGCHLD only wakes the wait for a program (a signal ignored by default would not).
 extern "C" void noteChild(int) {}
@@ -130,8 +150,9 @@ void endGroups(int signal) {
   }
 }
 
-// Async-signal-safe: the terminal as the shell found it, when the shell holds it.
-void restoreTerminal() {
+// Async-signal-safe: the terminal as the shell found it, when the shell holds it; `killed`: after
+// a program that may not have put back what it changed.
+void restoreTerminal(bool killed) {
   takeTerminal();
   if (g.jobControl && ::tcgetpgrp(g.inFd) != ::getpgrp()) return;
   if (g.inFlags >= 0) ::fcntl(g.inFd, F_SETFL, g.inFlags);
@@ -140,15 +161,26 @@ void restoreTerminal() {
   if (g.modes) {
     // Never wait on a terminal whose output is held (Ctrl+S): the shell is ending.
     if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags | O_NONBLOCK);
+    if (killed) tty::writeAll(g.outFd, g.killedModes);
     tty::writeAll(g.outFd, kPromptModes);
     if (g.outFlags >= 0) ::fcntl(g.outFd, F_SETFL, g.outFlags);
   }
 }
 
 extern "C" void onTermination(int signal) {
+  const bool running = g.running != 0;
   endGroups(signal);
   if (isSessionReaper()) endDescendants(signal);
-  restoreTerminal();
+  restoreTerminal(running);
+  tty::TerminalSession::endBySignal(signal);
+}
+
+// The shell's programs are hung up as at any end of the shell, and the crash ends it.
+extern "C" void onCrash(int signal) {
+  const bool running = g.running != 0;
+  endGroups(SIGHUP);
+  if (isSessionReaper()) endDescendants(SIGHUP);
+  restoreTerminal(running);
   tty::TerminalSession::endBySignal(signal);
 }
 
@@ -217,6 +249,23 @@ bool understandsModes() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+bool linuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
+}
+
+// The handler, unless the signal was ignored when the shell started (nohup): then it stays so.
+bool takeOver(int signal, void (*handler)(int), int flags, struct sigaction& old) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int s : kTermination) sigaddset(&action.sa_mask, s);
+  for (int s : {SIGINT, SIGQUIT, SIGTSTP, SIGCHLD}) sigaddset(&action.sa_mask, s);
+  action.sa_flags = flags;
+  return ::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN &&
+         ::sigaction(signal, &action, nullptr) == 0;
+}
+
 }  // namespace
 
 ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
@@ -225,6 +274,16 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
   g.rule = rule;
   g.jobControl = ::isatty(inFd) == 1;
   g.modes = ::isatty(outFd) == 1 && understandsModes();
+  gKilledModes.clear();
+  if (g.modes && linuxConsole()) {
+    gKilledModes = kKilledProgramModesLinux;
+  } else if (g.modes) {
+    const char* term = std::getenv("TERM");
+    const auto info = tty::TermInfo::load(term);
+    gKilledModes = kKilledProgramColours;
+    gKilledModes += tty::ownCursorShape(info, tty::settingsFromEnvironment(term, outFd)).value_or("");
+  }
+  g.killedModes = gKilledModes;
   g.noTerminal =
       ::isatty(STDIN_FILENO) != 1 && ::isatty(STDOUT_FILENO) != 1 && ::isatty(STDERR_FILENO) != 1;
   g.settingsKnown = 0;
@@ -233,17 +292,18 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
   g.running = 0;
   g.gaveTerminal = 0;
   g.leftCount = 0;
-  for (int i = 0; i < 2; ++i) {
-    struct sigaction action {};
-    action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCHLD})
-      sigaddset(&action.sa_mask, s);
-    action.sa_flags = 0;
-    // A shell started with hang-ups ignored (nohup) keeps them ignored, for its programs too.
-    gHandled[i] = ::sigaction(kTermination[i], nullptr, &gOld[i]) == 0 &&
-                  gOld[i].sa_handler != SIG_IGN &&
-                  ::sigaction(kTermination[i], &action, nullptr) == 0;
+  // A shell started with hang-ups ignored (nohup) keeps them ignored, for its programs too.
+  for (int i = 0; i < kTerminationCount; ++i) gHandled[i] = takeOver(kTermination[i], onTermination, 0, gOld[i]);
+  stack_t alt{};
+  alt.ss_sp = gAltStack.data();
+  alt.ss_size = gAltStack.size();
+  ::sigaltstack(&alt, nullptr);
+  for (int i = 0; i < kCrashCount; ++i) {
+    takeOver(kCrash[i], onCrash, SA_ONSTACK | SA_NODEFER | SA_RESETHAND, gOldCrash[i]);
+  }
+  for (std::size_t i = 0; i < std::size(kFailedWrite); ++i) {
+    ::sigaction(kFailedWrite[i], nullptr, &gOldFailedWrite[i]);
+    ::signal(kFailedWrite[i], SIG_IGN);
   }
   struct sigaction child {};
   child.sa_handler = noteChild;
@@ -253,9 +313,13 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
 }
 
 ChildGroups::~ChildGroups() {
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kTerminationCount; ++i) {
     if (gHandled[i]) ::sigaction(kTermination[i], &gOld[i], nullptr);
     gHandled[i] = false;
+  }
+  for (int i = 0; i < kCrashCount; ++i) ::sigaction(kCrash[i], &gOldCrash[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kFailedWrite); ++i) {
+    ::sigaction(kFailedWrite[i], &gOldFailedWrite[i], nullptr);
   }
   ::sigaction(SIGCHLD, &gOldChild, nullptr);
 }
@@ -268,10 +332,13 @@ void ChildGroups::setPromptSettings(const termios& settings) {
 
 bool ChildGroups::writesModes() const { return g.modes; }
 
+std::string_view ChildGroups::killedProgramModes() const { return g.killedModes; }
+
 bool ChildGroups::terminalGone() const { return g.jobControl && hungUp(g.inFd); }
 
 ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* folder,
-                          const std::function<void()>& onStop) {
+                          const std::function<void()>& onStop,
+                          const std::vector<ChildStart::Descriptor>& descriptors) {
   ChildEnd end;
   HoldTermination hold;
   const bool give = g.jobControl && ::tcgetpgrp(g.inFd) == ::getpgrp();
@@ -282,12 +349,16 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   start.file = file;
   start.argv = argv;
   start.folder = folder;
+  start.descriptors = descriptors;
   start.group = own ? ChildStart::Group::own : ChildStart::Group::same;
   start.terminal = give ? g.inFd : -1;
   start.mask = &hold.before();
   // What the shell changed goes back; what the shell's own parent ignored stays ignored, but for
   // Ctrl+Z, which a login session ignores for itself only.
   start.defaults = {SIGTSTP};
+  for (std::size_t i = 0; i < std::size(kFailedWrite); ++i) {
+    if (gOldFailedWrite[i].sa_handler != SIG_IGN) start.defaults.push_back(kFailedWrite[i]);
+  }
   start.defaultsUnlessIgnored = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTTIN, SIGTTOU};
   const ChildStarted started = startChild(start);
   switch (started.failed) {

@@ -7,26 +7,37 @@
 // program runs) or SIGTERM ends the shell wherever it is, from the handler itself with
 // async-signal-safe calls only: every group it started is hung up (what is left after half a
 // second is killed), the terminal gets back its settings and a prompt's display modes, and the
-// shell ends by the signal.
+// shell ends by the signal. Every other signal that would end the shell does the same (a crash
+// too, then ending as the crash would have), and a write to a closed pipe or beyond the file-size
+// limit fails as a write the shell checks instead of ending it.
 #include <sys/types.h>
 #include <termios.h>
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
+#include "base/child_start.h"
 #include "base/terminal_modes.h"
 
 namespace talvero::shell {
 
 // The Meta and Alt key modes as kKeepKeyModes kept them.
-inline constexpr std::string_view kKeyModesBack = "\x1b[?1036r\x1b[?1039r";
+inline constexpr std::string_view kKeyModesBack = kMetaKeyModesRestore;
 // The display modes a prompt needs, written after every program: the terminal's reset, and the
 // Meta and Alt key modes as they were.
 inline constexpr std::string_view kPromptModes =
     JoinedSequence<kCancelSequence, kTextModesReset, kInputModesReset, kKeyModesBack,
                    kCursorShown>::value;
+// Before those, after a program that a signal ended (it could put nothing back itself): the
+// terminal's own 16 colours, and the user's cursor shape where the terminal's entry can choose
+// one (tty::ownCursorShape); on the Linux console its palette and its bell.
+inline constexpr std::string_view kKilledProgramColours =
+    JoinedSequence<kCancelSequence, kPaletteReset>::value;
+inline constexpr std::string_view kKilledProgramModesLinux =
+    JoinedSequence<kCancelSequence, kLinuxConsolePaletteReset, kLinuxConsoleBellReset>::value;
 // Written once at the start: the terminal keeps its metaSendsEscape and altSendsEscape modes.
-inline constexpr std::string_view kKeepKeyModes = "\x1b[?1036s\x1b[?1039s";
+inline constexpr std::string_view kKeepKeyModes = kMetaKeyModesSave;
 
 // How a program the shell waited for ended.
 struct ChildEnd {
@@ -38,7 +49,8 @@ class ChildGroups {
  public:
   enum class StopRule { stopWithIt, resumeAtOnce };
 
-  // Takes over SIGHUP and SIGTERM (unless they were ignored when the shell started). inFd is the
+  // Takes over the signals that end a program (those ignored when the shell started stay
+  // ignored) and ignores SIGPIPE and SIGXFSZ, which its programs get back as they were. inFd is the
   // terminal the groups are given, when it is one; outFd gets the prompt's modes when it is a
   // terminal that understands them. Only one exists at a time.
   ChildGroups(int inFd, int outFd, StopRule rule);
@@ -50,13 +62,19 @@ class ChildGroups {
   void setPromptSettings(const termios& settings);
   // Whether outFd gets the prompt's display modes.
   bool writesModes() const;
+  // What goes before the prompt's modes after a program a signal ended (kKilledProgramColours and
+  // the cursor shape or, on the Linux console, kKilledProgramModesLinux); nothing where outFd gets
+  // no modes.
+  std::string_view killedProgramModes() const;
   // Whether the terminal has hung up.
   bool terminalGone() const;
 
   // Runs argv in `folder` in a group of its own and waits for its end. Under stopWithIt, onStop
-  // runs when it stopped (it is to stop the shell; the program goes on when onStop returns).
+  // runs when it stopped (it is to stop the shell; the program goes on when onStop returns). The
+  // program gets the shell's standard descriptors but those `descriptors` replace.
   ChildEnd run(const char* file, char* const argv[], const char* folder,
-               const std::function<void()>& onStop);
+               const std::function<void()>& onStop,
+               const std::vector<ChildStart::Descriptor>& descriptors = {});
 
   // Hangs up every group started that still holds a process (a program's leftovers started in
   // the background); what is left after half a second is killed.

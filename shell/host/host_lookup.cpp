@@ -57,6 +57,20 @@ bool isExecutableFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
+std::optional<std::filesystem::path> findExecutable(std::string_view name,
+                                                    std::string_view searchPath) {
+  for (;;) {
+    const auto colon = searchPath.find(':');
+    const std::string_view entry = searchPath.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') {
+      const std::filesystem::path file = std::filesystem::path(entry) / std::string(name);
+      if (isExecutableFile(file)) return file;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    searchPath.remove_prefix(colon + 1);
+  }
+}
+
 bool isHostCommand(std::string_view word, std::string_view searchPath,
                    const std::filesystem::path& folder) {
   if (word.empty() || word == ".") return false;

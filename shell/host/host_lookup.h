@@ -4,6 +4,7 @@
 // "Bad command or file name", as a command that is not found is; so the reminder line
 // ".   (Enter MENU to return to Main Menu)" never reaches the host.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ std::string hostWord(std::string_view line);
 // folders of `searchPath` (a PATH value; an empty entry is `folder`).
 bool isHostCommand(std::string_view word, std::string_view searchPath,
                    const std::filesystem::path& folder);
+
+// The first executable file named `name` in the folders of `searchPath` (a PATH value).
+std::optional<std::filesystem::path> findExecutable(std::string_view name,
+                                                    std::string_view searchPath);
 
 // True when `path` is a regular file that this process may execute.
 bool isExecutableFile(const std::filesystem::path& path);

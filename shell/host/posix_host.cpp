@@ -10,15 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
+#include "base/small_file.h"
 #include "base/unique_fd.h"
+#include "shell/host/host_lookup.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
 #include "console/tty/terminal_session.h"
 #include "shell/host/session_reaper.h"
+#include "shell/host/single_key_mode.h"
 #include "shell/language/dos_messages.h"
 #include "shell/language/terminal_text.h"
 
@@ -93,13 +97,7 @@ TypedLine PosixHost::readLine() {
 
 TypedLine PosixHost::readEditedLine() {
   // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
-  termios before = saved_;
-  ::tcgetattr(STDIN_FILENO, &before);
-  termios keys = before;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+  SingleKeyMode keys(STDIN_FILENO);
   const auto now = [] {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -119,7 +117,7 @@ TypedLine PosixHost::readEditedLine() {
     const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &c, 1) : 0;
     if ((ready < 0 || n < 0) && errno == EINTR) {
       if (gSignals.suspend) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        keys.putBack();
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
@@ -151,22 +149,15 @@ TypedLine PosixHost::readEditedLine() {
       }
     }
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  keys.putBack();
   if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
   return typed;
 }
 
 bool PosixHost::waitForKey() {
   gSignals.interrupt = 0;
-  termios raw = saved_;
-  if (terminal_) {
-    ::tcgetattr(STDIN_FILENO, &raw);
-    termios single = raw;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  }
+  std::optional<SingleKeyMode> keys;
+  if (terminal_) keys.emplace(STDIN_FILENO);
   bool key = true;
   for (;;) {
     char c = 0;
@@ -181,7 +172,6 @@ bool PosixHost::waitForKey() {
     }
     break;
   }
-  if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   return key;
 }
 
@@ -218,7 +208,8 @@ bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::p
 }
 
 bool PosixHost::runChild(const char* file, char* const argv[],
-                         const std::filesystem::path& folder) {
+                         const std::filesystem::path& folder,
+                         const std::vector<ChildStart::Descriptor>& descriptors) {
   termios before = saved_;
   const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
   // A child may leave the terminal non-blocking, and the shell's next read would then end it.
@@ -235,20 +226,130 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   const ChildEnd end = groups_.run(file, argv, folder.c_str(), [&] {
     putBack();
     stopSelf();
-  });
+  }, descriptors);
   if (!end.started) {
     write(dos_message::forLineMode(dos_message::kNotEnoughMemory));
     return true;
   }
   putBack();
-  if (groups_.writesModes()) write(kPromptModes);
   const int status = end.status;
+  if (WIFSIGNALED(status)) write(groups_.killedProgramModes());
+  if (groups_.writesModes()) write(kPromptModes);
   lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
   const bool stopped = gSignals.interrupt != 0 || (WIFSIGNALED(status) &&
                                              (WTERMSIG(status) == SIGINT ||
                                               WTERMSIG(status) == SIGQUIT));
   gSignals.interrupt = 0;
   return !stopped;
+}
+
+namespace {
+
+// A folder of its own for one run of DOSBox, removed with what is in it when the run ends.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+    pattern += "/talvero-dos-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~PrivateFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+  // A new file of the folder with exactly these bytes.
+  bool write(std::string_view name, std::string_view bytes) const {
+    const UniqueFd fd(::open((path_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    return fd && tty::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+bool setTo(const char* variable, std::string_view value) {
+  const char* set = std::getenv(variable);
+  return set != nullptr && std::string_view(set) == value;
+}
+
+}  // namespace
+
+bool PosixHost::runDosProgram(const DosProgram& program) {
+  lastStatus_ = 1;
+  if (!limits_.dosPrograms) {
+    write(dos_message::forLineMode(dos_message::kDosProgramsNotAvailable));
+    return true;
+  }
+  const auto dosbox = findExecutable("dosbox", searchPath());
+  if (!dosbox) {
+    write(dos_message::forLineMode(dos_message::kNoDosbox));
+    return true;
+  }
+  if (!hasDisplay()) {
+    write(dos_message::forLineMode(dos_message::kNoDisplay));
+    return true;
+  }
+  const PrivateFolder own;
+  const auto screen = setTo("TALVERO_DOSBOX_FULLSCREEN", "1") ? DosScreen::fullScreen
+                                                               : DosScreen::window;
+  const auto configuration = dosboxConfiguration(program.driveRoot, own.path(), screen);
+  const auto batch = dosRunBatch(program);
+  if (!batch || !configuration) {
+    write(dos_message::forLineMode(dos_message::kBadCommand));
+    return true;
+  }
+  if (own.path().empty() || !own.write(kDosRunBatch, *batch) ||
+      !own.write(kDosConfiguration, *configuration)) {
+    write(dos_message::forLineMode(dos_message::kNoRoomForDosbox));
+    return true;
+  }
+  // The administrator's configuration, where one is named, comes first: the run's own settings
+  // and its start-up lines follow it.
+  const std::string conf = (own.path() / kDosConfiguration).string();
+  const std::string log = (own.path() / "dosbox.log").string();
+  std::vector<std::string> words{"dosbox"};
+  if (const char* admin = std::getenv("TALVERO_DOSBOX_CONF"); admin != nullptr && admin[0] == '/') {
+    words.push_back("-conf");
+    words.push_back(admin);
+  }
+  for (const char* word : {"-conf", conf.c_str(), "-exit"}) words.push_back(word);
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  // What DOSBox writes of itself goes to a log of the run, not over the menu.
+  const std::vector<ChildStart::Descriptor> quiet{
+      {STDOUT_FILENO, -1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC},
+      {STDERR_FILENO, STDOUT_FILENO, nullptr, 0}};
+  const bool finished = runChild(dosbox->c_str(), argv.data(), program.driveRoot, quiet);
+  const SmallFile level = readSmallFile(own.path() / kDosLevelFile, 16);
+  if (const auto code = level.kind == SmallFile::read ? dosExitLevel(level.text) : std::nullopt) {
+    lastStatus_ = *code;
+    return finished;
+  }
+  // DOSBox ended before the batch file did: closed by Ctrl+C (which DOSBox takes as its window
+  // closed) or by its window, it ends well and the program was stopped as by Ctrl+Break; else it
+  // could not run the program.
+  if (!finished || lastStatus_ == 0) {
+    lastStatus_ = 1;
+    return false;
+  }
+  lastStatus_ = 1;
+  write(dos_message::forLineMode(dos_message::kDosboxFailed));
+  return true;
 }
 
 std::string PosixHost::searchPath() {
@@ -258,15 +359,8 @@ std::string PosixHost::searchPath() {
 
 KeyPress PosixHost::readKey() {
   gSignals.interrupt = 0;
-  termios before = saved_;
-  const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
-  if (haveTerminal) {
-    termios single = before;
-    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    single.c_cc[VMIN] = 1;
-    single.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &single);
-  }
+  std::optional<SingleKeyMode> keys;
+  if (terminal_) keys.emplace(STDIN_FILENO);
   KeyPress key;
   for (;;) {
     char c = 0;
@@ -287,7 +381,6 @@ KeyPress PosixHost::readKey() {
     key.c = c;
     break;
   }
-  if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
   return key;
 }
 

@@ -20,6 +20,7 @@ namespace talvero::shell {
 struct HostLimits {
   bool hostCommands = true;  // false: a host line gets "Bad command or file name"
   bool setupProgram = true;  // false: the setup program is not started
+  bool dosPrograms = true;   // false: a DOS program of the drive is not started
 };
 
 class PosixHost : public ShellHost {
@@ -44,6 +45,7 @@ class PosixHost : public ShellHost {
   KeyPress readKey() override;
   bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
                            int output) override;
+  bool runDosProgram(const DosProgram& program) override;
   int exitStatus() override { return lastStatus_; }
   bool terminalUtf8() override;
   std::int64_t clockMs() override;
@@ -53,7 +55,8 @@ class PosixHost : public ShellHost {
   // A line typed at the terminal, key by key, edited as DOS edits it.
   TypedLine readEditedLine();
   // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
-  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
+  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder,
+                const std::vector<ChildStart::Descriptor>& descriptors = {});
 
   bool terminal_ = false;  // standard input is a terminal
   termios saved_{};        // its settings when the shell started

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/host/dos_program.h"
+
 namespace talvero::shell {
 
 // The file names of the menu and setup programs, beside the shell's own executable.
@@ -65,6 +67,11 @@ class ShellHost : public CommandHost {
   // own commands.
   virtual bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
                                    int input, int output) = 0;
+  // Runs a DOS program of the drive in DOSBox, on the display it has, and waits for its end; the
+  // program's own exit code is then the exit status. Where no DOS program can run (DOSBox or a
+  // display is missing, or the session allows none) one line says why and the status is 1. False
+  // when Ctrl+C stopped it.
+  virtual bool runDosProgram(const DosProgram& program) = 0;
   // The exit status of the last program or host command (128 + n after signal n).
   virtual int exitStatus() = 0;
 

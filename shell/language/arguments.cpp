@@ -5,6 +5,13 @@
 
 namespace talvero::shell {
 
+const Switch* Arguments::last(char letter) const {
+  for (auto at = given.rbegin(); at != given.rend(); ++at) {
+    if (at->letter == letter) return &*at;
+  }
+  return nullptr;
+}
+
 Arguments readArguments(std::string_view text, std::string_view known) {
   Arguments out;
   bool join = false;  // a "+" came after the last word
@@ -16,13 +23,26 @@ Arguments readArguments(std::string_view text, std::string_view known) {
       continue;
     }
     if (c == '/') {
+      const std::size_t start = i;
+      const bool off = i + 2 < text.size() && text[i + 1] == '-';
+      if (off) ++i;
       const char letter = i + 1 < text.size() ? upperAscii(text[i + 1]) : '\0';
-      if (letter != '\0' && known.find(letter) != std::string_view::npos) {
-        out.switches += letter;
-      } else if (out.badSwitch.empty()) {
-        out.badSwitch = std::string(text.substr(i, 2));
-      }
+      const std::size_t at = letter == '\0' || letter == ':' ? std::string_view::npos
+                                                             : known.find(letter);
       i += 2;
+      if (at == std::string_view::npos) {
+        if (out.badSwitch.empty()) out.badSwitch = std::string(text.substr(start, i - start));
+        continue;
+      }
+      Switch given{letter, off, {}, out.words.size()};
+      if (at + 1 < known.size() && known[at + 1] == ':') {
+        if (i < text.size() && text[i] == ':') ++i;
+        const std::size_t from = i;
+        while (i < text.size() && !isBlank(text[i]) && text[i] != '/') ++i;
+        given.value = std::string(text.substr(from, i - from));
+      }
+      if (!off) out.switches += letter;
+      out.given.push_back(std::move(given));
       continue;
     }
     if (c == '+') {

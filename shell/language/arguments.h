@@ -9,15 +9,26 @@
 
 namespace talvero::shell {
 
-struct Arguments {
-  std::vector<std::string> words;  // the arguments that are no switches, as typed
-  std::string switches;            // the known switches given, upper case, without "/"
-  std::string badSwitch;           // the first switch not known, as typed ("/X"); "" when none
-
-  bool has(char letter) const { return switches.find(letter) != std::string::npos; }
+struct Switch {
+  char letter = 0;             // upper case
+  bool off = false;            // given as "/-X"
+  std::string value;           // a switch with a value: its text
+  std::size_t wordsBefore = 0;  // how many words came before it
 };
 
-// `known` holds the upper-case letters of the switches the command takes.
+struct Arguments {
+  std::vector<std::string> words;  // the arguments that are no switches, as typed
+  std::string switches;            // the known switches given (not "/-X"), upper case, in order
+  std::string badSwitch;           // the first switch not known, as typed ("/X"); "" when none
+  std::vector<Switch> given;       // every known switch, in order
+
+  bool has(char letter) const { return switches.find(letter) != std::string::npos; }
+  // The last time the switch was given, on or off; nullptr when it was not.
+  const Switch* last(char letter) const;
+};
+
+// `known` holds the upper-case letters of the switches the command takes, each followed by ":"
+// when it takes a value.
 Arguments readArguments(std::string_view text, std::string_view known);
 
 // The pieces of a word joined by "+" ("A+B+C"), empty pieces left out.

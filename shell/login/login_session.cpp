@@ -9,13 +9,15 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "base/child_start.h"
+#include "base/dos_name.h"
+#include "base/host_files.h"
 #include "base/small_file.h"
 
 namespace talvero::shell {
@@ -65,19 +67,33 @@ std::string lineError(int line, const std::string& what) {
 
 std::string systemError(int error) { return std::strerror(error); }
 
-// The entry of the folder whose name is `name` without regard to ASCII letter case, as the
-// programs find their files.
+// The entry of the folder whose name is `name` without regard to letter case, as the programs
+// find their files.
 std::optional<fs::path> inAnyCase(const fs::path& folder, const fs::path& name) {
-  const auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  const std::string wanted = lower(name.string());
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (lower(entry.path().filename().string()) == wanted) return entry.path();
+  const auto found = findWithoutCase(folder, name.string(), EntryKind::any);
+  if (!found) return std::nullopt;
+  return folder / *found;
+}
+
+// A copy of the file made whole or not at all, the user's alone (600), and never over an entry
+// that appeared meanwhile: a session that ends half way, or a full disk, leaves no part of a file
+// in the drive. 0, or the errno of the step that failed.
+int copyFileWhole(const fs::path& from, const fs::path& to) {
+  HostFiles host;
+  const UniqueFd source(host.open(from.string(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!source) return errno;
+  AtomicReplace replace(host);
+  if (const int error = replace.begin(to.string())) return error;
+  if (::fchmod(replace.fd(), S_IRUSR | S_IWUSR) != 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = host.read(source.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    if (!host.writeAll(replace.fd(), buffer, static_cast<std::size_t>(n))) return errno;
   }
-  return std::nullopt;
+  return replace.commitAsNew();
 }
 
 // Copies the folder's entries into `to`; with `missingOnly`, entries already there (folders
@@ -117,8 +133,8 @@ bool copyInto(const fs::path& from, const fs::path& to, const StopRequested& sto
         if (!error && !copyInto(entry.path(), target, stop, problem)) return false;
       }
     } else if (type == fs::file_type::regular) {
-      if (fs::copy_file(entry.path(), target, error); !error) {
-        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, error);
+      if (const int failed = copyFileWhole(entry.path(), target)) {
+        error = std::error_code(failed, std::generic_category());
       }
     }
     // Anything else (a pipe, a device) is no part of a menu: left out.
@@ -176,9 +192,9 @@ LoginSettings defaultLoginSettings(const fs::path& home) {
 
 LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home) {
   LoginSettings settings = defaultLoginSettings(home);
-  enum Setting { drive, templateFolder, prompt, setup, fresh, count };
-  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt",
-                                                                  "setup", "fresh"};
+  enum Setting { drive, templateFolder, prompt, setup, fresh, dosPrograms, count };
+  static constexpr std::array<std::string_view, count> kNames = {
+      "drive", "template", "prompt", "setup", "fresh", "dos_programs"};
   std::array<bool, count> given{};
   int number = 0;
   std::size_t at = 0;
@@ -209,11 +225,14 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
       return {{}, lineError(number, "a comment in the value of '" + shown(name) +
                                         "' (a comment goes on a line of its own)")};
     }
-    if (which == prompt || which == setup || which == fresh) {
+    if (which == prompt || which == setup || which == fresh || which == dosPrograms) {
       if (value != "yes" && value != "no") {
         return {{}, lineError(number, shown(name) + " is yes or no, not '" + shown(value) + "'")};
       }
-      bool& flag = which == prompt ? settings.prompt : which == setup ? settings.setup : settings.fresh;
+      bool& flag = which == prompt  ? settings.prompt
+                   : which == setup ? settings.setup
+                   : which == fresh ? settings.fresh
+                                    : settings.dosPrograms;
       flag = value == "yes";
       continue;
     }
@@ -286,6 +305,11 @@ void lockSessionEnvironment(const LoginSettings& settings, const fs::path& shell
   } else {
     ::setenv(kSetupVariable, "no", 1);
   }
+  if (settings.dosPrograms) {
+    ::setenv(kDosProgramsVariable, "yes", 1);
+  } else {
+    ::unsetenv(kDosProgramsVariable);
+  }
 }
 
 HostLimits lockedLimits() {
@@ -294,6 +318,9 @@ HostLimits lockedLimits() {
   const char* setup = std::getenv(kSetupVariable);
   limits.hostCommands = locked == nullptr || std::string_view(locked) != "1";
   limits.setupProgram = setup == nullptr || std::string_view(setup) != "no";
+  // A locked session runs DOS programs only where its configuration allows them.
+  const char* dos = std::getenv(kDosProgramsVariable);
+  limits.dosPrograms = limits.hostCommands || (dos != nullptr && std::string_view(dos) == "yes");
   return limits;
 }
 

@@ -12,7 +12,7 @@ chmod +x "$WORK/host/cal" "$WORK/host/less"
 export PATH="$WORK/host:$PATH"
 "$BIN/talvero-demo" "$DRIVE" >/dev/null
 start_shell
-wait_for 'TALVERO DEMO MENU' 15
+wait_for 'TALVERO DEMO MENU'
 wait_for 'Please enter your selection:'
 
 # choose KEY TEXT...: the selection's output shows each text and waits for a key; the key brings

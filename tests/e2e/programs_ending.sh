@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# How the programs end. A damaged menu data file ends the menu program with the report on the
-# screen and exit status 1, leaving PROCESSI.BAT without a command. The setup program with its three files linked to /dev/zero
-# starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
+# How the programs end. A damaged menu data file ends the menu program with exit status 1 on a
+# cleared screen that says which record is damaged and what to do, leaving PROCESSI.BAT without a
+# command. The setup program with its three files linked to /dev/zero starts at once (a device is no file) and a termination signal or a hang-up ends it at once; the
 # menu program has emptied PROCESSI.BAT before it shows the menu, so that even SIGKILL leaves no
 # old selection for MENU.BAT to run. Reading a very large data file does not hold off the signals.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -16,9 +16,12 @@ start() {
     "cd '$WORK/$1' && '$BIN/$2'; echo ENDED \$?; sleep 600"
 }
 program_pid() { pgrep -P "$(t display-message -p -t "$SESSION" '#{pane_pid}')" -x "$1" | head -n 1; }
-# Waits at most 2 s for the process to end (after SIGKILL the terminal keeps the program's modes,
-# so what the pane shows then is not to be relied on).
-wait_ended() { wait_exited "$1" "process $1 still runs 2 s after the signal" 20; }
+# Waits at most 5 s for the process to end (after SIGKILL the terminal keeps the program's modes,
+# so what the pane shows then is not to be relied on): a program that went on reading would take
+# far longer.
+wait_ended() { wait_exited "$1" "process $1 still runs 5 s after the signal" 5; }
+program_runs() { [ -n "$(program_pid "$1")" ]; }
+reads_data() { [ -n "$(find "/proc/$1/fd" -lname "$2" 2>/dev/null)" ]; }
 no_command() {
   [ "$(od -An -c <"$1")" = "$(printf '\032' | od -An -c)" ] || fail "$1 holds $(od -An -c <"$1")"
 }
@@ -27,12 +30,12 @@ for signal in TERM HUP; do
   mkdir -p "$WORK/setup-$signal"
   for name in TALVERO.DAT MENU.BAT AUTOEXEC.BAT; do ln -s /dev/zero "$WORK/setup-$signal/$name"; done
   start "setup-$signal" talveros
-  wait_for 'Press any key to continue' 5
+  wait_for 'Press any key to continue'
   pid=$(program_pid talveros)
   [ -n "$pid" ] || fail "talveros is not running"
   kill -"$signal" "$pid"
   wait_ended "$pid"
-  wait_for 'ENDED' 2
+  wait_for 'ENDED'
 done
 
 # A data file of 100 GB (sparse, all NUL bytes) takes long to read: a termination signal or a
@@ -42,16 +45,13 @@ for case in "talvero TERM" "talveros HUP"; do
   mkdir -p "$WORK/large-$1"
   truncate -s 100G "$WORK/large-$1/TALVERO.DAT"
   start "large-$1" "$1"
-  waited=0
-  until pid=$(program_pid "$1") && [ -n "$pid" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "$1 is not running"
-  done
-  sleep 0.3
+  wait_until 30 "$1 is not running" program_runs "$1"
+  pid=$(program_pid "$1")
+  # The signal comes while the program reads the file.
+  wait_until 30 "$1 never opened its data file" reads_data "$pid" "$WORK/large-$1/TALVERO.DAT"
   kill -"$2" "$pid"
   wait_ended "$pid"
-  wait_for 'ENDED' 2
+  wait_for 'ENDED'
 done
 
 mkdir -p "$WORK/menu"
@@ -60,7 +60,7 @@ printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n 0 "ECHO old"\r\n 0 "MENU"\r\n 99  0
 for signal in KILL TERM HUP; do
   printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/menu/PROCESSI.BAT"
   start menu talvero
-  wait_for '2 - Again' 5
+  wait_for '2 - Again'
   no_command "$WORK/menu/PROCESSI.BAT"
   pid=$(program_pid talvero)
   [ -n "$pid" ] || fail "talvero is not running"
@@ -73,7 +73,9 @@ mkdir -p "$WORK/damaged"
 printf ' 11 0 0 10 "T"\r\n 5 "2 - Again"\r\n' >"$WORK/damaged/TALVERO.DAT"
 printf 'ECHO old\r\nMENU\r\n\032' >"$WORK/damaged/PROCESSI.BAT"
 start damaged talvero
-wait_for 'ENDED 1' 5
-wait_for 'Input past end in line 1020'
+wait_for 'ENDED 1'
+wait_for 'TALVERO.DAT is damaged at record 3 (Input past end in line 1020)'
+[ "$(screen_row 2)" = "Run TALVEROS to make a new menu" ] || fail "the second row is not the advice"
+screen | grep -qF $'\u2550' && fail "the menu's frame is still on the screen"
 no_command "$WORK/damaged/PROCESSI.BAT"
 echo "ok"

@@ -11,7 +11,7 @@ printf '#!/bin/sh\npwd >../WHERE\n' >"$WORK/host/123"  # stands in for the sprea
 chmod +x "$WORK/host/123"
 export PATH="$WORK/host:$PATH"
 start_shell
-wait_for 'Please enter your selection:' 15
+wait_for 'Please enter your selection:'
 wait_for 'MAIN MENU'
 wait_for '1 - Telecommunications'
 wait_for 'R - Return to DOS'
@@ -19,7 +19,7 @@ wait_for 'R - Return to DOS'
 type_text '2'
 for _ in $(seq 100); do [ -s "$DRIVE/WHERE" ] && break; sleep 0.1; done
 [ "$(cat "$DRIVE/WHERE" 2>/dev/null)" = "$DRIVE/lotus" ] || fail "CD \\LOTUS did not reach the folder"
-wait_for 'Please enter your selection:' 15
+wait_for 'Please enter your selection:'
 wait_for 'R - Return to DOS'
 
 type_text 'r'  # typed letters are upper-cased: r selects R
@@ -34,7 +34,7 @@ screen | grep -qxF 'C>Processing your selection . . .' || fail "MENU.BAT's secon
   fail "PROCESSI.BAT holds the R selection's one line"
 
 type_line 'MENU'
-wait_for 'Please enter your selection:' 15
+wait_for 'Please enter your selection:'
 wait_for 'MAIN MENU'
 type_text 'R'
 wait_for 'Bad command or file name'

@@ -11,12 +11,12 @@ type_line 'sleep 37'
 wait_for_process 'sleep 37'
 press C-c
 type_line 'ECHO still here'
-wait_for 'still here' 5
+wait_for 'still here'
 
 type_line 'LONG'
 wait_for_process 'sleep 38'
 press C-c
-wait_for 'Terminate batch job (Y/N)?' 5
+wait_for 'Terminate batch job (Y/N)?'
 # One key answers: no Enter is waited for, and a key other than Y or N is not taken.
 type_text 'x'
 type_text 'n'
@@ -24,7 +24,7 @@ wait_for 'went on'
 type_line 'LONG'
 wait_for_process 'sleep 38'
 press C-c
-wait_for 'Terminate batch job (Y/N)? n' 5
+wait_for 'Terminate batch job (Y/N)? n'
 type_text 'y'
 wait_for_prompt
 type_line 'ECHO done'
@@ -37,21 +37,29 @@ type_line 'CLS'
 type_line 'LOOP'
 wait_for 'looping'
 press C-c
-wait_for 'Terminate batch job (Y/N)?' 5
+wait_for 'Terminate batch job (Y/N)?'
 type_text 'y'
 wait_for_prompt
 type_line 'ECHO stopped'
-wait_for 'C>ECHO stopped' 5
+wait_for 'C>ECHO stopped'
 
-# A program that leaves the terminal in raw mode does not leave the shell's lines raw.
+# A program that leaves the terminal in raw mode leaves neither the shell's lines raw nor the next
+# program's terminal: that one finds the settings the one before found.
+type_line 'CLS'
+type_line 'stty -g >BEFORE.TXT'
+wait_for_prompt
 type_line 'stty raw -echo'
-sleep 1  # the next line is typed when the shell reads again, not while stty runs
+wait_for_prompt  # the next line is typed when the shell reads again, not while stty runs
 type_line 'ECHO cooked again'
 wait_for 'C>ECHO cooked again'  # the terminal echoes the typed line again
+type_line 'stty -g >AFTER.TXT'
+wait_for_prompt
+cmp -s "$DRIVE/BEFORE.TXT" "$DRIVE/AFTER.TXT" ||
+  fail "the next program found the terminal as $(cat "$DRIVE/AFTER.TXT"), not $(cat "$DRIVE/BEFORE.TXT")"
 # Nor does one that leaves the terminal non-blocking end the shell at its next read.
 if command -v python3 >/dev/null; then
   type_line "python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, os.O_NONBLOCK)'"
-  sleep 1
+  wait_for_prompt
   type_line 'ECHO still reading'
   wait_for 'C>ECHO still reading'
 fi

@@ -21,7 +21,7 @@ done
 BIN="$prefix/bin"
 "$BIN/talvero-demo" --sample "$DRIVE" >/dev/null
 start_shell
-wait_for 'Please enter your selection:' 15
+wait_for 'Please enter your selection:'
 type_text 'R'
 wait_for 'Bad command or file name'
 type_line 'EXIT'

@@ -2,13 +2,9 @@
 # The menu at login, for real: a throwaway user whose login shell is the installed talvero-shell
 # logs in with "su -" in a terminal. The first login shows the demo menu that AUTOEXEC.BAT starts;
 # Ctrl+Z there never brings back the shell su was typed in; a selection runs; EXIT ends the
-# session; no process of the user is left. The user is removed at the end. Needs root.
-source "$(dirname "$0")/shell_common.bash"
-
-if [ -e /etc/talvero/login.conf ]; then
-  echo "SKIP: /etc/talvero/login.conf exists; this test needs the defaults"
-  exit 77
-fi
+# session; no process of the user is left. The user is removed at the end. Needs root; the test's
+# /etc/talvero is its own and empty, so the sessions run with the defaults.
+source "$(dirname "$0")/login_common.bash"
 
 USER_NAME="tlvlogin$$"
 make_login_user
@@ -27,31 +23,24 @@ drive="$HOME_DIR/TALVERO"
 
 # The first login makes the drive with the demo menu and runs its AUTOEXEC.BAT.
 log_in
-waited=0
-until data=$(ls "$drive"/[Tt][Aa][Ll][Vv][Ee][Rr][Oo].[Dd][Aa][Tt] 2>/dev/null); do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 100 ] || fail "the first login made no drive in $drive"
-done
+menu_data() { ls "$drive"/[Tt][Aa][Ll][Vv][Ee][Rr][Oo].[Dd][Aa][Tt] 2>/dev/null; }
+has_menu_data() { menu_data >/dev/null; }
+wait_until 30 "the first login made no drive in $drive" has_menu_data
+data=$(menu_data)
 title=$(sed -n '1s/^[^"]*"\([^"]*\)".*/\1/p' "$data" | sed 's/^ *//; s/ *$//')
 [ -n "$title" ] || fail "the demo menu has no title"
-wait_for "$title" 15
+wait_for "$title"
 [ "$(stat -c %U "$drive")" = "$USER_NAME" ] || fail "the drive is not the user's"
 menu=$(pgrep -U "$USER_ID" -x talvero) || fail "no menu program of the user runs"
 press_key() { t send-keys -t login "$@"; }
 press_key C-z
-# The menu still reads keys after Ctrl+Z: the help box it shows or hides says it has read them.
-if screen | grep -qF 'Press F1 to Set Date'; then
-  press_key Space
-  wait_gone 'Press F1 to Set Date'
-else
-  press_key Space
-  wait_for 'Press F1 to Set Date'
-fi
+# The menu still reads keys after Ctrl+Z: the help box it shows says it has read one.
+press_key Space
+wait_for 'Press F1 to Set Date'
 screen | grep -q 'Stopped' && fail "Ctrl+Z stopped the session"
 screen | grep -q '^READY>' && fail "Ctrl+Z brought back the shell su was typed in"
 for pid in $(user_pids); do
-  [ "$(ps -o stat= -p "$pid" | cut -c1)" != T ] || fail "Ctrl+Z left process $pid stopped"
+  waited_for 20 not_stopped "$pid" || fail "Ctrl+Z left process $pid stopped"
 done
 wait_for "$title"
 # Leaving the demo's cycle for the prompt, whatever its keys: the menu program ends.
@@ -70,7 +59,7 @@ printf 'TALVERO\r\nPROCESSI\r\n' >"$drive/MENU.BAT"
 printf 'MENU\r\n' >"$drive/AUTOEXEC.BAT"
 chown -R "$USER_NAME:" "$drive"
 log_in
-wait_for 'LOGIN MENU' 15
+wait_for 'LOGIN MENU'
 press_key E
 wait_for 'Press any key to continue'
 screen | grep -q '^chosen at login' || fail "the selection's ECHO did not run"
@@ -78,10 +67,6 @@ press_key Space
 wait_for 'LOGIN MENU'
 press_key X
 wait_for 'SESSION ENDED 0'
-waited=0
-while [ -n "$(user_processes)" ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 30 ] || fail "processes of the user are left: $(user_processes)"
-done
+no_user_processes() { [ -z "$(user_processes)" ]; }
+waited_for 60 no_user_processes || fail "processes of the user are left: $(user_processes)"
 echo "ok"

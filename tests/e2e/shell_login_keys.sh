@@ -4,8 +4,8 @@
 # whole, links kept. Ctrl+Z never stops the session (a program stopped by it goes on at once),
 # Ctrl+C and Ctrl+\ stop only the program; with "prompt = no" ending the batch job ends the
 # session; EXIT and a hang-up leave no process behind, not even one started in the background or
-# one that ignores hang-ups.
-source "$(dirname "$0")/shell_common.bash"
+# one that ignores hang-ups. Runs with an /etc/talvero of its own (needs root).
+source "$(dirname "$0")/login_common.bash"
 
 HOME_DIR="$WORK/home"
 # Commands of this run only, found by the process ids they note: one that ignores hang-ups, one
@@ -39,63 +39,48 @@ choose_sleeper() {  # choose_sleeper KEY NAME
   sleeper_pid "$2"
 }
 
-# Answers "Terminate batch job (Y/N)?" with one key (and Enter where the answer takes a line).
+# Answers "Terminate batch job (Y/N)?" with one key and waits until the shell has taken it: the
+# key shown after the question, or the question gone.
+answered() { shows "(Y/N)? $1" || shows_not 'Terminate batch job (Y/N)?'; }
 answer() {
   type_text "$1"
-  sleep 0.3
-  if screen | grep -v '^ *$' | tail -n 1 | grep -qF "(Y/N)? $1"; then press Enter; fi
-}
-
-# Shows or hides the menu's help box and waits until it has: the menu has read every key before.
-toggle_help() {
-  if screen | grep -qF 'Press F1 to Set Date'; then
-    press Space
-    wait_gone 'Press F1 to Set Date'
-  else
-    press Space
-    wait_for 'Press F1 to Set Date'
-  fi
+  wait_until 30 "the answer $1 was not taken" answered "$1"
 }
 
 # The first login: the demo menu in a folder that did not exist, nor its parent.
 printf '# the default place\ndrive = ~/TALVERO\n' >"$WORK/first.conf"
 start_login "$WORK/first.conf"
-waited=0
-until [ -f "$HOME_DIR/TALVERO/AUTOEXEC.BAT" ] || [ -f "$HOME_DIR/TALVERO/autoexec.bat" ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 100 ] || fail "the first login made no drive"
-done
+drive_made() { [ -f "$HOME_DIR/TALVERO/AUTOEXEC.BAT" ] || [ -f "$HOME_DIR/TALVERO/autoexec.bat" ]; }
+wait_until 30 "the first login made no drive" drive_made
 title=$(sed -n '1s/^[^"]*"\([^"]*\)".*/\1/p' "$HOME_DIR"/TALVERO/[Tt][Aa][Ll][Vv][Ee][Rr][Oo].[Dd][Aa][Tt])
 title=$(echo "$title" | sed 's/^ *//; s/ *$//')
 [ -n "$title" ] || fail "the demo menu has no title"
 wait_for "$title"
 ls -a "$HOME_DIR" | grep -q '\.new-' && fail "the first login left a half-made drive: $(ls -a "$HOME_DIR")"
 menu=$(pgrep -P "$(shell_pid)" -x talvero) || fail "no menu program under the login shell"
-press C-z
+# In the menu program Ctrl+\ is no signal but a key of no line, which shows the help box. After
+# Ctrl+Z the menu program goes on reading keys: Space hides the box again.
 press 'C-\'
-toggle_help
-[ "$(ps -o stat= -p "$menu" | cut -c1)" != T ] || fail "Ctrl+Z left the menu program stopped"
-[ "$(ps -o stat= -p "$(shell_pid)" | cut -c1)" != T ] || fail "Ctrl+Z stopped the login shell"
+wait_for 'Press F1 to Set Date'
+press C-z
+press Space
+wait_gone 'Press F1 to Set Date'
+waited_for 20 not_stopped "$menu" || fail "Ctrl+Z left the menu program stopped"
+waited_for 20 not_stopped "$(shell_pid)" || fail "Ctrl+Z stopped the login shell"
 wait_for "$title"
 # Out of the menu cycle to the prompt: Ctrl+Z there does nothing either.
 kill -KILL "$menu"
 # The menu program emptied PROCESSI.BAT at its start, so MENU.BAT's next line runs nothing.
 wait_exited "$menu" "the killed menu program is still there"
-sleep 0.3
+# The keys go to the prompt once it reads: a cleared screen with the bare prompt says it does.
+type_line 'CLS'
+wait_for_prompt
 press C-z
 press 'C-\'
 type_line 'ECHO still here'
 wait_for 'C>ECHO still here'
-wait_for_line() {  # a screen line that begins with the text
-  local waited=0
-  until screen | grep -q "^$1"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "no line begins with: $1"
-  done
-}
-wait_for_line 'still here'  # what the menu left stays on the rest of the line
+line_begins() { screen | grep -q "^$1"; }
+wait_until 30 "no line begins with: still here" line_begins 'still here'
 type_line 'EXIT'
 wait_for 'SHELL ENDED 0'
 

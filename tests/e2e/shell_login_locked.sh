@@ -7,8 +7,9 @@
 # of their own, removed at the end, also after a hang-up. A deleted AUTOEXEC.BAT is back at the
 # next login; Ctrl+Z in less (below a shell that stays) and in man, 50 times each, never freezes
 # the session; a second login of a drive in use runs in a copy of it. Processes are found by the
-# user's id and ended by their ids; the user is removed at the end. Needs root.
-source "$(dirname "$0")/shell_common.bash"
+# user's id and ended by their ids; the user is removed at the end. Needs root; runs with an
+# /etc/talvero of its own.
+source "$(dirname "$0")/login_common.bash"
 
 USER_NAME="tlvlock$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')"
 make_login_user less setsid
@@ -55,13 +56,9 @@ EOF
 chmod -R a+rX,go-w "$template"
 chmod -R a-w "$template"
 
+two_told() { [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; }
 both_selections_ran() {  # the selections of two sessions have each told where they ran
-  local waited=0
-  until [ "$(cat "$shared/where.txt" 2>/dev/null | wc -l)" -ge 2 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "the two sessions' selections did not both run"
-  done
+  wait_until 30 "the two sessions' selections did not both run" two_told
 }
 config() {  # config NAME SETTING... : a login.conf of this test's
   printf '%s\n' "template = $template" "${@:2}" >"$WORK/$1.conf"
@@ -81,28 +78,25 @@ log_in() {  # log_in TERMINAL CONFIG
   t send-keys -t "$1" Enter
 }
 key() { t send-keys -t "$SESSION" "$@"; }
-wait_for_file() {  # wait_for_file PATH WHAT
-  local waited=0
-  until [ -f "$1" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || fail "$2"
-  done
-}
+wait_for_file() { wait_until 30 "$2" test -f "$1"; }  # wait_for_file PATH WHAT
+# The user's processes all end, the session's last ones (a fresh copy's watcher, which removes
+# the copy) at their own pace.
 no_user_process_left() {  # no_user_process_left WHEN
-  local waited=0
-  while [ -n "$(user_pids)" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "$1: processes of the user are left: $(pgrep -U "$USER_ID" -a)"
-  done
+  waited_for 60 no_user_pids || fail "$1: processes of the user are left: $(pgrep -U "$USER_ID" -a)"
+}
+# The three survivors of SURVIVE.SH run.
+survivor_runs() { pgrep -U "$USER_ID" -f "sleep $1" >/dev/null; }
+survivors_run() { survivor_runs 5002 && survivor_runs 6003 && survivor_runs 5004; }
+wait_for_survivors() {
+  wait_for_file "$shared/survivors.txt" "the survivors were not started"
+  wait_until 30 "the survivors do not all run: $(pgrep -U "$USER_ID" -a)" survivors_run
 }
 
 # 1. The locked session (fresh copy, no prompt, no setup program).
 open_terminal one
 SESSION=one
 log_in one locked
-wait_for 'LOCKED MENU' 15
+wait_for 'LOCKED MENU'
 # "!" starts a shell command in less and in man's pager; in the session it is not there.
 key 1
 wait_for 'NOTE TOP'
@@ -112,7 +106,7 @@ key q
 wait_for 'LOCKED MENU'
 if command -v man >/dev/null; then
   key 2
-  wait_for 'MAN PAGE SHOWN' 10
+  wait_for 'MAN PAGE SHOWN'
   key '!'
   wait_for 'Command not available'
   key q
@@ -134,11 +128,9 @@ done
 
 # 2. Survivors of EXIT.
 key 5
-wait_for_file "$shared/survivors.txt" "the survivors were not started"
-sleep 0.5
-pgrep -U "$USER_ID" -f 'sleep 5004' >/dev/null || fail "the tmux server's program is not running"
+wait_for_survivors
 key X
-SESSION=one wait_for 'SESSION ENDED 0' 15
+SESSION=one wait_for 'SESSION ENDED 0'
 no_user_process_left "after EXIT"
 [ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ] ||
   fail "the session's copy was not removed at EXIT"
@@ -148,8 +140,8 @@ rm -f "$shared/where.txt"
 open_terminal two
 log_in one locked
 log_in two locked
-SESSION=one wait_for 'LOCKED MENU' 15
-SESSION=two wait_for 'LOCKED MENU' 15
+SESSION=one wait_for 'LOCKED MENU'
+SESSION=two wait_for 'LOCKED MENU'
 SESSION=one key W
 SESSION=one wait_for 'LOCKED MENU'
 SESSION=two key W
@@ -160,28 +152,23 @@ both_selections_ran
 grep -qv "sh WHERE.SH" "$shared/where.txt" && fail "a session's PROCESSI.BAT was not its selection's"
 # One ends by EXIT, the other by a hang-up: neither leaves its copy behind.
 SESSION=one key X
-SESSION=one wait_for 'SESSION ENDED 0' 15
+SESSION=one wait_for 'SESSION ENDED 0'
 pane=$(t display-message -p -t two '#{pane_pid}')
 t kill-session -t two
 wait_exited "$pane" "the terminal of the hung-up session did not end"
 no_user_process_left "after two fresh sessions"
-waited=0
-until [ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -lt 50 ] || fail "a fresh session's copy was left after a hang-up"
-done
+no_copy_left() { [ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ]; }
+wait_until 30 "a fresh session's copy was left after a hang-up" no_copy_left
 
 # 4. A hang-up with the survivors running, in a session that keeps its drive.
 log_in one kept
-SESSION=one wait_for 'LOCKED MENU' 15
+SESSION=one wait_for 'LOCKED MENU'
 drive="$HOME_DIR/TALVERO"
 [ "$(stat -c %a "$drive")" = 700 ] || fail "the drive is $(stat -c %a "$drive"), not 700"
 [ "$(stat -c %a "$drive/TALVERO.DAT")" = 600 ] || fail "TALVERO.DAT is not 600"
 rm -f "$shared/survivors.txt"
 SESSION=one key 5
-wait_for_file "$shared/survivors.txt" "the survivors were not started"
-sleep 0.5
+wait_for_survivors
 pane=$(t display-message -p -t one '#{pane_pid}')
 t kill-session -t one
 wait_exited "$pane" "the terminal of the hung-up session did not end"
@@ -192,7 +179,7 @@ rm -f "$drive/AUTOEXEC.BAT"
 open_terminal three
 SESSION=three
 log_in three kept
-wait_for 'LOCKED MENU' 15
+wait_for 'LOCKED MENU'
 [ -f "$drive/AUTOEXEC.BAT" ] || fail "AUTOEXEC.BAT was not restored"
 key L
 wait_for 'NOTE TOP'
@@ -201,13 +188,12 @@ suspend_fifty_times() {  # suspend_fifty_times TOP-TEXT END-TEXT
   for try in $(seq 1 50); do
     key C-z
     key '>'
-    wait_for "$2" 5
+    wait_for "$2"
     key '<'
-    wait_for "$1" 5
+    wait_for "$1"
+    # A program stopped by Ctrl+Z goes on: none is left stopped.
     for pid in $(user_pids); do
-      [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
-        { sleep 0.5; [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != T ] ||
-          fail "try $try: Ctrl+Z left process $pid stopped"; }
+      waited_for 20 not_stopped "$pid" || fail "try $try: Ctrl+Z left process $pid stopped"
     done
   done
   key q
@@ -216,7 +202,7 @@ suspend_fifty_times() {  # suspend_fifty_times TOP-TEXT END-TEXT
 suspend_fifty_times 'NOTE TOP' 'NOTE END'
 if command -v man >/dev/null; then
   key 2
-  wait_for 'MAN PAGE SHOWN' 10
+  wait_for 'MAN PAGE SHOWN'
   suspend_fifty_times 'MAN PAGE SHOWN' 'MAN PAGE END'
 fi
 
@@ -224,8 +210,8 @@ fi
 rm -f "$shared/where.txt"
 open_terminal four
 log_in four kept
-SESSION=four wait_for 'is in use by another session; this session runs in a copy of it' 15
-SESSION=four wait_for 'LOCKED MENU' 15
+SESSION=four wait_for 'is in use by another session; this session runs in a copy of it'
+SESSION=four wait_for 'LOCKED MENU'
 SESSION=four key W
 key W
 both_selections_ran
@@ -233,8 +219,8 @@ grep -qxF "$drive sh WHERE.SH" "$shared/where.txt" || fail "the first session le
 [ "$(cut -d' ' -f1 "$shared/where.txt" | sort -u | wc -l)" = 2 ] ||
   fail "the second session shared the drive: $(cat "$shared/where.txt")"
 SESSION=four key X
-SESSION=four wait_for 'SESSION ENDED 0' 15
+SESSION=four wait_for 'SESSION ENDED 0'
 key X
-wait_for 'SESSION ENDED 0' 15
+wait_for 'SESSION ENDED 0'
 no_user_process_left "at the end"
 echo "ok"

@@ -9,13 +9,10 @@ source "$(dirname "$0")/shell_common.bash"
 FLAGS='#{cursor_flag} #{wrap_flag} #{keypad_flag} #{keypad_cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{insert_flag}'
 PROMPT_FLAGS='1 1 0 0 0 0 0'
 flags() { t display-message -p -t "$SESSION" "$FLAGS"; }
+flags_are() { [ "$(flags)" = "$1" ]; }
 expect_flags() {  # expect_flags FLAGS WHAT
-  local waited=0
-  until [ "$(flags)" = "$1" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 50 ] || fail "$2: the pane's modes are $(flags), not $1 (cursor, wrap, keypad, cursor keys, mouse, SGR mouse, insert)"
-  done
+  waited_for 30 flags_are "$1" ||
+    fail "$2: the pane's modes are $(flags), not $1 (cursor, wrap, keypad, cursor keys, mouse, SGR mouse, insert)"
 }
 # Every mode a prompt must not have, in red.
 SPOIL="printf '\\033[?25l\\033[?7l\\033=\\033[?1h\\033[?1000h\\033[?1006h\\033[4h\\033[?2004h\\033[31m'"
@@ -89,7 +86,10 @@ shell=$(pgrep -P "$pane" -x talvero-shell) || fail "no shell under the parent"
 menu=$(pgrep -P "$shell" -x talvero) || fail "no menu program under the shell"
 kill -KILL "$menu"
 wait_exited "$menu" "the killed menu program is still there"
-sleep 0.3
+# The next line goes to the prompt once it reads: a cleared screen with the bare prompt says so.
+t send-keys -t parent -l 'CLS'
+t send-keys -t parent Enter
+wait_for_prompt
 t send-keys -t parent -l "$SPOIL; $WAIT_2"
 t send-keys -t parent Enter
 wait2=$(sleeper_pid wait2)

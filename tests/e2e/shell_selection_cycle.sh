@@ -13,13 +13,13 @@ before=$(od -An -c <"$DRIVE/TALVERO.DAT")
 [ -f "$DRIVE/MENU.BAT" ] && [ -f "$DRIVE/AUTOEXEC.BAT" ] || fail "talvero-demo wrote the batch files"
 
 start_shell
-wait_for 'Please enter your selection:' 15
+wait_for 'Please enter your selection:'
 wait_for 'W - Write a file'
 for round in 1 2 3; do
   type_text 'w'
   for _ in $(seq 100); do [ -f "$DRIVE/OUT.TXT" ] && break; sleep 0.1; done
   [ "$(cat "$DRIVE/OUT.TXT" 2>/dev/null)" = written ] || fail "round $round: the selection wrote no file"
-  wait_for 'Please enter your selection:' 15
+  wait_for 'Please enter your selection:'
   wait_for 'W - Write a file'
   rm -f "$DRIVE/OUT.TXT"
 done

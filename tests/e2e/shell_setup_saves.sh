@@ -8,7 +8,7 @@ rm "$DRIVE/AUTOEXEC.BAT"
 start_shell
 wait_for 'C>'
 type_line 'talveros'
-wait_for 'Press any key to continue' 15
+wait_for 'Press any key to continue'
 type_text ' '
 wait_for '9 - End'
 type_text '2'
@@ -33,7 +33,7 @@ wait_for 'C>'
   fail "the saved title record is $(head -n 1 "$DRIVE/TALVERO.DAT")"
 
 type_line 'MENU'
-wait_for 'Please enter your selection:' 15
+wait_for 'Please enter your selection:'
 wait_for 'NEW TITLE             MAIN MENU'
 type_text 'R'
 wait_for 'Bad command or file name'

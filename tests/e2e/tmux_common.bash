@@ -38,35 +38,43 @@ fail() {
   exit 1
 }
 
-# Waits until the process PID has ended: at most TENTHS tenths of a second (default 50), then
-# fails with the message WHAT.
-wait_exited() {  # wait_exited PID WHAT [TENTHS]
-  local waited=0
-  while kill -0 "$1" 2>/dev/null; do
+# Waits until the command (with its arguments) succeeds, trying it every tenth of a second, at
+# most LIMIT seconds of the clock however slowly a loaded machine runs the tries; fails (returns
+# 1) when the deadline passes. Every wait of the end-to-end tests is one of these: a result is
+# decided by a sign that came or a deadline that passed, never by a sleep. The deadlines are
+# generous, since waiting longer costs only a test that fails anyway.
+waited_for() {  # waited_for LIMIT COMMAND...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt "${3:-50}" ] || fail "$2"
   done
 }
+# The same, failing the test with the message WHAT.
+wait_until() {  # wait_until LIMIT WHAT COMMAND...
+  local limit=$1 what=$2
+  shift 2
+  waited_for "$limit" "$@" || fail "$what"
+}
 
-# Waits until the screen shows the text (a fixed string), at most $2 seconds (default 10).
+# Waits until the process PID has ended: at most SECONDS seconds (default 20), then fails with
+# the message WHAT.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_exited() {  # wait_exited PID WHAT [SECONDS]
+  wait_until "${3:-20}" "$2" ended "$1"
+}
+
+shows() { screen | grep -qF -- "$1"; }
+shows_not() { ! shows "$1"; }
+# Waits until the screen shows the text (a fixed string), at most $2 seconds (default 30).
 wait_for() {
-  local text=$1 limit=${2:-10} waited=0
-  while ! screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt $((limit * 10)) ] || fail "the screen never showed: $text"
-  done
+  wait_until "${2:-30}" "the screen never showed: $1" shows "$1"
 }
 
-# Waits until the screen no longer shows the text, at most $2 seconds (default 10).
+# Waits until the screen no longer shows the text, at most $2 seconds (default 30).
 wait_gone() {
-  local text=$1 limit=${2:-10} waited=0
-  while screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt $((limit * 10)) ] || fail "the screen still shows: $text"
-  done
+  wait_until "${2:-30}" "the screen still shows: $1" shows_not "$1"
 }
 
 screen_row() { screen | sed -n "${1}p"; }

@@ -109,6 +109,51 @@ TEST(Selection, PasswordEndsAtEnterOrAtSixCharacters) {
   }
 }
 
+// After a six-character password the program waits up to a second for an Enter, which it takes:
+// it never reaches the selection's first program. Any other key ends the wait and stays unread;
+// without a key the program ends after the second.
+TEST(Selection, AnEnterRightAfterTheSixthCharacterBelongsToTheQuestion) {
+  struct Case {
+    const char* name;
+    int afterMs;  // when the key comes after the sixth character; -1 for none
+    std::string key;
+    std::string left;  // what a program reading the keyboard next gets
+    int endsAfterMs;
+  };
+  const std::vector<Case> cases = {
+      {"Enter at once", 0, "\r", "", 0},
+      {"Enter half a second later", 500, "\r", "", 500},
+      {"Enter just within the second", 990, "\r", "", 990},
+      {"Enter after the second", 1500, "\r", "\r", 1000},
+      {"another key", 300, "x", "x", 300},
+      {"no key", -1, "", "", 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuRun menu;
+    menu.writeFile("talvero.dat", kShortPromptMenu);
+    std::int64_t sixthAt = 0;
+    menu.terminal.whenIdle([&] {
+      menu.terminal.type("cabcdef");
+      sixthAt = menu.terminal.now();
+      if (c.afterMs == 0) menu.terminal.type(c.key);
+      if (c.afterMs > 0)
+        menu.terminal.atTime(sixthAt + c.afterMs, [&] { menu.terminal.type(c.key); });
+    });
+    EXPECT_TRUE(menu.run());
+    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), "SIX\r\n\x1a");
+    EXPECT_EQ(menu.terminal.now() - sixthAt, c.endsAfterMs);
+    menu.terminal.setIdleLimitMs(0);
+    std::string left;
+    if (c.afterMs > 1000) menu.terminal.sleepMs(c.afterMs);
+    try {
+      left = menu.console.readKey();
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(left, c.left);
+  }
+}
+
 TEST(Selection, TwoCharacterKeyCountsTwoInThePassword) {
   MenuRun menu;
   menu.writeFile("talvero.dat", kShortPromptMenu);

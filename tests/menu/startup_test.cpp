@@ -108,39 +108,46 @@ TEST(MenuStartup, DataFileNameIgnoresLetterCase) {
   EXPECT_EQ(menu.row(7), overlay(frameRow(7), 30, "2 - Spreadsheet"));
 }
 
-// A damaged file ends the program with the unhandled-failure report (exit status 1), and
-// PROCESSI.BAT holds no command: MENU.BAT's next line must not run the last selection again. The
-// report names the step by its failure point, the same number whatever the program's source.
-TEST(MenuStartup, DamagedDataFileEndsWithTheReportAndLeavesNoCommand) {
+// A damaged file ends the program (exit status 1) on a cleared screen with two lines: what is
+// wrong, naming the record and the failure (its step by its failure point, the same number
+// whatever the program's source), and what to do. PROCESSI.BAT holds no command: MENU.BAT's next
+// line must not run the last selection again.
+TEST(MenuStartup, DamagedDataFileSaysWhereAndWhatToDoAndLeavesNoCommand) {
   struct Case {
     const char* name;
     std::string file;
-    std::string report;
+    std::string what;
   };
   const std::vector<Case> cases = {
-      {"cut before the end record", kSampleDataFile.substr(0, 120), "Input past end in line 1020"},
-      {"empty file", "", "Input past end in line 1010"},
+      {"cut before the end record", kSampleDataFile.substr(0, 120),
+       "TALVERO.DAT is damaged at record 6 (Input past end in line 1020)"},
+      {"empty file", "", "TALVERO.DAT is damaged at record 1 (Input past end in line 1010)"},
+      {"words", "hello world\n",
+       "TALVERO.DAT is damaged at record 1 (Input past end in line 1010)"},
       {"row off the screen",
-       dataFile({R"( 11 0 0 10 "T")", R"( 30 "X - far")", R"( 0 "X")", R"( 99  10 2 14 "P ")"}),
-       "Illegal function call in line 1050"},
+       dataFile({R"( 11 0 0 10 "T")", R"( 5 "A - near")", R"( 30 "X - far")", R"( 0 "X")",
+                 R"( 99  10 2 14 "P ")"}),
+       "TALVERO.DAT is damaged at record 3 (Illegal function call in line 1050)"},
       {"number out of range", dataFile({R"( 11 0 0 10 "T")", R"( 40000 "X")"}),
-       "Overflow in line 1020"},
+       "TALVERO.DAT is damaged at record 2 (Overflow in line 1020)"},
       {"colour out of range", dataFile({R"( 40 0 0 10 "T")", R"( 99  10 2 14 "P ")"}),
-       "Illegal function call in line 1030"},
+       "TALVERO.DAT is damaged at record 1 (Illegal function call in line 1030)"},
       {"title colour out of range", dataFile({R"( 11 0 0 32 "T")", R"( 99  10 2 14 "P ")"}),
-       "Illegal function call in line 1040"},
+       "TALVERO.DAT is damaged at record 1 (Illegal function call in line 1040)"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     MenuRun menu;
     menu.writeFile("talvero.dat", c.file);
     menu.writeFile("PROCESSI.BAT", "OLD\r\n\x1a");
-    EXPECT_TRUE(menu.run()) << c.name;
-    EXPECT_EQ(menu.status, 1) << c.name;
-    const int row = rowBeginningWith(menu, c.report);
-    ASSERT_NE(row, 0) << c.name;
-    EXPECT_EQ(menu.row(row), padded(c.report)) << c.name;
-    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand) << c.name;
-    EXPECT_TRUE(menu.terminal.image().cursorVisible) << c.name;
+    EXPECT_TRUE(menu.run());
+    EXPECT_EQ(menu.status, 1);
+    EXPECT_EQ(menu.row(1), padded(c.what));
+    EXPECT_EQ(menu.row(2), padded("Run TALVEROS to make a new menu"));
+    for (int r = 3; r <= 25; ++r) EXPECT_EQ(menu.row(r), padded("")) << "row " << r;
+    EXPECT_EQ(menu.attribute(1, 1), 0x07);
+    EXPECT_EQ(menu.readFile("PROCESSI.BAT"), kNoCommand);
+    EXPECT_TRUE(menu.terminal.image().cursorVisible);
   }
 }
 

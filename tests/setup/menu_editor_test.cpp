@@ -231,7 +231,7 @@ TEST(SetupMenuEditor, TitleAndPromptAreOvertypedInPlace) {
 
 TEST(SetupMenuEditor, TheDoubleQuoteAndControlCharactersAreRefused) {
   SetupSession s;
-  editMenu(s, {{rowField(14), "X \"quoted\"\t\x1b\x01!"}});
+  editMenu(s, {{rowField(14), "X \"quoted\"\t\x07\x01!"}});
   EXPECT_FALSE(s.run());
   ASSERT_EQ(s.program.config.lineCount, 5);
   EXPECT_EQ(s.program.config.lines[4].text, padded("X quoted!", 45));

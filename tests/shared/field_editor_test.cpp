@@ -115,6 +115,26 @@ TEST(FieldEditor, GeneralLayoutKeyTable) {
   }
 }
 
+// Where the caller asks for it, Esc ends the field as Enter does, keeping what was typed, and says
+// so; the keys after it are left unread.
+TEST(FieldEditor, EscEndsTheFieldWhereTheCallerTakesIt) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  console.setCursor(3, 10);
+  console.writeText("abcd");
+  console.setCursor(3, 10);
+  terminal.type("XY\x1bZ");
+  bool escaped = false;
+  EXPECT_EQ(editFieldAtCursor(console, 4, FieldKeys::menuText, &escaped), "XYcd");
+  EXPECT_TRUE(escaped);
+  EXPECT_EQ(console.readKey(), "Z");
+  escaped = false;
+  terminal.type("Q\r");
+  console.setCursor(3, 10);
+  EXPECT_EQ(editFieldAtCursor(console, 4, FieldKeys::menuText, &escaped), "QYcd");
+  EXPECT_FALSE(escaped);
+}
+
 TEST(FieldEditor, EchoInTheCurrentColour) {
   Editor editor;
   editor.console.setColors(7, 0);

@@ -70,6 +70,12 @@ class FakeHost : public ShellHost {
     const auto it = programs.find(name);
     return it == programs.end() || it->second(folder);
   }
+  // "dos: C:\GAME.COM /X @ \GAMES"; the status by the program's DOS path.
+  bool runDosProgram(const DosProgram& program) override {
+    ran.push_back("dos: " + program.program + program.arguments + " @ " + program.folder);
+    status = statuses.contains(program.program) ? statuses[program.program] : 0;
+    return true;
+  }
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override {
     ran.push_back("sh: " + line + " @ " + folder.string());
     status = statuses.contains(line) ? statuses[line] : 0;

@@ -151,6 +151,48 @@ TEST(Failures, EveryFailedSaveLeavesThePreviousFileWhole) {
   }
 }
 
+// A copy replaces its target only when whole: each host operation failing in turn leaves the
+// previous copy and the source as they were, with no temporary file; without a failure the copy
+// holds the source's bytes, end-of-file mark and all. A source that is no file is not found.
+TEST(Failures, ACopyReplacesItsTargetOnlyWhenWhole) {
+  const std::string source = "hello world\r\n\x1a after the mark " + std::string(40000, 'x');
+  const std::string previous = "previous copy\r\n\x1a";
+  int operations = 0;
+  {
+    TempFolder folder;
+    folder.put("TALVERO.DAT", source);
+    folder.put("talvero.bak", previous);
+    FileSession session(folder.path());
+    EXPECT_TRUE(session.files.copyFile("TALVERO.DAT", "TALVERO.BAK"));
+    operations = session.files.hostOperations();
+    EXPECT_EQ(folder.get("talvero.bak"), source);
+    EXPECT_EQ(folder.names(), (Names{"TALVERO.DAT", "talvero.bak"}));
+  }
+  ASSERT_GE(operations, 7);
+  for (const int error : {ENOSPC, EROFS, EIO}) {
+    for (int k = 1; k <= operations; ++k) {
+      SCOPED_TRACE("operation " + std::to_string(k) + ", error " + std::to_string(error));
+      TempFolder folder;
+      folder.put("TALVERO.DAT", source);
+      folder.put("TALVERO.BAK", previous);
+      FileSession session(folder.path());
+      session.resumeAfterFailures();
+      session.files.injectFault(k, error);
+      EXPECT_FALSE(session.files.copyFile("talvero.dat", "talvero.bak"));
+      EXPECT_EQ(session.resumed, 1);
+      EXPECT_EQ(folder.get("TALVERO.BAK"), previous);
+      EXPECT_EQ(folder.get("TALVERO.DAT"), source);
+      EXPECT_EQ(folder.names(), (Names{"TALVERO.BAK", "TALVERO.DAT"}));
+    }
+  }
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "TALVERO.DAT");
+  FileSession session(folder.path());
+  EXPECT_EQ(session.failureOf([&] { session.files.copyFile("TALVERO.DAT", "TALVERO.BAK"); }),
+            "File not found");
+  EXPECT_EQ(folder.names(), (Names{"TALVERO.DAT"}));
+}
+
 // A file of commands that could not be written holds none: neither the previous ones nor part of
 // the new list. Its last step, removing the old file once the new one has taken its name, cannot
 // take the new commands back: failed, it leaves the old file under the temporary name, for the

@@ -311,8 +311,10 @@ TEST(Renderer, ModesOfTheRunSetAtTheStartAndPutBackAtTheEnd) {
   xterm.metaSendsEscape = true;
   Renderer x(xterm);
   x.setSize(80, 25);
-  EXPECT_EQ(x.startBytes(), "\x1b[?7l\x1b[20l\x1b[?1036;1039s\x1b[?1036;1039h");
-  EXPECT_EQ(x.endBytes(), "\x1b[0m\x1b[?7h\x1b[?1036;1039l\x1b[?1036;1039r\x1b[?25h");
+  // Each mode saved and put back in a sequence of its own: some terminals ignore one that names
+  // two.
+  EXPECT_EQ(x.startBytes(), "\x1b[?7l\x1b[20l\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h");
+  EXPECT_EQ(x.endBytes(), "\x1b[0m\x1b[?7h\x1b[?1036l\x1b[?1039l\x1b[?1036r\x1b[?1039r\x1b[?25h");
   EXPECT_NE(x.emergencyBytes().find(x.endBytes()), std::string::npos);
 
   RenderCaps console;

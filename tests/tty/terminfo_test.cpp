@@ -14,8 +14,8 @@
 namespace talvero::tty {
 namespace {
 
-// A compiled entry built by hand: the legacy format with an extended part.
-std::string compiledEntry() {
+// A compiled entry built by hand: the legacy format with an extended part (Ss, and Se when given).
+std::string compiledEntry(const std::string& se = "") {
   std::string b;
   auto u16 = [&b](int v) {
     b += static_cast<char>(v & 0xFF);
@@ -50,18 +50,25 @@ std::string compiledEntry() {
   for (int o : offsets) u16(o);
   b += table;
   if (b.size() % 2) b += '\0';
-  // Extended: one flag, no numbers, one string ("Ss").
-  const std::string extTable = std::string("\x1b[%p1%d q") + '\0' + "XT" + '\0' + "Ss" + '\0';
+  // Extended: one flag, no numbers, one string ("Ss") or two ("Ss", "Se").
+  const std::string ss = "\x1b[%p1%d q";
+  const int strings = se.empty() ? 1 : 2;
+  std::string extTable = ss + '\0';
+  if (!se.empty()) extTable += se + '\0';
+  extTable += std::string("XT") + '\0' + "Ss" + '\0';
+  if (!se.empty()) extTable += std::string("Se") + '\0';
   u16(1);
   u16(0);
-  u16(1);
-  u16(3);
+  u16(strings);
+  u16(1 + 2 * strings);
   u16(static_cast<int>(extTable.size()));
   b += '\x01';
   b += '\0';  // pad
-  u16(0);     // the string's value at 0
-  u16(0);     // name of the flag
-  u16(3);     // name of the string
+  u16(0);     // the values of the strings
+  if (!se.empty()) u16(static_cast<int>(ss.size() + 1));
+  u16(0);     // the names: the flag's, the strings'
+  u16(3);
+  if (!se.empty()) u16(6);
   b += extTable;
   return b;
 }
@@ -78,6 +85,34 @@ TEST(TermInfo, ReadsStandardAndExtendedCapabilities) {
   EXPECT_FALSE(info->string("kf2"));
   EXPECT_TRUE(info->flag("XT"));
   EXPECT_EQ(info->string("Ss"), "\x1b[%p1%d q");
+}
+
+// The end puts back the entry's own cursor shape; in VTE, where that names a steady block over
+// the user's own (a blinking cursor would stop blinking), the shape 0, which VTE takes as the
+// user's own.
+TEST(TermInfo, CursorShapeEndIsTheUsersOwnShape) {
+  const struct {
+    const char* se;
+    bool vte;
+    const char* end;
+  } cases[] = {
+      {"\x1b[2 q", false, "\x1b[2 q"},
+      {"\x1b[2 q", true, "\x1b[0 q"},
+      {"\x1b[0 q", false, "\x1b[0 q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.se) + (c.vte ? " VTE" : ""));
+    const auto info = TermInfo::parse(compiledEntry(c.se));
+    ASSERT_TRUE(info.has_value());
+    ASSERT_EQ(info->string("Se"), c.se);
+    ProfileSettings settings;
+    settings.vte = c.vte;
+    const TerminalProfile p = makeProfile(info, "test", LocaleFacts{true, {}}, settings);
+    EXPECT_TRUE(p.render.cursorShape);
+    EXPECT_EQ(p.render.cursorShapeEnd, c.end);
+  }
+  // Without Se the entry cannot put a shape back, so none is chosen.
+  EXPECT_FALSE(makeProfile(TermInfo::parse(compiledEntry()), "test", LocaleFacts{true, {}}).render.cursorShape);
 }
 
 TEST(TermInfo, RejectsWhatIsNoEntry) {

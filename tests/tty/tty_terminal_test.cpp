@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -105,9 +106,12 @@ TEST(TtyTerminal, RawModeWhileRunningAndKeysAsTyped) {
   EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
 }
 
+// Every signal whose default ends a program, a crash's too, ends it with the terminal as found.
 TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    SCOPED_TRACE(sig);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                  SIGIO, SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS, SIGXCPU, SIGSEGV, SIGABRT, SIGBUS,
+                  SIGFPE, SIGILL}) {
+    SCOPED_TRACE(strsignal(sig));
     PtyChild child(80, 25, [](int) {
       TtyTerminal t;
       t.present(textScreen("WAITING"));
@@ -121,11 +125,35 @@ TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "WAITING"); }));
     ::kill(child.pid(), sig);
     const int status = child.finish();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), sig);
+    // Built with the address sanitizer, a crash ends by its report instead.
+    const bool sanitized = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) && WIFEXITED(status) &&
+                           WEXITSTATUS(status) != 0;
+    if (!sanitized) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), sig);
+    }
     EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
     EXPECT_TRUE(contains(child.output(), "\x1b[0m\x1b[?7h"));
   }
+}
+
+// A write to a closed pipe or beyond the file-size limit fails as a write the program checks:
+// neither signal ends it.
+TEST(TtyTerminal, BrokenPipesAndTheFileSizeLimitEndNoProgram) {
+  PtyChild child(80, 25, [](int report) {
+    TtyTerminal t;
+    t.present(textScreen("WAITING"));
+    ::raise(SIGPIPE);
+    ::raise(SIGXFSZ);
+    reportLine(report, "still running");
+    t.programEnded(textScreen("DONE"));
+    return 0;
+  });
+  const int status = child.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.report(), "still running\n");
+  EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
 }
 
 // The modes a program sets for its run (Esc for Meta in xterm, the Linux console's bell of
@@ -152,7 +180,8 @@ TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
     const char* set;
     const char* putBack;
   } terminals[] = {
-      {"xterm-256color", "\x1b[?1036;1039s\x1b[?1036;1039h", "\x1b[?1036;1039l\x1b[?1036;1039r"},
+      {"xterm-256color", "\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h",
+       "\x1b[?1036l\x1b[?1039l\x1b[?1036r\x1b[?1039r"},
       // Keypad-transmit mode, and the entry's own cursor shape at the end.
       {"xterm-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>\x1b[2 q\x1b[?25h"},
       {"linux", "\x1b[10;800]\x1b[11;220]", "\x1b[10]\x1b[11]"},

@@ -243,6 +243,89 @@ TEST_F(BatchLanguageTest, DelMdAndRdWithTwoNamesDoNothing) {
   EXPECT_FALSE(std::filesystem::exists(drive / "NEW"));
 }
 
+// At the prompt COPY asks before it writes over a file; Yes, No and All answer it. A batch file
+// is not asked unless COPYCMD or /-Y says so; /Y and COPYCMD=/Y never ask.
+TEST_F(BatchLanguageTest, CopyAsksBeforeItWritesOverAFileAtThePrompt) {
+  drive.put("A.TXT", "new");
+  drive.put("B.TXT", "old b");
+  drive.makeFolder("SUB");
+  drive.put("SUB/A.TXT", "old sub");
+  host.type("maybe");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT"));
+  host.type("Yes");
+  ASSERT_TRUE(shell.runTypedLine("copy a.txt sub"));
+  EXPECT_EQ(host.screen,
+            "Overwrite B.TXT (Yes/No/All)?maybe\nOverwrite B.TXT (Yes/No/All)?n\n"
+            "        0 file(s) copied\n"
+            "Overwrite SUB\\A.TXT (Yes/No/All)?Yes\n        1 file(s) copied\n");
+  EXPECT_EQ(read("B.TXT"), "old b");
+  EXPECT_EQ(read("SUB/A.TXT"), "new");
+
+  drive.put("C.TXT", "c");
+  drive.put("SUB/C.TXT", "old c");
+  drive.put("SUB/A.TXT", "old sub");
+  host.screen.clear();
+  host.type("a");
+  ASSERT_TRUE(shell.runTypedLine("COPY *.TXT SUB"));
+  EXPECT_EQ(host.screen, "A.TXT\nOverwrite SUB\\A.TXT (Yes/No/All)?a\nB.TXT\nC.TXT\n"
+                         "        3 file(s) copied\n");
+  EXPECT_EQ(read("SUB/C.TXT"), "c");
+
+  for (const char* line : {"COPY /Y A.TXT B.TXT", "COPY A.TXT B.TXT /-Y /Y"}) {
+    drive.put("B.TXT", "old b");
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_EQ(host.screen, "        1 file(s) copied\n") << line;
+    EXPECT_EQ(read("B.TXT"), "new") << line;
+  }
+  drive.put("B.TXT", "old b");
+  ASSERT_TRUE(shell.runTypedLine("SET COPYCMD=/Y"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT"));
+  EXPECT_EQ(read("B.TXT"), "new");
+  drive.put("B.TXT", "old b");
+  host.type("N");
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT /-Y"));
+  EXPECT_EQ(read("B.TXT"), "old b");
+  ASSERT_TRUE(shell.runTypedLine("SET COPYCMD="));
+
+  drive.put("IN.BAT", "@COPY A.TXT B.TXT > NUL\r\n");
+  ASSERT_TRUE(shell.runTypedLine("IN"));
+  EXPECT_EQ(read("B.TXT"), "new");  // a batch file is not asked
+  drive.put("B.TXT", "old b");
+  drive.put("ASK.BAT", "@SET COPYCMD=/-Y\r\n@COPY A.TXT B.TXT > NUL\r\n@SET COPYCMD=\r\n");
+  host.screen.clear();
+  host.type("N");
+  ASSERT_TRUE(shell.runTypedLine("ASK"));
+  EXPECT_EQ(host.screen, "Overwrite B.TXT (Yes/No/All)?N\n");
+  EXPECT_EQ(read("B.TXT"), "old b");
+}
+
+// "+" after a wildcard into a wildcard pairs the files by name; /A and /B act from where they
+// stand: a text source to a byte destination has no byte 26 added.
+TEST_F(BatchLanguageTest, CopyPairsWildcardsAndTakesItsModesFromWhereTheyStand) {
+  drive.put("A.TXT", "a\r\n\x1a");
+  drive.put("B.TXT", "b\r\n");
+  drive.put("A.REF", "ar\r\n");
+  drive.put("C.REF", "cr\r\n");
+  ASSERT_TRUE(shell.runTypedLine("COPY *.TXT+*.REF *.DOC"));
+  EXPECT_EQ(read("A.DOC"), "a\r\nar\r\n\x1a");
+  EXPECT_EQ(read("B.DOC"), "b\r\n\x1a");  // no B.REF: B.TXT alone
+  EXPECT_FALSE(std::filesystem::exists(drive / "C.DOC"));
+  EXPECT_EQ(host.screen, "A.TXT\nA.REF\nB.TXT\n        2 file(s) copied\n");
+  const std::pair<const char*, const char*> modes[] = {
+      {"COPY A.TXT /A X.OUT /B", "a\r\n"},     {"COPY A.TXT /A X.OUT", "a\r\n\x1a"},
+      {"COPY /A A.TXT X.OUT", "a\r\n\x1a"},     {"COPY A.TXT X.OUT /A", "a\r\n\x1a\x1a"},
+      {"COPY A.TXT X.OUT", "a\r\n\x1a"},        {"COPY A.TXT+B.TXT X.OUT /B", "a\r\nb\r\n"},
+      {"COPY /B A.TXT+B.TXT X.OUT", "a\r\n\x1a" "b\r\n"},
+  };
+  for (const auto& [line, bytes] : modes) {
+    ASSERT_TRUE(shell.runTypedLine(std::string(line) + " /Y > NUL"));
+    EXPECT_EQ(read("X.OUT"), bytes) << line;
+  }
+}
+
 TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
   drive.put("readme.txt", "hello\r\n");
   drive.put("B", std::string(1234, 'x'));

@@ -316,3 +316,34 @@ TEST_F(InterpreterTest, CtrlCAtThePromptGivesANewPrompt) {
 
 }  // namespace
 }  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+// DOS programs of the drive are found as DOS finds them (the current folder, then the PATH; .COM
+// before .EXE before .BAT) and run on the host's DOS machine, whose exit code is ERRORLEVEL.
+TEST_F(InterpreterTest, DosProgramsAreFoundAsDosFindsThemAndGiveTheirExitCode) {
+  drive.makeFolder("GAMES");
+  drive.makeFolder("TOOLS");
+  drive.put("GAMES/game.com", "\xc3");
+  drive.put("GAMES/GAME.EXE", "MZ");
+  drive.put("GAMES/GAME.BAT", "ECHO batch> WRONG.TXT\r\n");
+  drive.put("GAMES/WP.EXE", "MZ");
+  drive.put("GAMES/WP.BAT", "ECHO batch> WRONG.TXT\r\n");
+  drive.put("TOOLS/LIST.EXE", "MZ");
+  drive.put("GO.BAT",
+            "CD \\GAMES\r\nGAME 7 %%1\r\nIF ERRORLEVEL 7 ECHO seven> \\SEVEN.TXT\r\n"
+            "PATH C:\\TOOLS\r\nLIST\r\nwp.exe /x\r\nCALL GAME.EXE\r\n\x1a");
+  host.statuses["C:\\GAMES\\game.com"] = 7;
+  ASSERT_TRUE(shell.runTypedLine("GO"));
+  const std::vector<std::string> dos(host.ran.begin(), host.ran.end());
+  EXPECT_EQ(dos, (std::vector<std::string>{"dos: C:\\GAMES\\game.com 7 %1 @ \\GAMES",
+                                           "dos: C:\\TOOLS\\LIST.EXE @ \\GAMES",
+                                           "dos: C:\\GAMES\\WP.EXE /x @ \\GAMES",
+                                           "dos: C:\\GAMES\\GAME.EXE @ \\GAMES"}));
+  EXPECT_TRUE(std::filesystem::exists(drive.path() / "SEVEN.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(drive.path() / "GAMES" / "WRONG.TXT"));
+}
+
+}  // namespace
+}  // namespace talvero::shell

@@ -52,7 +52,7 @@ def races(work):
         "DEL": "DEL SUB\\*.TXT",
         "REN": "REN SUB\\*.TXT *.OLD",
         "redirection": "ECHO x > SUB\\F1.TXT",
-        "COPY": "COPY A.TXT SUB\\F2.TXT",
+        "COPY": "COPY /Y A.TXT SUB\\F2.TXT",
         "MD": "MD SUB\\NEWDIR",
     }
     for label, line in commands.items():
@@ -178,7 +178,7 @@ def full(work):
         filler = os.path.getsize(os.path.join(drive, "FILLER"))
         os.truncate(os.path.join(drive, "FILLER"), filler - 4096)  # room for one block
         cases = [
-            ("COPY SMALL.TXT KEEP.TXT", "KEEP.TXT", b"keep me\r\n"),
+            ("COPY /Y SMALL.TXT KEEP.TXT", "KEEP.TXT", b"keep me\r\n"),
             ("TYPE SMALL.TXT > KEEP.TXT", "KEEP.TXT", b"keep me\r\n"),
             ("TYPE SMALL.TXT >> KEEP.TXT", "KEEP.TXT", b"keep me\r\n"),
             ("COPY SMALL.TXT B.TXT", "B.TXT", None),
@@ -212,7 +212,7 @@ def killed(work):
         with open(os.path.join(drive, f"KEEP{run}.DAT"), "wb") as f:
             f.write(b"o" * size)
         env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"))
-        child = subprocess.Popen([SHELL, "-c", f"COPY SRC.DAT KEEP{run}.DAT"], cwd=drive, env=env,
+        child = subprocess.Popen([SHELL, "-c", f"COPY /Y SRC.DAT KEEP{run}.DAT"], cwd=drive, env=env,
                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
         time.sleep(0.05 + 0.01 * run)  # over the time a whole copy takes
         child.kill()

@@ -11,12 +11,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "shell/host/child_groups.h"
+#include "console/tty/terminfo.h"
 #include "shell/host/posix_host.h"
 #include "support/temp_folder.h"
 
@@ -192,6 +194,110 @@ TEST(PosixHostTerminalTest, ATerminationSignalEndsTheProgramsAndPutsTheTerminalB
     const std::string& out = session.output();
     EXPECT_NE(out.find("\x1b[?25h", out.rfind("\x1b[?25l")), std::string::npos) << "cursor shown";
   }
+}
+
+// The settings every new pseudo-terminal starts with: the shell's own before it changed them.
+termios freshSettings() {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) std::abort();
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  termios t{};
+  ::tcgetattr(slave, &t);
+  ::close(slave);
+  ::close(master);
+  return t;
+}
+
+// At the prompt the line editor holds the terminal without echo or line editing; any signal that
+// ends the shell there, a crash's too, puts back its settings and the prompt's modes first.
+TEST(PosixHostTerminalTest, EverySignalThatEndsTheShellAtThePromptPutsTheTerminalBack) {
+  const termios fresh = freshSettings();
+  for (const int signal : {SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                           SIGPWR, SIGSTKFLT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+                           SIGSYS, SIGXCPU}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtySession session([] {
+      ::setenv("TERM", "xterm-256color", 1);
+      PosixHost host;
+      host.write("C>");
+      host.readLine();
+      return 0;
+    });
+    ASSERT_TRUE(session.waitFor("C>"));
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (session.settings().c_lflag & ICANON) {
+      ASSERT_LT(Clock::now(), until) << "the prompt never took the terminal";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(session.shell(), signal);
+    EXPECT_EQ(session.finish(), 128 + signal);
+    const termios after = session.settings();
+    EXPECT_EQ(after.c_lflag, fresh.c_lflag);
+    EXPECT_EQ(after.c_iflag, fresh.c_iflag);
+    EXPECT_EQ(after.c_oflag, fresh.c_oflag);
+    const std::string& out = session.output();
+    EXPECT_NE(out.find(kPromptModes, out.find("C>")), std::string::npos);
+  }
+}
+
+// A write to a closed pipe or beyond the file-size limit fails as a write the shell checks; its
+// programs get both signals back as they were.
+TEST(PosixHostTerminalTest, BrokenPipesAndTheFileSizeLimitEndNoShell) {
+  PtySession session([] {
+    PosixHost host;
+    struct sigaction pipe {}, size {};
+    ::sigaction(SIGPIPE, nullptr, &pipe);
+    ::sigaction(SIGXFSZ, nullptr, &size);
+    host.write(pipe.sa_handler == SIG_IGN && size.sa_handler == SIG_IGN ? "shell ignores\n" : "shell ends\n");
+    host.runHostCommand("grep SigIgn /proc/$$/status", "/");
+    return 0;
+  });
+  ASSERT_EQ(session.finish(), 0);
+  const std::string& out = session.output();
+  EXPECT_NE(out.find("shell ignores"), std::string::npos) << out;
+  const auto at = out.find("SigIgn:");
+  ASSERT_NE(at, std::string::npos) << out;
+  const unsigned long long ignored = std::stoull(out.substr(at + 7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << "the program gets SIGPIPE";
+  EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << "the program gets SIGXFSZ";
+}
+
+// A program a signal ended put nothing back: the shell resets the terminal's 16 colours and the
+// user's cursor shape (on the Linux console its palette and bell) before the prompt's modes; a
+// program that ended by itself keeps what it chose.
+TEST(PosixHostTerminalTest, AfterAProgramASignalEndedThePaletteAndCursorShapeComeBack) {
+  const struct {
+    const char* term;
+    const char* vte;
+    std::string modes;
+  } terminals[] = {
+      {"xterm-256color", "", std::string(kKilledProgramColours) + "\x1b[2 q"},
+      // VTE's shape 0 is the user's own; the entry's names a steady block.
+      {"xterm-256color", "7006", std::string(kKilledProgramColours) + "\x1b[0 q"},
+      // No shape where the entry cannot choose one.
+      {"rxvt-unicode-256color", "", std::string(kKilledProgramColours)},
+      {"linux", "", std::string(kKilledProgramModesLinux)},
+  };
+  for (const auto& terminal : terminals) {
+    SCOPED_TRACE(std::string(terminal.term) + " " + terminal.vte);
+    if (!tty::TermInfo::load(terminal.term)) continue;
+    PtySession session([&] {
+      ::setenv("TERM", terminal.term, 1);
+      if (*terminal.vte) ::setenv("VTE_VERSION", terminal.vte, 1); else ::unsetenv("VTE_VERSION");
+      PosixHost host;
+      host.runHostCommand("printf one; kill -9 $$", "/");
+      host.runHostCommand("printf two", "/");
+      return 0;
+    });
+    ASSERT_EQ(session.finish(), 0);
+    const std::string& out = session.output();
+    const auto one = out.find("one");
+    const auto two = out.find("two");
+    ASSERT_NE(two, std::string::npos) << out;
+    EXPECT_EQ(out.substr(one + 3), std::string(terminal.modes) + std::string(kPromptModes) + "two" +
+                                       std::string(kPromptModes));
+  }
+  EXPECT_NE(kKilledProgramColours.find("\x1b]104;15\a"), std::string::npos);
 }
 
 TEST(PosixHostTerminalTest, MetaKeyModesAreKeptAtTheStartAndPutBackAfterEachProgram) {

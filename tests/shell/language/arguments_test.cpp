@@ -44,6 +44,36 @@ TEST(ReadArguments, WordsAndSwitchesAtDosSeparators) {
   EXPECT_FALSE(readArguments("/B", "AB").has('A'));
 }
 
+// A switch declared with a value takes the text after its letter; "/-X" turns X off; each switch
+// knows how many words came before it (COPY's /A and /B act from where they stand).
+TEST(ReadArguments, SwitchValuesOffSwitchesAndPlaces) {
+  const Arguments choice = readArguments("/C:ABQ /N /T:N,5 Pick one", "C:NST:");
+  EXPECT_EQ(choice.words, (std::vector<std::string>{"Pick", "one"}));
+  EXPECT_EQ(choice.switches, "CNT");
+  ASSERT_EQ(choice.given.size(), 3u);
+  EXPECT_EQ(choice.given[0].value, "ABQ");
+  EXPECT_EQ(choice.given[2].value, "N,5");
+  EXPECT_EQ(readArguments("/CYN", "C:").given.at(0).value, "YN");
+  const Arguments dir = readArguments("SUB /O-N /A:D /S", "O:A:S");
+  EXPECT_EQ(dir.last('O')->value, "-N");
+  EXPECT_EQ(dir.last('A')->value, "D");
+  EXPECT_EQ(dir.last('S')->value, "");
+  EXPECT_EQ(readArguments("/+3", "+:").last('+')->value, "3");
+  const Arguments copy = readArguments("A.TXT /A B.TXT /-Y /B /y", "ABY");
+  EXPECT_EQ(copy.words, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  EXPECT_EQ(copy.switches, "ABY");
+  EXPECT_EQ(copy.given.at(0).wordsBefore, 1u);
+  EXPECT_TRUE(copy.given.at(1).off);
+  EXPECT_EQ(copy.given.at(2).wordsBefore, 2u);
+  EXPECT_FALSE(copy.last('Y')->off);
+  EXPECT_TRUE(readArguments("/-Y", "ABY").last('Y')->off);
+  EXPECT_FALSE(readArguments("/-Y", "ABY").has('Y'));
+  EXPECT_EQ(readArguments("/-X a", "ABY").badSwitch, "/-X");
+  EXPECT_EQ(readArguments("a /-", "ABY").badSwitch, "/-");
+  EXPECT_EQ(readArguments("/:", "C:").badSwitch, "/:");
+  EXPECT_EQ(readArguments("/W", "C:W").last('C'), nullptr);
+}
+
 TEST(ReadArguments, JoinedPiecesLeaveOutEmptyOnes) {
   EXPECT_EQ(joinedPieces("A+B+C"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(joinedPieces("A++B+"), (std::vector<std::string>{"A", "B"}));
