@@ -26,12 +26,12 @@ namespace {
 // after; `rest` gets what follows the command's name.
 const CommandEntry* lookupCommand(const CommandLine& command, std::string& rest) {
   rest = command.rest;
-  if (const CommandEntry* entry = findCommand(commandKey(command.name))) {
+  if (const CommandEntry* entry = commandNamed(commandKey(command.name))) {
     if (command.name.size() <= kNameLetters) return entry;
   }
   if (const std::size_t length = commandPrefix(command.name)) {
     rest = command.name.substr(length) + command.rest;
-    return findCommand(upperAscii(command.name.substr(0, length)));
+    return commandNamed(upperAscii(command.name.substr(0, length)));
   }
   return nullptr;
 }

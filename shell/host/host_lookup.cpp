@@ -52,6 +52,29 @@ std::string hostWord(std::string_view line) {
   return std::string(line.substr(start, i - start));
 }
 
+std::string shellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string editorCommand(const char* visual, const char* editor, std::string_view searchPath) {
+  for (const char* chosen : {visual, editor}) {
+    if (chosen != nullptr && std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
+      return chosen;
+  }
+  for (const std::string_view program : {"nano", "vi"}) {
+    if (const auto path = findExecutable(program, searchPath)) return shellQuoted(path->string());
+  }
+  return {};
+}
+
 bool isExecutableFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;

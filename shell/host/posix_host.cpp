@@ -1,5 +1,7 @@
 #include "shell/host/posix_host.h"
 
+#include "shell/host/host_lookup.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,6 +35,12 @@ namespace {
 // Ctrl+C and Ctrl+\ only record an interrupt, and the shell itself never ends by them; Ctrl+Z
 // records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
 tty::SignalRecord& gSignals = tty::TerminalSession::record();
+
+std::int64_t monotonicMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
 void stopSelf() {
@@ -98,11 +106,7 @@ TypedLine PosixHost::readLine() {
 TypedLine PosixHost::readEditedLine() {
   // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
   SingleKeyMode keys(STDIN_FILENO);
-  const auto now = [] {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-  };
+  const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
   TypedLine typed;
@@ -205,6 +209,19 @@ bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::p
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(line.c_str()), nullptr};
   return runChild("/bin/sh", argv, folder);
+}
+
+PosixHost::EditorEnd PosixHost::runEditor(const std::filesystem::path& file,
+                                           const std::filesystem::path& folder) {
+  if (!limits_.editor) return EditorEnd::refused;
+  std::string line = editorCommand(std::getenv("VISUAL"), std::getenv("EDITOR"), searchPath());
+  if (line.empty()) return EditorEnd::noEditor;
+  // The file is the line's argument, never part of its text.
+  if (!file.empty()) line += " \"$1\"";
+  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                        const_cast<char*>(line.c_str()), const_cast<char*>("sh"),
+                        const_cast<char*>(file.c_str()), nullptr};
+  return runChild("/bin/sh", argv, folder) ? EditorEnd::closed : EditorEnd::interrupted;
 }
 
 bool PosixHost::runChild(const char* file, char* const argv[],
@@ -357,12 +374,31 @@ std::string PosixHost::searchPath() {
   return path != nullptr ? std::string(path) : std::string("/usr/local/bin:/usr/bin:/bin");
 }
 
-KeyPress PosixHost::readKey() {
+KeyPress PosixHost::readKey() { return readKeyWithin(-1); }
+
+KeyPress PosixHost::readKeyWithin(std::int64_t ms) {
   gSignals.interrupt = 0;
   std::optional<SingleKeyMode> keys;
   if (terminal_) keys.emplace(STDIN_FILENO);
+  const std::int64_t deadline = ms >= 0 ? monotonicMs() + ms : -1;
   KeyPress key;
   for (;;) {
+    if (deadline >= 0) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&in, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - monotonicMs())));
+      if (ready == 0) {
+        key.kind = KeyPress::timedOut;
+        break;
+      }
+      if (ready < 0 && errno == EINTR) {
+        if (gSignals.interrupt) {
+          gSignals.interrupt = 0;
+          key.kind = KeyPress::interrupted;
+          break;
+        }
+        continue;
+      }
+    }
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {

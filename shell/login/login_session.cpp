@@ -318,6 +318,7 @@ HostLimits lockedLimits() {
   const char* setup = std::getenv(kSetupVariable);
   limits.hostCommands = locked == nullptr || std::string_view(locked) != "1";
   limits.setupProgram = setup == nullptr || std::string_view(setup) != "no";
+  limits.editor = locked == nullptr || std::string_view(locked) != "1";  // EDIT: never locked
   // A locked session runs DOS programs only where its configuration allows them.
   const char* dos = std::getenv(kDosProgramsVariable);
   limits.dosPrograms = limits.hostCommands || (dos != nullptr && std::string_view(dos) == "yes");

@@ -283,6 +283,7 @@ TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
   HostLimits limits = lockedLimits();
   EXPECT_FALSE(limits.hostCommands);
   EXPECT_FALSE(limits.setupProgram);
+  EXPECT_FALSE(limits.editor);
   settings.setup = true;
   lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
   limits = lockedLimits();
@@ -297,6 +298,7 @@ TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
   EXPECT_FALSE(lockedLimits().dosPrograms);
   ::unsetenv(kLockedVariable);
   EXPECT_TRUE(lockedLimits().hostCommands);
+  EXPECT_TRUE(lockedLimits().editor);
   EXPECT_TRUE(lockedLimits().dosPrograms);
 }
 
