@@ -56,7 +56,7 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
       drive_(root),
       programFolder_(std::move(programFolder)),
       terminal_(host, host.terminalUtf8()),
-      keyboard_(host, host.terminalUtf8()),
+      keyboard_(host),
       utf8_(host.terminalUtf8()) {
   drive_.setUtf8(utf8_);
   environment_.set("COMSPEC", kComspec);
@@ -270,6 +270,14 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     Output& out = output ? *output : *console_;
     Input& in = input ? *input : *keys_;
     const Flow flow = run(lookups[i], stage.text, {out, in});
+    if (flow == Flow::interrupted) {
+      // An interrupted command's output file is not made: the old one stays.
+      if (output)
+        output->giveUp();
+      else
+        out.finish();
+      return flow;
+    }
     // The line's own file or pipe ends here; the console (a second interpreter's file too) stays.
     if (!output) out.finish();
     if (const std::string_view failure = output ? output->end() : std::string_view();

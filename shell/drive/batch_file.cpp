@@ -1,11 +1,13 @@
 #include "shell/drive/batch_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "base/unique_fd.h"
+#include "shell/language/command_line.h"
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
@@ -14,10 +16,14 @@ namespace {
 
 class OpenFile {
  public:
+  // Only a plain file is a batch file: opened without waiting (a FIFO put in its place cannot
+  // hold the shell), anything else is missing.
   explicit OpenFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-      fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    fd_ = std::move(fd);
   }
   bool ok() const { return static_cast<bool>(fd_); }
 
@@ -67,8 +73,6 @@ class OpenFile {
   std::size_t used_ = 0;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 BatchRead readBatchLine(const std::filesystem::path& path, std::uint64_t position) {
@@ -89,37 +93,6 @@ std::optional<std::uint64_t> findLabel(const std::filesystem::path& path, std::s
     const auto found = labelOf(read.text);
     if (found && labelKey(*found) == wanted) return position;
   }
-}
-
-std::string labelKey(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (isBlank(text[i]) || text[i] == ':')) ++i;
-  std::size_t end = i;
-  while (end < text.size() && !isBlank(text[end]) && text[end] != '=' && text[end] != ',' &&
-         text[end] != ';') {
-    ++end;
-  }
-  return upperAscii(text.substr(i, std::min<std::size_t>(end - i, 8)));
-}
-
-std::optional<std::string_view> labelOf(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && isBlank(line[i])) ++i;
-  if (i >= line.size() || line[i] != ':') return std::nullopt;
-  return line.substr(i + 1);
-}
-
-bool runsNothing(std::string_view line) {
-  bool quiet = false;
-  for (char c : line) {
-    if (isBlank(c)) continue;
-    if (c == '@' && !quiet) {
-      quiet = true;  // "@" with nothing after it is an empty line that is not echoed
-      continue;
-    }
-    return c == ':' && !quiet;
-  }
-  return true;
 }
 
 }  // namespace talvero::shell

@@ -25,17 +25,7 @@ struct BatchRead {
 BatchRead readBatchLine(const std::filesystem::path& path, std::uint64_t position);
 
 // The position after the first line ":label" whose label equals `label` by its first eight
-// letters without regard to case; nullopt when there is none (or the file is missing).
+// letters without regard to case (labelKey); nullopt when there is none (or the file is missing).
 std::optional<std::uint64_t> findLabel(const std::filesystem::path& path, std::string_view label);
-
-// A label as GOTO and a label line compare it: the first word after the ":" (blanks before it
-// skipped), its first eight letters, upper case.
-std::string labelKey(std::string_view text);
-
-// The label of a line when it is a label line (its first non-blank character is ":").
-std::optional<std::string_view> labelOf(std::string_view line);
-
-// A line that runs nothing: empty, only blanks and tabs (also after an "@"), or a label.
-bool runsNothing(std::string_view line);
 
 }  // namespace talvero::shell

@@ -18,7 +18,9 @@ inline constexpr std::string_view kSetupProgramName = "talveros";
 // How a line typed at the prompt (or an answer) came in.
 struct TypedLine {
   enum Kind { line, interrupted, endOfInput } kind = line;
-  std::string text;  // without its line end
+  // Without its line end, in code page 437: the line editor's own text, or the host's bytes
+  // converted once as they came in, so that a typed line is never converted back and forth.
+  std::string text;
 };
 
 // One key read without waiting for Enter.
