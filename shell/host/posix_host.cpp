@@ -97,7 +97,17 @@ PosixHost::~PosixHost() {
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
-void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
+void PosixHost::write(std::string_view text) {
+  tty::writeAll(STDOUT_FILENO, text);
+  const auto end = text.rfind('\n');
+  if (end == std::string_view::npos) {
+    openLine_ += text;
+  } else {
+    openLine_ = text.substr(end + 1);
+  }
+  constexpr std::size_t kLongestPrompt = 512;
+  if (openLine_.size() > kLongestPrompt) openLine_.erase(0, openLine_.size() - kLongestPrompt);
+}
 
 TypedLine PosixHost::readLine() {
   if (terminal_) {
@@ -143,6 +153,7 @@ TypedLine PosixHost::readEditedLine() {
   const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
+  const std::string prompt = openLine_;  // shown again after F7's list
   TypedLine typed;
   std::vector<Keystroke> pressed;
   for (bool done = false; !done;) {
@@ -181,6 +192,7 @@ TypedLine PosixHost::readEditedLine() {
       }
       const LineEditor::Step step = editor_.key(key);
       write(cp437ToHost(step.echo, terminalUtf8()));
+      if (step.redraw) write(prompt + cp437ToHost(editor_.shown(), terminalUtf8()));
       if (step.done) {
         done = true;
         break;
