@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "base/unique_fd.h"
 #include "console/tty/host_write.h"
 
@@ -84,6 +85,7 @@ void onRecorded(int sig) {
 
 void onFatal(int sig) {
   emergencyRestore();
+  removeUnfinishedTemporaries();
   ::sigaction(sig, &gOld[sig], nullptr);
   ::raise(sig);
 }
@@ -199,9 +201,6 @@ void TerminalSession::setEmergencyBytes(std::string_view bytes) {
 }
 
 TerminalSession::Pending TerminalSession::take() {
-  char buffer[64];
-  while (::read(g.wake[0].get(), buffer, sizeof buffer) > 0) {
-  }
   Pending p;
   if (g.signals.resized) g.signals.resized = 0, p.resized = true;
   if (g.signals.continued) g.signals.continued = 0, p.continued = true;
@@ -230,6 +229,12 @@ void TerminalSession::recordKeySignals(bool suspend) {
 
 int TerminalSession::wakeFd() const { return g.wake[0].get(); }
 
+void TerminalSession::drainWake() {
+  char buffer[64];
+  while (::read(g.wake[0].get(), buffer, sizeof buffer) == static_cast<ssize_t>(sizeof buffer)) {
+  }
+}
+
 void TerminalSession::stopSelf() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
@@ -245,6 +250,7 @@ void TerminalSession::stopSelf() {
 }
 
 void TerminalSession::endBySignal(int signal) {
+  removeUnfinishedTemporaries();  // a file being replaced stays as it was, with nothing beside it
   ::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);

@@ -42,10 +42,12 @@ class TerminalSession {
     bool suspend = false;    // Ctrl+Z
     int terminate = 0;       // a signal that ends the program (SIGTERM, SIGHUP, SIGUSR1, ...)
   };
-  // The signals recorded since the last call.
+  // The signals recorded since the last call (the record alone: no system call).
   Pending take();
-  // Readable when a signal has been recorded (wakes a wait).
+  // Readable when a signal has been recorded (wakes a wait); drainWake empties it once poll()
+  // has found it readable.
   int wakeFd() const;
+  void drainWake();
 
   // The process's record of signals.
   static SignalRecord& record();
@@ -56,7 +58,8 @@ class TerminalSession {
   // Stops the program as Ctrl+Z would have, with raw mode left already; returns when continued.
   // The one way every program here stops itself, also without a session (the shell).
   static void stopSelf();
-  // Ends the program by the signal, as if no handler had been there. Async-signal-safe.
+  // Ends the program by the signal, as if no handler had been there, once the temporary files of
+  // replaces under way are removed. Async-signal-safe.
   [[noreturn]] static void endBySignal(int signal);
 };
 

@@ -26,7 +26,7 @@
 #include "shell/host/session_reaper.h"
 #include "shell/host/single_key_mode.h"
 #include "shell/language/dos_messages.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
@@ -35,6 +35,29 @@ namespace {
 // Ctrl+C and Ctrl+\ only record an interrupt, and the shell itself never ends by them; Ctrl+Z
 // records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
 tty::SignalRecord& gSignals = tty::TerminalSession::record();
+
+// Waits until `fd` has input (or its end, or an error for the read to report), or a key signal
+// (Ctrl+C, Ctrl+\, Ctrl+Z) is recorded: false for the signal. The signals are held off between
+// looking at the record and the wait, so that one that comes in between is not waited through.
+bool inputOrKeySignal(int fd) {
+  sigset_t keys;
+  sigset_t before;
+  sigemptyset(&keys);
+  for (const int s : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&keys, s);
+  ::sigprocmask(SIG_BLOCK, &keys, &before);
+  bool input = false;
+  while (!gSignals.interrupt && !gSignals.suspend) {
+    pollfd in{fd, POLLIN, 0};
+    const int ready = ::ppoll(&in, 1, nullptr, &before);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) {
+      input = true;
+      break;
+    }
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!input) errno = EINTR;
+  return input;
+}
 
 std::int64_t monotonicMs() {
   timespec t{};
@@ -74,25 +97,45 @@ PosixHost::~PosixHost() {
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
-void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
+void PosixHost::write(std::string_view text) {
+  tty::writeAll(STDOUT_FILENO, text);
+  const auto end = text.rfind('\n');
+  if (end == std::string_view::npos) {
+    openLine_ += text;
+  } else {
+    openLine_ = text.substr(end + 1);
+  }
+  constexpr std::size_t kLongestPrompt = 512;
+  if (openLine_.size() > kLongestPrompt) openLine_.erase(0, openLine_.size() - kLongestPrompt);
+}
 
 TypedLine PosixHost::readLine() {
-  gSignals.interrupt = 0;
-  if (terminal_) return readEditedLine();
-  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+  if (terminal_) {
+    gSignals.interrupt = 0;
+    return readEditedLine();
+  }
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it. An
+  // interrupt that came while the shell was busy ends the read (as one while it waits does).
   TypedLine typed;
   for (;;) {
     char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) {
+    const ssize_t n = inputOrKeySignal(STDIN_FILENO) ? ::read(STDIN_FILENO, &c, 1) : -1;
+    if (n < 0 && !gSignals.interrupt && !gSignals.suspend && errno != EINTR) {
+      if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
+      return typed;
+    }
+    if (n < 0) {
       if (gSignals.suspend) {
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
-      if (gSignals.interrupt) return {TypedLine::interrupted, {}};
+      if (gSignals.interrupt) {
+        gSignals.interrupt = 0;
+        return {TypedLine::interrupted, {}};
+      }
       continue;
     }
-    if (n <= 0) {
+    if (n == 0) {
       if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
       return typed;
     }
@@ -100,6 +143,7 @@ TypedLine PosixHost::readLine() {
     if (c != '\0') typed.text += c;
   }
   if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  typed.text = hostToCp437(typed.text, terminalUtf8());
   return typed;
 }
 
@@ -109,6 +153,7 @@ TypedLine PosixHost::readEditedLine() {
   const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
+  const std::string prompt = openLine_;  // shown again after F7's list
   TypedLine typed;
   std::vector<Keystroke> pressed;
   for (bool done = false; !done;) {
@@ -147,6 +192,7 @@ TypedLine PosixHost::readEditedLine() {
       }
       const LineEditor::Step step = editor_.key(key);
       write(cp437ToHost(step.echo, terminalUtf8()));
+      if (step.redraw) write(prompt + cp437ToHost(editor_.shown(), terminalUtf8()));
       if (step.done) {
         done = true;
         break;
@@ -154,7 +200,7 @@ TypedLine PosixHost::readEditedLine() {
     }
   }
   keys.putBack();
-  if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
+  if (typed.kind == TypedLine::line) typed.text = editor_.line();
   return typed;
 }
 

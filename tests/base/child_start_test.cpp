@@ -52,6 +52,11 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   ::sigaction(SIGQUIT, &ignore, &oldQuit);
   start.defaults = {SIGINT};
   start.defaultsUnlessIgnored = {SIGQUIT};
+  // What the parent ignores for itself alone reaches the child as the parent found it: SIGXFSZ
+  // at its default, SIGUSR2 ignored (as the parent's own parent left it).
+  ::sigaction(SIGUSR2, &ignore, nullptr);
+  ignoreInThisProcess(SIGXFSZ);
+  ignoreInThisProcess(SIGUSR2);
   EXPECT_EQ(runIn(start, folder, {"/bin/sh", "-c", "pwd; cut -d' ' -f5 /proc/$$/stat; echo $$"}), 0);
   std::istringstream lines(folder.get("OUT"));
   std::string pwd, group, pid, blocked, ignored;
@@ -62,6 +67,15 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   EXPECT_EQ(group, pid);  // a group of its own
   // The program's own signal state, read by the program that was started.
   EXPECT_EQ(runIn(start, folder, {"/bin/grep", "-E", "^(SigBlk|SigIgn)", "/proc/self/status"}), 0);
+  // The child borrows the parent's memory until its exec, never its signal state: the parent's
+  // mask and dispositions are as they were.
+  sigset_t now;
+  ::sigprocmask(SIG_BLOCK, nullptr, &now);
+  EXPECT_TRUE(sigismember(&now, SIGUSR1));
+  EXPECT_FALSE(sigismember(&now, SIGTERM));
+  struct sigaction intNow {};
+  ::sigaction(SIGINT, nullptr, &intNow);
+  EXPECT_EQ(intNow.sa_handler, SIG_IGN);
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGQUIT, &oldQuit, nullptr);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -69,9 +83,11 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   std::getline(signals, blocked);
   std::getline(signals, ignored);
   EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");  // nothing blocked
-  // SIGQUIT (bit 3) stays ignored, SIGINT (bit 2) does not.
+  // SIGQUIT (bit 3) stays ignored, SIGINT (bit 2) does not; SIGUSR2 (bit 12) stays ignored,
+  // SIGXFSZ (bit 25) does not.
   const unsigned long mask = std::stoul(ignored.substr(ignored.find('\t') + 1), nullptr, 16);
   EXPECT_EQ(mask & 0x6ul, 0x4ul);
+  EXPECT_EQ(mask & 0x1000800ul, 0x800ul);
 }
 
 TEST(ChildStart, AFailedStepIsReportedAndTheChildReaped) {

@@ -314,6 +314,26 @@ TEST_F(InterpreterTest, CtrlCAtThePromptGivesANewPrompt) {
   EXPECT_EQ(host.screen, "C>\nC>ECHO after\nafter\n\nC>\n");
 }
 
+// Ctrl+C at any moment of a command whose output goes to a file leaves the file as it was, ">"
+// and ">>" alike, and nothing beside it; a command that runs to its end writes it whole.
+TEST_F(InterpreterTest, AnInterruptedCommandLeavesTheFileItWritesAsItWas) {
+  std::string big;
+  while (big.size() < 20 * 65536) big += "line of the new file " + std::to_string(big.size()) + "\r\n";
+  drive.put("NEW.TXT", big);
+  for (const char* redirect : {">", ">>"}) {
+    for (const int at : {1, 2, 7, 0}) {  // the check of the interrupt it comes before; 0: never
+      SCOPED_TRACE(std::string(redirect) + " interrupted before check " + std::to_string(at));
+      drive.put("OLD.TXT", "old\r\n\x1a");
+      host.interruptChecks = 0;
+      host.ctrlCAtCheck = at;
+      shell.runTypedLine(std::string("TYPE NEW.TXT ") + redirect + " OLD.TXT");
+      const std::string whole = std::string(redirect) == ">" ? big : "old\r\n" + big;
+      EXPECT_EQ(drive.get("OLD.TXT"), at == 0 ? whole : "old\r\n\x1a");
+      EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvero::shell
 
