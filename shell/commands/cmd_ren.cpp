@@ -25,7 +25,7 @@ Flow run(CommandContext& call) {
     for (const auto& entry : drive.entries(*where, *pattern)) {
       const std::string name = applyPattern(entry.name, *target);
       const auto newName = cutDosName(name);
-      if (!newName || (*newName != entry.name && !drive.entries(*where, *newName).empty())) {
+      if (!newName || (*newName != entry.name && drive.holds(*where, *newName))) {
         clash = true;
         continue;
       }
