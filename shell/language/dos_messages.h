@@ -56,6 +56,8 @@ inline constexpr std::string_view kPipeError = "Intermediate file error during p
 // Batch files and the interpreter.
 inline constexpr std::string_view kBatchMissing = "Batch file missing\r\n";
 inline constexpr std::string_view kTerminateBatch = "Terminate batch job (Y/N)? ";
+// PAUSE, and DIR /P after each screenful.
+inline constexpr std::string_view kPressAnyKey = "Press any key to continue . . .";
 inline constexpr std::string_view kLabelNotFound = "Label not found\r\n";
 inline constexpr std::string_view kForNested = "FOR cannot be nested\r\n";
 inline constexpr std::string_view kEnvironmentFull = "Out of environment space\r\n";
