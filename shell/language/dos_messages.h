@@ -48,6 +48,9 @@ inline constexpr std::string_view kChoiceTimeoutKey = "CHOICE: Timeout default n
 inline constexpr std::string_view kFindFormat = "FIND: Parameter format not correct\r\n";
 inline constexpr std::string_view kFindRequired = "FIND: Required parameter missing\r\n";
 inline constexpr std::string_view kSortTooBig = "SORT: Insufficient memory\r\n";
+inline constexpr std::string_view kMoveManyToOne = "Cannot move multiple files to a single file\r\n";
+inline constexpr std::string_view kInvalidPath = "Invalid path\r\n";
+inline constexpr std::string_view kNoSubfolders = "No subdirectories exist\r\n";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.
