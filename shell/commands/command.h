@@ -84,6 +84,9 @@ class CommandShell {
   virtual void fail() = 0;
   // CLS cleared the terminal: no empty line before the next prompt.
   virtual void clearedScreen() = 0;
+  // Shows a command about to run as ECHO ON shows a batch line: an empty line, the prompt and
+  // the command (each command a FOR runs).
+  virtual void showCommand(std::string_view command) = 0;
   // Runs one command (no pipes), as IF and FOR do.
   virtual Flow runCommand(std::string_view text, CommandIo io) = 0;
   // The DOS program or batch file a name stands for, found as DOS finds them: NAME.COM, NAME.EXE,

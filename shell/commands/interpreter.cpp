@@ -87,6 +87,11 @@ void Interpreter::writePromptLine(std::string_view line) {
   message(promptText() + std::string(line) + "\r\n");
 }
 
+void Interpreter::showCommand(std::string_view command) {
+  blankPending_ = true;
+  writePromptLine(command);
+}
+
 bool Interpreter::boot() {
   const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", EntryKind::file);
   const fs::path file = drive_.root() / (name ? fs::path(*name) : fs::path("AUTOEXEC.BAT"));

@@ -55,6 +55,7 @@ class Interpreter final : private CommandShell {
   void message(std::string_view text) override;
   void fail() override { status_ = 1; }
   void clearedScreen() override { blankPending_ = false; }
+  void showCommand(std::string_view command) override;
   Flow runCommand(std::string_view text, CommandIo io) override;
   std::optional<std::filesystem::path> findProgramFile(std::string_view name) override;
   Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) override;

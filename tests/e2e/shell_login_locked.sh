@@ -370,7 +370,7 @@ for weakness in "weakness: prompt = yes" "weakness: setup = yes" "weakness: no t
 done
 # The recipe of docs/administrators.md, in this test's /etc, with this test's template.
 chown root: "$HOME_DIR" && chmod 755 "$HOME_DIR" && rm -f "$HOME_DIR/.pam_environment"
-sed "s|^template = .*|template = $template|" "$(dirname "$0")/../../docs/examples/login.conf" >"$WORK/recipe.conf"
+sed "s|^# template = .*|template = $template|" "$(dirname "$0")/../../docs/examples/login.conf" >"$WORK/recipe.conf"
 sed -i 's/ user_readenv=1//' /etc/pam.d/*
 echo "$USER_NAME" >>/etc/at.deny
 echo "$USER_NAME" >>/etc/cron.deny
