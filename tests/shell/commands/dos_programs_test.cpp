@@ -166,5 +166,122 @@ TEST_F(DosProgramsTest, DirThroughFindAndSortShowsTheListingsLines) {
   EXPECT_EQ(host.screen, "ZED.TXT\nALPHA.TXT\n");
 }
 
+// ATTRIB's R is the file's write permission: DEL leaves such a file; A, S and H show unset.
+TEST_F(DosProgramsTest, AttribReadOnlyIsTheWritePermission) {
+  drive.makeFolder("SUB");
+  drive.put("SUB/A.TXT", "a");
+  drive.put("SUB/B.TXT", "b");
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB +R SUB\\A.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB SUB > LIST.OUT"));
+  EXPECT_EQ(read("LIST.OUT"), "       R     C:\\SUB\\A.TXT\r\n             C:\\SUB\\B.TXT\r\n");
+  EXPECT_EQ(std::filesystem::status(drive / "SUB/A.TXT").permissions() &
+                std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DEL SUB\\*.TXT"));
+  EXPECT_EQ(host.screen, "Access denied\n");
+  EXPECT_TRUE(std::filesystem::exists(drive / "SUB/A.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "SUB/B.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB -R +A +H SUB\\A.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB /S > LIST.OUT"));
+  EXPECT_EQ(read("LIST.OUT"), "             C:\\LIST.OUT\r\n             C:\\SUB\\A.TXT\r\n");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB NOSUCH.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB /X"));
+  EXPECT_EQ(host.screen, "File not found - NOSUCH.TXT\nInvalid switch - /X\n");
+}
+
+// MOVE moves files into a folder and renames a folder in place; over a file it asks at the
+// prompt as COPY does.
+TEST_F(DosProgramsTest, MoveMovesFilesAndAsksBeforeWritingOver) {
+  drive.makeFolder("SUB");
+  drive.makeFolder("OLD");
+  drive.put("A.TXT", "new a");
+  drive.put("B.TXT", "b");
+  drive.put("SUB/A.TXT", "old a");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("MOVE *.TXT SUB"));
+  EXPECT_EQ(host.screen, "Overwrite C:\\SUB\\A.TXT (Yes/No/All)?n\nc:\\b.txt => c:\\sub\\b.txt [ok]\n");
+  EXPECT_EQ(read("SUB/A.TXT"), "old a");
+  EXPECT_EQ(read("SUB/B.TXT"), "b");
+  ASSERT_TRUE(shell.runTypedLine("MOVE /Y A.TXT SUB > NUL"));
+  EXPECT_EQ(read("SUB/A.TXT"), "new a");
+  EXPECT_FALSE(std::filesystem::exists(drive / "A.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("MOVE OLD NEW > NUL"));
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "NEW"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("MOVE NEW SUB"));
+  EXPECT_EQ(host.screen, "c:\\new => c:\\sub\\new [Unable to move directory]\n");
+  EXPECT_EQ(levelAfter("MOVE NEW SUB"), 1);
+  EXPECT_EQ(levelAfter("MOVE SUB\\B.TXT C.TXT"), 0);
+  EXPECT_EQ(read("C.TXT"), "b");
+}
+
+// DELTREE deletes a folder with all in it, asking first unless /Y; a link inside is deleted as a
+// link, never followed.
+TEST_F(DosProgramsTest, DeltreeDeletesAFolderAndNeverFollowsALink) {
+  drive.makeFolder("KEEP");
+  drive.put("KEEP/K.TXT", "kept");
+  drive.makeFolder("OLD");
+  drive.makeFolder("OLD/IN");
+  drive.put("OLD/IN/X.TXT", "x");
+  std::filesystem::create_directory_symlink(drive / "KEEP", drive / "OLD/LINK");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("DELTREE OLD"));
+  EXPECT_EQ(host.screen, "Delete directory \"OLD\" and all its subdirectories? [yn] n\n");
+  EXPECT_TRUE(std::filesystem::exists(drive / "OLD/IN/X.TXT"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DELTREE /Y OLD"));
+  EXPECT_EQ(host.screen, "Deleting OLD...\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "OLD"));
+  EXPECT_EQ(read("KEEP/K.TXT"), "kept");
+}
+
+// TREE draws the folders with the line characters (with /A plain ones), /F their files.
+TEST_F(DosProgramsTest, TreeDrawsTheFolders) {
+  drive.makeFolder("SRC");
+  drive.makeFolder("SRC/DEEP");
+  drive.makeFolder("SRC/DEEP/DEEPER");
+  drive.makeFolder("SRC/LAST");
+  drive.put("SRC/A.TXT", "a");
+  drive.put("SRC/DEEP/B.TXT", "b");
+  ASSERT_TRUE(shell.runTypedLine("TREE SRC > T1.OUT"));
+  EXPECT_EQ(read("T1.OUT"),
+            "Directory PATH listing\r\nC:\\SRC\r\n\xc3\xc4\xc4\xc4" "DEEP\r\n"
+            "\xb3   \xc0\xc4\xc4\xc4" "DEEPER\r\n\xc0\xc4\xc4\xc4LAST\r\n");
+  ASSERT_TRUE(shell.runTypedLine("TREE SRC /F /A > T2.OUT"));
+  EXPECT_EQ(read("T2.OUT"),
+            "Directory PATH listing\r\nC:\\SRC\r\n|   A.TXT\r\n|\r\n+---DEEP\r\n|   |   B.TXT\r\n"
+            "|   |\r\n|   \\---DEEPER\r\n\\---LAST\r\n");
+  ASSERT_TRUE(shell.runTypedLine("TREE SRC\\LAST > T3.OUT"));
+  EXPECT_EQ(read("T3.OUT"), "Directory PATH listing\r\nC:\\SRC\\LAST\r\nNo subdirectories exist\r\n");
+}
+
+// XCOPY: /S the folders that hold files, /E the empty ones too; a new destination for several
+// files is asked about; over a file it asks at the prompt.
+TEST_F(DosProgramsTest, XcopyCopiesFoldersBelow) {
+  drive.makeFolder("SRC");
+  drive.makeFolder("SRC/DEEP");
+  drive.makeFolder("SRC/EMPTY");
+  drive.put("SRC/A.TXT", "a\x1a" "after");
+  drive.put("SRC/DEEP/B.TXT", "b");
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC ONE\\ /S > LOG.OUT"));
+  EXPECT_EQ(read("LOG.OUT"), "SRC\\A.TXT\r\nSRC\\DEEP\\B.TXT\r\n2 File(s) copied\r\n");
+  EXPECT_EQ(read("ONE/A.TXT"), "a\x1a" "after");
+  EXPECT_EQ(read("ONE/DEEP/B.TXT"), "b");
+  EXPECT_FALSE(std::filesystem::exists(drive / "ONE/EMPTY"));
+  host.type("d");
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC TWO /E > NUL"));
+  EXPECT_EQ(host.screen,
+            "Does TWO specify a file name\nor directory name on the target\n"
+            "(F = file, D = directory)?d\n");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "TWO/EMPTY"));
+  host.screen.clear();
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC\\A.TXT ONE"));
+  EXPECT_EQ(host.screen, "Overwrite C:\\ONE\\A.TXT (Yes/No/All)?n\n0 File(s) copied\n");
+  EXPECT_EQ(levelAfter("XCOPY SRC\\NOSUCH.TXT ONE"), 1);
+}
+
 }  // namespace
 }  // namespace talvero::shell
