@@ -283,5 +283,53 @@ TEST_F(DosProgramsTest, XcopyCopiesFoldersBelow) {
   EXPECT_EQ(levelAfter("XCOPY SRC\\NOSUCH.TXT ONE"), 1);
 }
 
+// DIR's /O, /A, /S and /L, and DIRCMD's switches taken back by the command's own "/-X".
+TEST_F(DosProgramsTest, DirSortsPicksGoesDownAndTakesDircmd) {
+  drive.makeFolder("SUB");
+  drive.makeFolder("SUB/INNER");
+  drive.put("SUB/B.TXT", "bb");
+  drive.put("SUB/A.DOC", "a");
+  drive.put("SUB/INNER/C.TXT", "ccc");
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 20;
+  when.tm_hour = 14;
+  when.tm_min = 5;
+  when.tm_isdst = -1;
+  const utimbuf times{std::mktime(&when), std::mktime(&when)};
+  for (const char* name : {"SUB", "SUB/INNER", "SUB/B.TXT", "SUB/A.DOC", "SUB/INNER/C.TXT"}) {
+    ::utime((drive / name).c_str(), &times);
+  }
+  const std::pair<std::string, std::string> bare[] = {
+      {"DIR /B /OS SUB", "INNER\r\nA.DOC\r\nB.TXT\r\n"},
+      {"DIR /B /O-S SUB", "B.TXT\r\nA.DOC\r\nINNER\r\n"},
+      {"DIR /B /OGE SUB", "INNER\r\nA.DOC\r\nB.TXT\r\n"},
+      {"DIR /B /A:-D /L SUB", "a.doc\r\nb.txt\r\n"},
+      {"DIR /B /AH SUB", ""},
+      {"DIR /B /S /L SUB", "c:\\sub\\a.doc\r\nc:\\sub\\b.txt\r\nc:\\sub\\inner\r\nc:\\sub\\inner\\c.txt\r\n"},
+  };
+  for (const auto& [line, bytes] : bare) {
+    ASSERT_TRUE(shell.runTypedLine(line + " > OUT.TXT"));
+    EXPECT_EQ(read("OUT.TXT"), bytes) << line;
+  }
+  ASSERT_TRUE(shell.runTypedLine("DIR SUB\\*.TXT /S > OUT.TXT"));
+  const std::string listing = read("OUT.TXT");
+  EXPECT_EQ(listing.substr(0, listing.rfind("Total")),
+            "\r\n Volume in drive C has no label\r\n Directory of C:\\SUB\r\n\r\n"
+            "B        TXT             2 12-20-26   2:05p\r\n"
+            "        1 file(s)              2 bytes\r\n\r\n"
+            " Directory of C:\\SUB\\INNER\r\n\r\n"
+            "C        TXT             3 12-20-26   2:05p\r\n"
+            "        1 file(s)              3 bytes\r\n\r\n");
+  EXPECT_NE(listing.find("Total files listed:\r\n        2 file(s)              5 bytes\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(shell.runTypedLine("SET DIRCMD=/B /O-N"));
+  ASSERT_TRUE(shell.runTypedLine("DIR SUB > OUT.TXT"));
+  EXPECT_EQ(read("OUT.TXT"), "INNER\r\nB.TXT\r\nA.DOC\r\n");
+  ASSERT_TRUE(shell.runTypedLine("DIR SUB /-B > OUT.TXT"));
+  EXPECT_TRUE(read("OUT.TXT").starts_with("\r\n Volume in drive C has no label\r\n"));
+}
+
 }  // namespace
 }  // namespace talvero::shell
