@@ -71,6 +71,9 @@ inline constexpr std::string_view kDosLineEnd = "\r\n";
 // The setup program says the same where it refuses itself.
 inline constexpr std::string_view kSetupNotAvailable =
     JoinedSequence<kSetupRefusedText, kDosLineEnd>::value;
+// A login session without the C> prompt, where the prompt would come.
+inline constexpr std::string_view kSessionWithoutPrompt =
+    "This session has no C> prompt: it ends here\r\n";
 // EDIT: no editor on this host, or none allowed in this session.
 inline constexpr std::string_view kNoEditor =
     "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";
