@@ -256,7 +256,10 @@ class Copier {
   // The destination as an output; nullptr and the refusal said when it cannot be written; the
   // terminal's own output for CON.
   std::unique_ptr<Output> open(const std::string& name, bool& refusedIt) {
-    auto destination = call_.drive.openForWriting(plan_.into, name, false);
+    // A file made where none was is put in place without the syncs, as a host copy is: a COPY
+    // of many files would wait for the disk at each. One replaced keeps every sync, so that a
+    // power loss cannot leave it empty.
+    auto destination = call_.drive.openForWriting(plan_.into, name, false, Durability::thisRun);
     refusedIt = false;
     switch (destination.kind) {
       case DosDrive::WriteTarget::file: return std::make_unique<FileOutput>(std::move(destination.writer));
