@@ -528,7 +528,7 @@ TEST_F(BatchLanguageTest, HelpOnTheTerminalIsShownAScreenfulAtATime) {
     rows.push_back(host.screen.substr(start, end - start));
   ASSERT_GE(rows.size(), 26u);
   EXPECT_EQ(rows[24], "-- More --");
-  EXPECT_EQ(rows[0].substr(0, 9), "BREAK    ");
+  EXPECT_EQ(rows[0].substr(0, 9), "ATTRIB   ");
   EXPECT_NE(host.screen.find("Type a command and /? for its help."), std::string::npos);
 
   host.screen.clear();
