@@ -207,6 +207,7 @@ std::vector<DosDrive::Entry> DosDrive::entries(const Place& place, std::string_v
     shown.name = upperAscii(name);
     shown.hostName = hostName;
     shown.folder = S_ISDIR(entry->info.st_mode);
+    shown.readOnly = !shown.folder && (entry->info.st_mode & S_IWUSR) == 0;
     if (!shown.folder && !S_ISREG(entry->info.st_mode)) continue;
     shown.size = shown.folder ? 0 : static_cast<std::uintmax_t>(entry->info.st_size);
     shown.modified = entry->info.st_mtime;
@@ -345,6 +346,44 @@ int DosDrive::renameEntry(const Place& place, const std::string& from, const std
 
 int DosDrive::makeFolder(const Place& place, const std::string& hostName) const {
   return ::mkdirat(place.held.get(), hostName.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int DosDrive::moveEntry(const Place& from, const std::string& fromName, const Place& to,
+                        const std::string& toName, bool replace) const {
+  struct stat info {};
+  if (::fstatat(to.held.get(), toName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (!replace || !S_ISREG(info.st_mode))) {
+    return EEXIST;
+  }
+  return ::renameat(from.held.get(), fromName.c_str(), to.held.get(), toName.c_str()) == 0 ? 0 : errno;
+}
+
+bool DosDrive::isLink(const Place& place, const std::string& hostName) const {
+  struct stat info {};
+  return ::fstatat(place.held.get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISLNK(info.st_mode);
+}
+
+int DosDrive::setReadOnly(const Place& place, const std::string& hostName, bool readOnly) const {
+  const auto entry = beneath_.entry(place.held, hostName, true);
+  if (!entry || !entry->exists) return ENOENT;
+  const UniqueFd fd(::openat(entry->folder.get(), entry->name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0) return errno != 0 ? errno : EACCES;
+  if (!S_ISREG(info.st_mode)) return EACCES;
+  const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+  // +R takes every write bit; -R gives the owner's back (the others' as the umask allows).
+  mode_t mode = info.st_mode & 07777;
+  if (readOnly) {
+    mode &= ~writeBits;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode |= writeBits & ~mask;
+    mode |= S_IWUSR;
+  }
+  return ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
 }
 
 int DosDrive::removeFolder(const Place& place, const std::string& hostName) const {

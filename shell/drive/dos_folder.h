@@ -89,6 +89,7 @@ class DosDrive {
     std::string name;      // the DOS name, upper case, code page 437
     std::string hostName;  // as on the host
     bool folder = false;
+    bool readOnly = false;  // a file its owner may not write (ATTRIB's R)
     std::uintmax_t size = 0;
     std::time_t modified = 0;
   };
@@ -137,6 +138,14 @@ class DosDrive {
   int removeFile(const Place& place, const std::string& hostName) const;
   int renameEntry(const Place& place, const std::string& from, const std::string& to) const;
   int makeFolder(const Place& place, const std::string& hostName) const;
+  // An entry into another folder of the drive (MOVE), never over one that is there.
+  // `replace`: over a file of the name, in one step.
+  int moveEntry(const Place& from, const std::string& fromName, const Place& to,
+                const std::string& toName, bool replace = false) const;
+  // Whether the entry is a symbolic link: DELTREE, XCOPY and TREE never go through one.
+  bool isLink(const Place& place, const std::string& hostName) const;
+  // ATTRIB +R and -R: the file's write permission taken away or given back (a plain file only).
+  int setReadOnly(const Place& place, const std::string& hostName, bool readOnly) const;
   // Never the root, the current folder or a folder above it, never through a link.
   int removeFolder(const Place& place, const std::string& hostName) const;
 

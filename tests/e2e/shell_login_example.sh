@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The administrators' guide's first steps, as it gives them: a user made with talvero-shell as the
 # login shell, and the example login.conf copied as it stands to /etc/talvero. The login shows the
-# demo menu in a locked session (no prompt): its leave line ends the session. Needs root; the
+# demo menu in a locked session (no prompt): its leave line ends the session, which says so. Needs root; the
 # test's /etc/talvero is its own.
 source "$(dirname "$0")/login_common.bash"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,5 +20,7 @@ t send-keys -t login Enter
 wait_for 'TALVERO DEMO MENU' 30
 wait_for 'R - Leave the menu'
 t send-keys -t login -l 'R'
+# Where the prompt would come, the session says why it ends.
+wait_for 'This session has no C> prompt: it ends here' 30
 wait_for 'SESSION ENDED 0' 30
 echo "the example login.conf as copied: ok"
