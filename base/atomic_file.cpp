@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace talvero {
@@ -43,8 +44,46 @@ UniqueFd readableFolder(int folder) {
   return UniqueFd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Removes the temporary files of replaces that never finished: only plain files of ours by name
-// and owner whose writer is gone. Best effort, without failures.
+// The temporary files of this process's replaces under way, for a signal handler to remove: a
+// slot is filled before it is marked used, and marked free before it changes.
+struct Unfinished {
+  volatile sig_atomic_t used = 0;
+  int folder = -1;
+  char name[64] = {};
+};
+constexpr int kUnfinishedSlots = 8;
+Unfinished gUnfinished[kUnfinishedSlots];
+
+int noteUnfinished(int folder, const std::string& name) {
+  if (name.size() >= sizeof gUnfinished[0].name) return -1;
+  for (int i = 0; i < kUnfinishedSlots; ++i) {
+    Unfinished& slot = gUnfinished[i];
+    if (slot.used) continue;
+    slot.folder = folder;
+    std::copy(name.begin(), name.end(), slot.name);
+    slot.name[name.size()] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot.used = 1;
+    return i;
+  }
+  return -1;  // the next replace in the folder removes it, if it is left
+}
+
+void forgetUnfinished(int& slot) {
+  if (slot < 0) return;
+  gUnfinished[slot].used = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  slot = -1;
+}
+
+}  // namespace
+
+void removeUnfinishedTemporaries() {
+  for (Unfinished& slot : gUnfinished) {
+    if (slot.used) ::unlinkat(slot.folder, slot.name, 0);
+  }
+}
+
 void removeAbandonedTemporaries(int folder) {
   UniqueFd listed = readableFolder(folder);
   DIR* dir = listed ? ::fdopendir(listed.get()) : nullptr;
@@ -65,6 +104,8 @@ void removeAbandonedTemporaries(int folder) {
       ::unlinkat(folder, name.c_str(), 0);
   }
 }
+
+namespace {
 
 void syncFolder(int folder) {
   const UniqueFd fd = readableFolder(folder);
@@ -91,7 +132,6 @@ int AtomicReplace::begin(const std::string& target) {
   UniqueFd folder = openDescriptor(parent.empty() ? "." : parent.c_str(),
                                    O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (!folder) return errno;
-  removeAbandonedTemporaries(folder.get());
   const std::string whole = target_;
   const int error = begin(folder.get(), path.filename().string(), replacing ? &old : nullptr);
   ownFolder_ = std::move(folder);
@@ -99,9 +139,11 @@ int AtomicReplace::begin(const std::string& target) {
   return error;
 }
 
-int AtomicReplace::begin(int folder, const std::string& name, const struct stat* old) {
+int AtomicReplace::begin(int folder, const std::string& name, const struct stat* old,
+                         bool sweptAlready) {
   abandon();
   ownFolder_.reset();
+  if (!sweptAlready) removeAbandonedTemporaries(folder);
   folder_ = folder;
   target_ = name;
   name_ = name;
@@ -114,6 +156,7 @@ int AtomicReplace::begin(int folder, const std::string& name, const struct stat*
     if (fd >= 0) {
       fd_.reset(fd);
       temporary_ = std::move(temporary);
+      slot_ = noteUnfinished(folder, temporary_);
       break;
     }
     if (errno != EEXIST || attempt == 100) return errno;
@@ -151,10 +194,12 @@ int AtomicReplace::place(bool overOld) {
     placingFailed_ = true;
     return error;
   }
-  if (overOld)
+  if (overOld) {
+    forgetUnfinished(slot_);
     temporary_.clear();
-  else
+  } else {
     abandon();  // the file stays under its new name
+  }
   if (synced) syncFolder(folder_);
   return 0;
 }
@@ -177,6 +222,7 @@ void AtomicReplace::abandon() {
   fd_.reset();
   if (temporary_.empty()) return;
   host_.unlinkAt(folder_, temporary_);
+  forgetUnfinished(slot_);
   temporary_.clear();
 }
 

@@ -5,7 +5,9 @@
 // target; then the folder is synced. A replace cut short at any step leaves the old file whole and
 // no temporary file behind. The temporary file is named after the writing process
 // (.talvero-<pid>-<n>.tmp), so that one left behind by a writer that is gone can be told from any
-// other and removed by the next replace of a file by its path in that folder.
+// other and removed by the next replace in that folder. A program ended by a signal removes its
+// own unfinished ones on the way out (removeUnfinishedTemporaries); after SIGKILL the next
+// replace in the folder does.
 //
 // A file that no power loss needs to keep is replaced without the syncs (Durability::thisRun):
 // still a rename of a complete file, so a reader finds the old content or the new, never part.
@@ -40,8 +42,9 @@ class AtomicReplace {
   int begin(const std::string& target);
   // Starts replacing the entry `name` of the folder held open as `folder` (which stays open until
   // the replace is over), whose status is `old`, or making it (`old` nullptr). The entry itself is
-  // replaced, a link as any other.
-  int begin(int folder, const std::string& name, const struct stat* old);
+  // replaced, a link as any other. `sweptAlready`: the caller removed the folder's abandoned
+  // temporary files already (a command writing many files into one folder does it once).
+  int begin(int folder, const std::string& name, const struct stat* old, bool sweptAlready = false);
   // The new file, for the content.
   int fd() const { return fd_.get(); }
   // The file replaced (after links): the path, or the name in the folder.
@@ -71,8 +74,18 @@ class AtomicReplace {
   bool placingFailed_ = false;
 
   int place(bool overOld);
+  int slot_ = -1;  // where removeUnfinishedTemporaries finds the temporary file
   int swapIntoPlace();
 };
+
+// Removes the temporary files in the folder held open as `folder` that replaces never finished:
+// plain files of ours by name and owner whose writer is gone (never those of a live process).
+// Best effort, without failures.
+void removeAbandonedTemporaries(int folder);
+
+// Removes this process's temporary files of replaces not finished yet. Async-signal-safe: for a
+// program's way out by a signal.
+void removeUnfinishedTemporaries();
 
 // Replaces the file at `target` with `bytes` (a small file, such as the clock offset): 0 or the
 // errno of the step that failed.

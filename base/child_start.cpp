@@ -20,6 +20,9 @@ struct Failure {
   int error;
 };
 
+// What ignoreInThisProcess found, by signal: 0 nothing changed, 1 the default, 2 ignored.
+volatile sig_atomic_t gFound[NSIG] = {};
+
 // The child's side; returns only when a step failed.
 Failure prepareAndExec(const ChildStart& start) {
   using Step = ChildStarted::Step;
@@ -36,6 +39,11 @@ Failure prepareAndExec(const ChildStart& start) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
+  struct sigaction ignored = standard;
+  ignored.sa_handler = SIG_IGN;
+  for (int s = 1; s < NSIG; ++s) {
+    if (gFound[s] != 0) ::sigaction(s, gFound[s] == 2 ? &ignored : &standard, nullptr);
+  }
   for (const int s : start.defaults) ::sigaction(s, &standard, nullptr);
   for (const int s : start.defaultsUnlessIgnored) {
     struct sigaction now {};
@@ -65,6 +73,16 @@ Failure prepareAndExec(const ChildStart& start) {
 }
 
 }  // namespace
+
+void ignoreInThisProcess(int signal) {
+  if (signal <= 0 || signal >= NSIG) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  if (::sigaction(signal, &ignore, &before) != 0) return;
+  if (gFound[signal] == 0) gFound[signal] = before.sa_handler == SIG_IGN ? 2 : 1;
+}
 
 ChildStarted startChild(const ChildStart& start) {
   ChildStarted started;

@@ -52,6 +52,9 @@ struct ChildStarted {
 };
 ChildStarted startChild(const ChildStart& start);
 
+// Ignores `signal` in this process alone: every child starts with it as this process found it.
+void ignoreInThisProcess(int signal);
+
 // For a forked child that goes on without an exec (a watcher that outlives its session): its
 // standard descriptors become /dev/null and every other descriptor but `keep` is closed, so that
 // it holds no terminal and no file of its parent open. Async-signal-safe.

@@ -2,13 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include "base/child_start.h"
+
 namespace talvero {
+
+void failWritesPastTheSizeLimit() { ignoreInThisProcess(SIGXFSZ); }
 
 bool HostFiles::faulted() {
   ++operations_;

@@ -13,6 +13,10 @@
 
 namespace talvero {
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, which is a full disk, instead of
+// ending the program by SIGXFSZ; the programs it starts get the signal as it was.
+void failWritesPastTheSizeLimit();
+
 class HostFiles {
  public:
   // Each returns what the host call returns; on failure -1 (false) with errno set.

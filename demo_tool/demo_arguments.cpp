@@ -1,42 +1,42 @@
 #include "demo_tool/demo_arguments.h"
 
+#include "console/program_options.h"
+
 namespace talvero::demo {
 
+namespace {
+
+constexpr OptionRule kDemoOptions[] = {
+    {.name = "--sample"},
+    {.name = "--login"},
+    {.name = "--locked"},
+};
+
+DemoArguments refused(std::string error) {
+  return {DemoArguments::usageError, MenuKind::demo, DemoForm::own, {}, std::move(error)};
+}
+
+}  // namespace
+
 DemoArguments parseDemoArguments(const std::vector<std::string>& arguments) {
-  DemoArguments result;
-  bool options = true;
-  std::vector<std::string> folders;
-  int menus = 0;  // options that choose the menu
-  for (const std::string& a : arguments) {
-    if (options && a == "--") {
-      options = false;
-    } else if (options && isHelpOption(a)) {
-      return {DemoArguments::showHelp, MenuKind::demo, DemoForm::own, {}, {}};
-    } else if (options && a == "--version") {
+  const ParsedOptions parsed = parseOptions(kDemoOptions, OtherWords::operands, arguments);
+  switch (parsed.outcome) {
+    case ParsedOptions::help: return {DemoArguments::showHelp, MenuKind::demo, DemoForm::own, {}, {}};
+    case ParsedOptions::version:
       return {DemoArguments::showVersion, MenuKind::demo, DemoForm::own, {}, {}};
-    } else if (options && a == "--sample") {
-      result.kind = MenuKind::sample;
-      ++menus;
-    } else if (options && (a == "--login" || a == "--locked")) {
-      result.form = a == "--login" ? DemoForm::login : DemoForm::locked;
-      ++menus;
-    } else if (options && a.size() > 1 && a[0] == '-') {
-      return {DemoArguments::usageError, MenuKind::demo, DemoForm::own, {},
-              "unknown option '" + shownArgument(a) + "'"};
-    } else {
-      folders.push_back(a);
-    }
+    case ParsedOptions::refused: return refused(parsed.error);
+    case ParsedOptions::run: break;
   }
-  if (menus > 1) {
-    return {DemoArguments::usageError, MenuKind::demo, DemoForm::own, {},
-            "--sample, --login and --locked choose one menu each"};
+  if (parsed.given.size() > 1) return refused("--sample, --login and --locked choose one menu each");
+  if (parsed.operands.size() != 1) {
+    return refused(parsed.operands.empty() ? "no folder given" : "more than one folder given");
   }
-  if (folders.size() != 1) {
-    return {DemoArguments::usageError, MenuKind::demo, DemoForm::own, {},
-            folders.empty() ? "no folder given" : "more than one folder given"};
-  }
+  DemoArguments result;
   result.action = DemoArguments::writeFolder;
-  result.folder = folders.front();
+  if (parsed.has("--sample")) result.kind = MenuKind::sample;
+  if (parsed.has("--login")) result.form = DemoForm::login;
+  if (parsed.has("--locked")) result.form = DemoForm::locked;
+  result.folder = parsed.operands.front();
   return result;
 }
 

@@ -1,4 +1,5 @@
 #include "demo_tool/demo_folder.h"
+#include "demo_tool/hello_program.h"
 
 #include <cerrno>
 #include <functional>
@@ -71,6 +72,13 @@ int writeMenuFolder(const fs::path& folder, MenuKind kind, const HasCommand& has
   if (kind == MenuKind::demo) {
     files.push_back({kGuideName, [&](TextFiles& text) {
                        return writeNewHostFile(*resolveDosName(text.folder(), kGuideName), guide);
+                     }});
+  }
+  if (kind == MenuKind::demo && hasDosPrograms(has, form)) {
+    files.push_back({kHelloProgramName, [&](TextFiles& text) {
+                       const std::string bytes(kHelloProgram.begin(), kHelloProgram.end());
+                       return writeNewHostFile(*resolveDosName(text.folder(), kHelloProgramName),
+                                               bytes);
                      }});
   }
 

@@ -52,10 +52,20 @@ std::vector<Selection> selections(const HasCommand& has, DemoForm form) {
        {"CLS", "@ECHO Enter MENU to bring the menu back, or EXIT to leave."}},
   };
   if (form == DemoForm::locked) all.erase(all.begin() + 3);
+  // Where DOSBox is, a DOS program of the drive shows in its window.
+  if (hasDosPrograms(has, form)) {
+    all[4].row = 15;
+    all.insert(all.begin() + 4, Selection{13, "5 - A DOS program (in DOSBox's window)", "",
+                                          {"HELLO", "MENU"}});
+  }
   return all;
 }
 
 }  // namespace
+
+bool hasDosPrograms(const HasCommand& has, DemoForm form) {
+  return form == DemoForm::own && has("dosbox");
+}
 
 MenuConfig demoMenu(const HasCommand& has, DemoForm form) {
   MenuConfig config;
@@ -90,14 +100,19 @@ std::string demoGuide(const HasCommand& has, DemoForm form) {
                        : "  1  today's date and time              2  the files in this folder",
       locked ? "  3  this guide"
              : "  3  this guide                         4  the setup program TALVEROS",
-      "  S  a selection behind a password: type " + std::string(kDemoPassword) +
-          " and press Enter",
-      form == DemoForm::own ? "  R  back to the C> prompt" : "  R  leave the menu",
-      "",
-      "In the menu: F1 sets the date, F2 the time, F3 hides or shows the clock, F4",
-      "blanks the screen, F5 shows the notice. Any other key, such as F6 or Ctrl+C",
-      "(the PC's Ctrl+Break), shows or hides the help box.",
   };
+  if (hasDosPrograms(has, form)) lines.emplace_back("  5  HELLO.COM, a DOS program, in DOSBox's window");
+  for (std::string line : {
+           "  S  a selection behind a password: type " + std::string(kDemoPassword) +
+               " and press Enter",
+           std::string(form == DemoForm::own ? "  R  back to the C> prompt" : "  R  leave the menu"),
+           std::string(),
+           std::string("In the menu: F1 sets the date, F2 the time, F3 hides or shows the clock, F4"),
+           std::string("blanks the screen, F5 shows the notice. Any other key, such as F6 or Ctrl+C"),
+           std::string("(the PC's Ctrl+Break), shows or hides the help box."),
+       }) {
+    lines.push_back(std::move(line));
+  }
   if (!locked) {
     for (const char* line : {
              "",

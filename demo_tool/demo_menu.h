@@ -23,6 +23,10 @@ using HasCommand = std::function<bool(std::string_view name)>;
 // has shell escapes), and a locked one has no selection that changes the menu.
 enum class DemoForm { own, login, locked };
 
+// Whether the demo has a DOS program (HELLO.COM) and its selection: in a user's own folder, where
+// DOSBox is installed.
+bool hasDosPrograms(const HasCommand& has, DemoForm form);
+
 // The demo menu in the sample's colours, with the sample's prompt and batch files.
 MenuConfig demoMenu(const HasCommand& has, DemoForm form = DemoForm::own);
 

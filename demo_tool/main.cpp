@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/host_files.h"
 #include "demo_tool/demo_arguments.h"
 #include "demo_tool/demo_folder.h"
 
 int main(int argc, char** argv) {
+  talvero::failWritesPastTheSizeLimit();  // a file grown past ulimit -f is a full disk
   using namespace talvero::demo;
   const DemoArguments arguments =
       parseDemoArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/host_files.h"
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 #include "menu/menu_program.h"
@@ -22,6 +23,7 @@ constexpr const char* kAbout =
 }  // namespace
 
 int main(int argc, char** argv) {
+  talvero::failWritesPastTheSizeLimit();  // a file grown past ulimit -f is a full disk
   // A command line that does not start the program leaves PROCESSI.BAT as it is.
   switch (talvero::answerArguments(argc, argv, "talvero", kAbout)) {
     case talvero::ArgumentsAnswer::answered: return 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/host_files.h"
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 #include "setup/setup_program.h"
@@ -19,6 +20,7 @@ constexpr const char* kAbout =
 }  // namespace
 
 int main(int argc, char** argv) {
+  talvero::failWritesPastTheSizeLimit();  // a file grown past ulimit -f is a full disk
   switch (talvero::answerArguments(argc, argv, "talveros", kAbout)) {
     case talvero::ArgumentsAnswer::answered: return 0;
     case talvero::ArgumentsAnswer::refused: return talvero::kUsageStatus;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "console/program_options.h"
 
 namespace talvero {
 namespace {
@@ -21,15 +24,17 @@ void put(std::FILE* stream, const std::string& text) {
 // reaches the terminal as it stands.
 ArgumentsAnswer answerArguments(int argc, const char* const* argv, std::string_view program,
                                 std::string_view about) {
-  if (argc <= 1) return ArgumentsAnswer::start;
-  const std::string_view first = argv[1];
-  if (argc == 2 && isHelpOption(first)) {
+  const std::vector<std::string> arguments = argumentsOf(argc, argv);
+  const ParsedOptions parsed = parseOptions({}, OtherWords::none, arguments);
+  if (arguments.empty()) return ArgumentsAnswer::start;
+  const bool alone = arguments.size() == 1;
+  if (alone && parsed.outcome == ParsedOptions::help) {
     put(stdout, programUsageLine(program) + std::string(about) +
                     "\n  -h, --help  show this text and end\n"
                     "  --version   show the version and end\n");
     return ArgumentsAnswer::answered;
   }
-  if (argc == 2 && first == "--version") {
+  if (alone && parsed.outcome == ParsedOptions::version) {
     put(stdout, versionLine(program));
     return ArgumentsAnswer::answered;
   }

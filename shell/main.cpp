@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/host_files.h"
 #include "shell/commands/interpreter.h"
 #include "shell/commands/prompt.h"
 #include "shell/host/held_signals.h"
@@ -92,6 +93,7 @@ int runLoginSession(const ShellOptions& options, const fs::path& programFolder) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  talvero::failWritesPastTheSizeLimit();  // a file grown past ulimit -f is a full disk
   // Login programs start a login shell under its name with a "-" in front.
   const bool loginName = argc > 0 && argv[0] != nullptr && argv[0][0] == '-';
   const ShellOptions options = parseShellOptions(

@@ -11,6 +11,7 @@ int failureForError(int error, FileStep step) {
     case ENOENT: return kFileNotFound;
     case ENOSPC:
     case EDQUOT: return step == FileStep::creating ? kTooManyFiles : kDiskFull;
+    case EFBIG: return kDiskFull;  // past the file-size limit
     case EMFILE:
     case ENFILE: return kTooManyFiles;
     case EROFS:

@@ -8,7 +8,7 @@ enum class FileStep {
   other,
 };
 
-// ENOENT 53; ENOSPC and EDQUOT 61 (67 while creating); EMFILE, ENFILE 67; EROFS, EACCES, EPERM
+// ENOENT 53; ENOSPC and EDQUOT 61 (67 while creating), EFBIG 61; EMFILE, ENFILE 67; EROFS, EACCES, EPERM
 // 70; ENXIO, ENODEV, ENOMEDIUM 71; EIO and every other error 72.
 int failureForError(int error, FileStep step = FileStep::other);
 

@@ -27,8 +27,7 @@ constexpr int kLastFileNumber = 15;
 struct OpenFile {
   OpenFile(HostFiles& host, Durability durability) : replace(host, durability) {}
   bool writing = false;
-  UniqueFd fd;                        // reading, and a device written in place
-  bool inPlace = false;               // writing a device, which holds no file to keep
+  UniqueFd fd;                        // reading
   bool ended = false;                 // writing: replaced or given up
   std::unique_ptr<ByteStream> bytes;  // reading
   AtomicReplace replace;              // writing a file
@@ -36,7 +35,7 @@ struct OpenFile {
   OnWriteFailure onFailure = OnWriteFailure::keepPrevious;
   std::string record;  // bytes not yet handed to the disk
 
-  int writeFd() const { return inPlace ? fd.get() : replace.fd(); }
+  int writeFd() const { return replace.fd(); }
 };
 
 bool holdsOnlyEndByte(HostFiles& host, const std::string& path) {
@@ -116,11 +115,15 @@ struct TextFiles::Impl {
   }
 
   // A file of commands that could not be written must hold none: it is emptied to its end byte,
-  // or removed when even that fails.
+  // or removed when even that fails. Only a plain file is touched (a device or FIFO of its name
+  // takes nothing, and a FIFO cannot hold the program).
   void clearTarget(const std::string& path) {
-    UniqueFd fd(host.open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(host.open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd && errno == ENOENT) return;
-    const bool cleared = fd && host.writeAll(fd.get(), &kEndOfFile, 1) && host.close(fd) == 0;
+    struct stat st {};
+    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) return;
+    const bool cleared = fd && ::ftruncate(fd.get(), 0) == 0 &&
+                         host.writeAll(fd.get(), &kEndOfFile, 1) && host.close(fd) == 0;
     if (!cleared) host.unlink(path);
   }
 
@@ -134,7 +137,7 @@ struct TextFiles::Impl {
   // file of commands, is cleared).
   void abandon(OpenFile& file) {
     file.fd.reset();
-    if (!file.writing || file.inPlace || file.ended) return;
+    if (!file.writing || file.ended) return;
     file.ended = true;
     file.replace.abandon();
     if (file.onFailure == OnWriteFailure::holdNothing) clearTarget(file.target);
@@ -148,16 +151,11 @@ struct TextFiles::Impl {
 
   // Starts the writing of `file.target`; 0 or the failure number.
   int create(OpenFile& file, bool exists) {
+    // The programs' files are plain files: a device, FIFO or socket of the name (or a link to
+    // one) is never written, and the file cannot be made.
     struct stat old {};
-    if (exists && ::stat(file.target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-      // A device or another special file is written in place; it holds no file to keep.
-      const int fd = host.open(file.target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-      if (fd < 0) return failureForError(errno);
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      file.fd.reset(fd);
-      file.inPlace = true;
-      return 0;
-    }
+    if (exists && ::stat(file.target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+      return kDiskMediaError;
     if (const int error = file.replace.begin(file.target)) {
       const int failure = failureForError(error, FileStep::creating);
       if (file.onFailure == OnWriteFailure::holdNothing) clearTarget(file.target);
@@ -172,7 +170,6 @@ struct TextFiles::Impl {
     file.record += kEndOfFile;
     if (!host.writeAll(file.writeFd(), file.record.data(), file.record.size()))
       return abandonWith(file, errno);
-    if (file.inPlace) return host.close(file.fd) == 0 ? 0 : failureForError(errno);
     if (const int error = file.replace.commit()) return abandonWith(file, error);
     file.ended = true;
     return 0;

@@ -8,73 +8,31 @@
 #include <exception>
 #include <string>
 
+#include "console/program_options.h"
 #include "console/program_usage.h"
 #include "window/pc_font.h"
 #include "window/window_app.h"
-
-namespace {
-
-const std::string kUsage =
-    talvero::usageLine("talvero-window", "[--fullscreen] [--scale N] [--font FILE] [-- COMMAND...]");
-constexpr const char* kAbout =
-    "Runs COMMAND (default: talvero-shell in the current folder) in an 80 x 25 terminal shown\n"
-    "as the PC's colour text display. The font is a PSF console font of 8 x 16 pixels\n"
-    "(--font, else TALVERO_WINDOW_FONT, else /usr/share/consolefonts/default8x16.psf.gz).\n"
-    "Alt+Enter switches to full screen and back.\n"
-    "\n"
-    "  --fullscreen  start in full screen\n"
-    "  --scale N     the picture N times its size (1 to 8)\n"
-    "  --font FILE   the font\n"
-    "  -h, --help    show this text and end\n"
-    "  --version     show the version and end\n";
-
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "talvero-window: %s\n%s", message.c_str(), kUsage.c_str());
-  return talvero::kUsageStatus;
-}
-
-}  // namespace
+#include "window/window_arguments.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  talvero::window::WindowOptions options;
-  std::string fontPath;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--") {
-      for (++i; i < argc; ++i) options.command.emplace_back(argv[i]);
-      if (options.command.empty()) return usageError("no command after --");
-      break;
-    }
-    if (talvero::isHelpOption(a)) {
-      std::fputs((kUsage + kAbout).c_str(), stdout);
+  talvero::window::WindowArguments arguments =
+      talvero::window::parseWindowArguments(talvero::argumentsOf(argc, argv));
+  switch (arguments.action) {
+    case talvero::window::WindowArguments::showHelp:
+      std::fputs(talvero::window::windowHelpText().c_str(), stdout);
       return 0;
-    }
-    if (a == "--version") {
+    case talvero::window::WindowArguments::showVersion:
       std::fputs(talvero::versionLine("talvero-window").c_str(), stdout);
       return 0;
-    }
-    if (a == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (a == "--scale" || a == "--font") {
-      if (i + 1 >= argc) return usageError("no value after " + a);
-      const std::string v = argv[++i];
-      if (a == "--font") {
-        fontPath = v;
-        continue;
-      }
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > talvero::window::WindowOptions::kLargestScale) {
-        const std::string message = "the scale is a whole number from 1 to " +
-                                    std::to_string(talvero::window::WindowOptions::kLargestScale);
-        return usageError(message.c_str());
-      }
-      options.scale = static_cast<int>(n);
-    } else {
-      return usageError("unknown option '" + talvero::shownArgument(a) + "'");
-    }
+    case talvero::window::WindowArguments::usageError:
+      std::fprintf(stderr, "talvero-window: %s\n%s", arguments.error.c_str(),
+                   talvero::window::windowUsageLine().c_str());
+      return talvero::kUsageStatus;
+    case talvero::window::WindowArguments::run: break;
   }
+  talvero::window::WindowOptions& options = arguments.options;
+  std::string& fontPath = arguments.fontPath;
   if (fontPath.empty()) {
     const char* env = std::getenv("TALVERO_WINDOW_FONT");
     fontPath = env && *env ? env : talvero::window::kDefaultFontPath;

@@ -25,9 +25,69 @@ constexpr Rule kRules[] = {
      }},
 };
 
+// The library's UTF-8 decoder keeps a character begun at the end of one write across the next
+// (across ASCII text, other lead bytes, controls and whole sequences), so that bytes far apart
+// make a character; and it gives a C1 control (U+0080 to U+009F, C2 80 to C2 9F) the width -1,
+// which takes the cursor back a column, to column -1 from the first, where the next character is
+// written before the start of the line (in insert mode the library crashes). So the library gets
+// only whole, well-formed characters, each within one write: a character is held until it is
+// whole, a C1 control is dropped, and what is not UTF-8 (a lone or missing continuation byte, a
+// byte that starts nothing, an overlong form, a surrogate) becomes U+FFFD, as the library
+// itself would show it.
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";
+
+// The continuation bytes that may follow a lead byte, and how many it takes; none for a byte
+// that starts nothing.
+struct Lead {
+  int continuations = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+};
+Lead leadOf(unsigned char c) {
+  if (c >= 0xC2 && c <= 0xDF) return {1};
+  if (c == 0xE0) return {2, 0xA0};
+  if (c == 0xED) return {2, 0x80, 0x9F};
+  if (c >= 0xE1 && c <= 0xEF) return {2};
+  if (c == 0xF0) return {3, 0x90};
+  if (c == 0xF4) return {3, 0x80, 0x8F};
+  if (c >= 0xF1 && c <= 0xF3) return {3};
+  return {};
+}
+
+bool isC1Control(std::string_view character) {
+  return character.size() == 2 && static_cast<unsigned char>(character[0]) == 0xC2 &&
+         static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
 bool isAsciiCharacter(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
 }  // namespace
+
+bool VtermGuard::character(unsigned char c, std::string& out) {
+  if (!character_.empty()) {
+    if (c >= next_.low && c <= next_.high) {
+      character_ += static_cast<char>(c);
+      next_ = {next_.continuations - 1};
+      if (next_.continuations == 0) {
+        if (!isC1Control(character_)) out += character_;
+        character_.clear();
+      }
+      return true;
+    }
+    out += kReplacement;  // a character cut short; the byte is taken afresh
+    character_.clear();
+  }
+  afterCharacter_ = false;
+  if (c < 0x80) return false;
+  const Lead lead = leadOf(c);
+  if (lead.continuations == 0) {
+    out += kReplacement;
+    return true;
+  }
+  character_.assign(1, static_cast<char>(c));
+  next_ = {lead.continuations, lead.low, lead.high};
+  return true;
+}
 
 const char* VtermGuard::refusal(const ControlSequence& sequence) {
   for (const Rule& rule : kRules) {
@@ -47,6 +107,9 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
     const bool cancel = c == 0x18 || c == 0x1A;
     const bool ignored = c == 0 || c == 0x7F || c >= 0x80;
     const bool control = c < 0x20 && !esc && !cancel;
+    if (state_ == State::ground || (state_ == State::string && textMayShow_)) {
+      if ((c >= 0x80 || !character_.empty()) && character(c, out)) continue;
+    }
     if (state_ == State::ground) {
       if (esc) {
         state_ = State::escape;
@@ -98,6 +161,8 @@ void VtermGuard::filter(std::string_view in, std::string& out) {
         afterCharacter_ = false;
         if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
           state_ = State::string;  // what follows is its text, never printed
+          // The library takes SOS, PM and APC for plain escapes and prints their text.
+          textMayShow_ = c == 'X' || c == '^' || c == '_';
         } else {
           state_ = State::ground;
         }

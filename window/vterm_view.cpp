@@ -117,9 +117,14 @@ void VtermView::pass(std::string_view bytes) {
   if (bytes.empty()) return;
   guarded_.clear();
   guard_.filter(bytes, guarded_);
-  for (std::size_t at = 0; at < guarded_.size(); at += kPieceBytes) {
-    const std::size_t n = std::min(kPieceBytes, guarded_.size() - at);
+  for (std::size_t at = 0; at < guarded_.size();) {
+    std::size_t n = std::min(kPieceBytes, guarded_.size() - at);
+    // Never a character cut in two: the library joins the two halves with what comes between.
+    while (at + n < guarded_.size() && n > 1 &&
+           (static_cast<unsigned char>(guarded_[at + n]) & 0xC0) == 0x80)
+      --n;
     vterm_input_write(vt_, guarded_.data() + at, n);
+    at += n;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "base/unique_fd.h"
 #include "console/tty/host_write.h"
 
@@ -84,6 +85,7 @@ void onRecorded(int sig) {
 
 void onFatal(int sig) {
   emergencyRestore();
+  removeUnfinishedTemporaries();
   ::sigaction(sig, &gOld[sig], nullptr);
   ::raise(sig);
 }
@@ -245,6 +247,7 @@ void TerminalSession::stopSelf() {
 }
 
 void TerminalSession::endBySignal(int signal) {
+  removeUnfinishedTemporaries();  // a file being replaced stays as it was, with nothing beside it
   ::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);

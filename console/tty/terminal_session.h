@@ -56,7 +56,8 @@ class TerminalSession {
   // Stops the program as Ctrl+Z would have, with raw mode left already; returns when continued.
   // The one way every program here stops itself, also without a session (the shell).
   static void stopSelf();
-  // Ends the program by the signal, as if no handler had been there. Async-signal-safe.
+  // Ends the program by the signal, as if no handler had been there, once the temporary files of
+  // replaces under way are removed. Async-signal-safe.
   [[noreturn]] static void endBySignal(int signal);
 };
 

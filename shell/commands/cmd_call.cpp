@@ -1,5 +1,5 @@
-// CALL name [parameters]: runs the batch file to its end and goes on; any other command runs as
-// it would without CALL.
+// CALL name [parameters]: runs the batch file to its end and goes on; any other command (a DOS
+// program among them) runs as it would without CALL.
 #include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
@@ -9,7 +9,8 @@ namespace {
 Flow run(CommandContext& call) {
   const CommandLine command = splitCommandLine(call.rest);
   if (command.name.empty()) return Flow::next;
-  if (const auto file = call.shell.findBatch(command.name)) {
+  if (const auto file = call.shell.findProgramFile(command.name);
+      file && !isDosProgramFile(file->filename().string())) {
     std::vector<std::string> parameters{command.name};
     for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
     return call.shell.callBatch(*file, std::move(parameters));

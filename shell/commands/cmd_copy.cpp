@@ -237,6 +237,8 @@ class Copier {
         out.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
         if (mark != std::string::npos) break;
       }
+      // Ctrl+C ends what is typed without making the file.
+      if (call_.io.in.interrupted()) interrupted_ = true;
       return true;
     }
     const auto from = call_.drive.openForReading(*source.place, source.hostName);

@@ -1,8 +1,10 @@
-// HELP: the list of the shell's commands, each with the first line of its help.
+// HELP: the list of the shell's commands, each with the first line of its help, a screenful at a
+// time on the terminal.
 #include <algorithm>
 #include <vector>
 
 #include "shell/commands/command_registry.h"
+#include "shell/commands/command_steps.h"
 
 namespace talvero::shell {
 
@@ -19,8 +21,8 @@ Flow run(CommandContext& call) {
     out += line + std::string(entry->help.substr(0, entry->help.find("\r\n") + 2));
   }
   out += "\r\nType a command and /? for its help.\r\n";
-  call.io.out.write(out);
-  return Flow::next;
+  Pager pager(call);
+  return pager.lines(out) ? Flow::next : Flow::interrupted;
 }
 
 }  // namespace

@@ -1,24 +1,17 @@
 // MORE: shows its input a screenful at a time ("-- More --" waits for a key).
 #include "shell/commands/command_registry.h"
+#include "shell/commands/command_steps.h"
 
 namespace talvero::shell {
 
 namespace {
 
 Flow run(CommandContext& call) {
-  constexpr int kScreenLines = 24;
   if (call.io.in.isTerminal()) return Flow::next;  // nothing piped in: nothing to show
-  int lines = 0;
+  Pager pager(call);
   while (auto line = call.io.in.readLine()) {
     if (call.host.takeInterrupt()) return Flow::interrupted;
-    call.io.out.write(*line + "\r\n");
-    if (!call.io.out.isTerminal() || ++lines < kScreenLines) continue;
-    lines = 0;
-    call.io.out.write("-- More --");
-    call.io.out.finish();
-    const bool key = call.host.waitForKey();
-    call.io.out.write("\r\n");
-    if (!key) return Flow::interrupted;
+    if (!pager.line(*line)) return Flow::interrupted;
   }
   return Flow::next;
 }

@@ -77,9 +77,9 @@ class CommandShell {
   virtual void clearedScreen() = 0;
   // Runs one command (no pipes), as IF and FOR do.
   virtual Flow runCommand(std::string_view text, CommandIo io) = 0;
-  // The batch file a name stands for: NAME.BAT in the current folder, a DOS path to one, or one
-  // in a folder of the PATH.
-  virtual std::optional<std::filesystem::path> findBatch(std::string_view name) = 0;
+  // The DOS program or batch file a name stands for, found as DOS finds them: NAME.COM, NAME.EXE,
+  // NAME.BAT in the current folder (or the folder of a DOS path), then in each folder of the PATH.
+  virtual std::optional<std::filesystem::path> findProgramFile(std::string_view name) = 0;
   // Runs the batch file to its end (CALL).
   virtual Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) = 0;
   // Runs the line in a second command interpreter on `io` (COMMAND): its batch files and ECHO are

@@ -13,10 +13,10 @@ constexpr const CommandEntry* kCommands[] = {
 #undef TALVERO_COMMAND
 
 constexpr std::string_view kDosPrograms[] = {
-    "ATTRIB", "CHCP",   "CHKDSK",   "CHOICE", "CTTY",     "DEBUG",  "DEFRAG",
-    "DELTREE", "DISKCOPY", "DOSKEY", "EDIT",  "EDLIN",    "EMM386", "FDISK",
-    "FIND",   "FORMAT", "LABEL",    "MEM",    "MODE",     "MOVE",   "MSD",
-    "SCANDISK", "SORT", "SUBST",    "SYS",    "TREE",     "UNDELETE", "XCOPY"};
+    "ATTRIB", "CHCP",   "CHKDSK",   "CTTY",     "DEBUG",  "DEFRAG",
+    "DELTREE", "DISKCOPY", "DOSKEY", "EDLIN",    "EMM386", "FDISK",
+    "FORMAT", "LABEL",    "MEM",    "MODE",     "MOVE",   "MSD",
+    "SCANDISK", "SUBST",    "SYS",    "TREE",     "UNDELETE", "XCOPY"};
 
 // Whether `key` is one of the blank-separated names.
 bool among(std::string_view names, std::string_view key) {
@@ -33,7 +33,7 @@ bool among(std::string_view names, std::string_view key) {
 
 std::span<const CommandEntry* const> allCommands() { return kCommands; }
 
-const CommandEntry* findCommand(std::string_view key) {
+const CommandEntry* commandNamed(std::string_view key) {
   if (key.empty()) return nullptr;
   for (const CommandEntry* entry : kCommands) {
     if (entry->name == key || among(entry->aliases, key)) return entry;
@@ -45,14 +45,14 @@ std::size_t commandPrefix(std::string_view name) {
   for (std::size_t i = 1; i < name.size(); ++i) {
     const char c = name[i];
     if (c != '.' && c != '\\' && c != ':' && c != '"' && c != '[' && c != '(') continue;
-    if (findCommand(upperAscii(name.substr(0, i))) != nullptr) return i;
+    if (commandNamed(upperAscii(name.substr(0, i))) != nullptr) return i;
     return 0;
   }
   return 0;
 }
 
 std::string_view helpOf(std::string_view name) {
-  const CommandEntry* entry = findCommand(name);
+  const CommandEntry* entry = commandNamed(name);
   return entry ? entry->help : std::string_view();
 }
 

@@ -16,7 +16,7 @@ namespace talvero::shell {
 // Every entry, in the order of command_list.h.
 std::span<const CommandEntry* const> allCommands();
 // The command of a name or alias (upper case, its first eight letters), nullptr when it is none.
-const CommandEntry* findCommand(std::string_view key);
+const CommandEntry* commandNamed(std::string_view key);
 // The command a name begins with where DOS needs no blank after it ("CD..", "CD\", "ECHO.",
 // "DIR\SUB"): the length of the command's name within `name`, 0 when there is none.
 std::size_t commandPrefix(std::string_view name);

@@ -40,4 +40,24 @@ Flow setClock(CommandContext& call, const std::string& current, std::string_view
   }
 }
 
+bool Pager::line(std::string_view text) {
+  call_.io.out.write(std::string(text) + "\r\n");
+  if (!call_.io.out.isTerminal() || ++lines_ < kScreenLines) return true;
+  lines_ = 0;
+  call_.io.out.write("-- More --");
+  call_.io.out.finish();
+  const bool key = call_.host.waitForKey();
+  call_.io.out.write("\r\n");
+  return key;
+}
+
+bool Pager::lines(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    if (!line(text.substr(0, end))) return false;
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+  }
+  return true;
+}
+
 }  // namespace talvero::shell

@@ -1,6 +1,7 @@
 #pragma once
 // Steps more than one command takes: an ON/OFF setting (BREAK, VERIFY), setting the clock (DATE,
-// TIME), a file read to its end-of-file byte (TYPE, COPY).
+// TIME), a file read to its end-of-file byte (TYPE, COPY), output a screenful at a time (MORE,
+// HELP).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,5 +19,21 @@ Flow onOffSetting(CommandContext& call, std::string_view name, bool& setting);
 using ApplyToClock = std::optional<std::int64_t> (*)(std::string_view, std::int64_t);
 Flow setClock(CommandContext& call, const std::string& current, std::string_view question,
               std::string_view invalid, ApplyToClock apply);
+
+// Lines written a screenful at a time, as MORE shows them: on the terminal, after each 24 lines
+// "-- More --" waits for a key; into a file or a pipe they go on unbroken.
+class Pager {
+ public:
+  explicit Pager(CommandContext& call) : call_(call) {}
+  // Writes the line and its line end; false when Ctrl+C ended the wait (the caller stops).
+  bool line(std::string_view text);
+  // Every line of `text` (CR LF line ends); false as line().
+  bool lines(std::string_view text);
+
+ private:
+  static constexpr int kScreenLines = 24;
+  CommandContext& call_;
+  int lines_ = 0;
+};
 
 }  // namespace talvero::shell

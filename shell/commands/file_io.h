@@ -21,6 +21,7 @@ class FileOutput : public Output {
     file_->finish();
     return writeProblemText(file_->problem());
   }
+  void giveUp() override { file_.reset(); }
 
  private:
   std::unique_ptr<FileWrite> file_;

@@ -26,12 +26,12 @@ namespace {
 // after; `rest` gets what follows the command's name.
 const CommandEntry* lookupCommand(const CommandLine& command, std::string& rest) {
   rest = command.rest;
-  if (const CommandEntry* entry = findCommand(commandKey(command.name))) {
+  if (const CommandEntry* entry = commandNamed(commandKey(command.name))) {
     if (command.name.size() <= kNameLetters) return entry;
   }
   if (const std::size_t length = commandPrefix(command.name)) {
     rest = command.name.substr(length) + command.rest;
-    return findCommand(upperAscii(command.name.substr(0, length)));
+    return commandNamed(upperAscii(command.name.substr(0, length)));
   }
   return nullptr;
 }
@@ -270,6 +270,14 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
     Output& out = output ? *output : *console_;
     Input& in = input ? *input : *keys_;
     const Flow flow = run(lookups[i], stage.text, {out, in});
+    if (flow == Flow::interrupted) {
+      // An interrupted command's output file is not made: the old one stays.
+      if (output)
+        output->giveUp();
+      else
+        out.finish();
+      return flow;
+    }
     // The line's own file or pipe ends here; the console (a second interpreter's file too) stays.
     if (!output) out.finish();
     if (const std::string_view failure = output ? output->end() : std::string_view();
@@ -351,15 +359,17 @@ Interpreter::Lookup Interpreter::lookUp(std::string_view text) {
         programFolder_ / (program == Program::menu ? kMenuProgramName : kSetupProgramName);
     return is(Lookup::Kind::program);
   }
+  // A DOS program or batch file of the drive, found as DOS finds them.
+  if (!command.name.empty()) {
+    if (auto file = findProgramFile(command.name)) {
+      found.file = std::move(*file);
+      return is(isDosProgramFile(found.file.filename().string()) ? Lookup::Kind::dosProgram
+                                                                 : Lookup::Kind::batch);
+    }
+  }
   // A program of DOS that this shell does not have is never handed to the host, where it would
   // mean something else.
   if (!command.name.empty() && isDosProgram(commandKey(command.name))) return is(Lookup::Kind::bad);
-  if (!command.name.empty()) {
-    if (auto file = findBatch(command.name)) {
-      found.file = std::move(*file);
-      return is(Lookup::Kind::batch);
-    }
-  }
   if (isHostCommand(hostWord(text), host_.searchPath(), drive_.hostFolder()))
     return is(Lookup::Kind::host);
   return is(Lookup::Kind::bad);
@@ -397,6 +407,11 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
       std::vector<std::string> parameters{command.name};
       for (auto& word : splitArguments(command.rest)) parameters.push_back(std::move(word));
       return startBatch(lookup.file, std::move(parameters));
+    }
+    case Lookup::Kind::dosProgram: {
+      const bool finished = host_.runDosProgram(dosProgram(lookup.file, command.rest));
+      status_ = state_.errorLevel = host_.exitStatus();
+      return finished ? Flow::next : Flow::interrupted;
     }
     case Lookup::Kind::host: return runPipedHost(text, io);
     case Lookup::Kind::bad: break;
@@ -476,21 +491,23 @@ Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> param
   return batches_.frames().size() < depth ? Flow::jumped : Flow::next;
 }
 
-std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
+std::optional<fs::path> Interpreter::findProgramFile(std::string_view name) {
+  const auto inFolder = [&](const fs::path& folder,
+                            const std::vector<std::string>& names) -> std::optional<fs::path> {
+    for (const auto& file : names) {
+      if (const auto found = findWithoutCase(folder, drive_.hostText(file), EntryKind::file))
+        return folder / *found;
+    }
+    return std::nullopt;
+  };
   if (name.find_first_of("\\:") != std::string_view::npos) {
     const auto where = drive_.place(name);
     if (!where) return std::nullopt;
-    const auto file = batchFileName(where->name);
-    if (!file) return std::nullopt;
-    const auto found = findWithoutCase(where->folder, drive_.hostText(*file), EntryKind::file);
-    if (!found) return std::nullopt;
-    return where->folder / *found;
+    return inFolder(where->folder, programFileNames(where->name));
   }
-  const auto file = batchFileName(name);
-  if (!file) return std::nullopt;
-  if (const auto found = findWithoutCase(drive_.hostFolder(), drive_.hostText(*file), EntryKind::file)) {
-    return drive_.hostFolder() / *found;
-  }
+  const auto names = programFileNames(name);
+  if (names.empty()) return std::nullopt;
+  if (auto found = inFolder(drive_.hostFolder(), names)) return found;
   const auto path = environment_.get("PATH");
   if (!path) return std::nullopt;
   std::string_view folders = *path;
@@ -501,11 +518,20 @@ std::optional<fs::path> Interpreter::findBatch(std::string_view name) {
     if (folder.empty()) continue;
     const auto host = drive_.folderOf(folder);
     if (!host) continue;
-    if (const auto found = findWithoutCase(*host, drive_.hostText(*file), EntryKind::file)) {
-      return *host / *found;
-    }
+    if (auto found = inFolder(*host, names)) return found;
   }
   return std::nullopt;
+}
+
+DosProgram Interpreter::dosProgram(const fs::path& file, std::string_view arguments) const {
+  DosProgram program;
+  program.driveRoot = drive_.root();
+  program.folder = drive_.displayPath().substr(2);
+  program.program = "C:";
+  for (const auto& part : file.lexically_relative(drive_.root()))
+    program.program += "\\" + drive_.dosText(part.string());
+  program.arguments = std::string(arguments);
+  return program;
 }
 
 }  // namespace talvero::shell

@@ -2,8 +2,8 @@
 // The command interpreter: runs AUTOEXEC.BAT at start, shows the prompt and runs command lines
 // until EXIT. A line goes one way through it: read (a batch file by position) -> expand (%0 to
 // %9, %NAME%, %%) -> parse (pipes, redirections, command and arguments) -> run: the shell's own
-// commands (one table), the programs TALVERO and TALVEROS, a batch file (the current folder, then
-// the PATH), a host command for /bin/sh, else "Bad command or file name".
+// commands (one table), the programs TALVERO and TALVEROS, a DOS program or batch file (the
+// current folder, then the PATH), a host command for /bin/sh, else "Bad command or file name".
 //
 // Batch files run as a stack: CALL runs a batch file to its end and goes on; a batch file started
 // without CALL takes the place of the one that started it, so PROCESSI's last line MENU starts
@@ -54,7 +54,7 @@ class Interpreter final : private CommandShell {
   void fail() override { status_ = 1; }
   void clearedScreen() override { blankPending_ = false; }
   Flow runCommand(std::string_view text, CommandIo io) override;
-  std::optional<std::filesystem::path> findBatch(std::string_view name) override;
+  std::optional<std::filesystem::path> findProgramFile(std::string_view name) override;
   Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) override;
   Flow runSecondShell(std::string_view line, bool stays, CommandIo io) override;
 
@@ -65,12 +65,14 @@ class Interpreter final : private CommandShell {
   Flow runPipedHost(std::string_view text, CommandIo io);
   // What a command's name stands for, looked up once, in the order above.
   struct Lookup {
-    enum class Kind { nothing, own, drive, program, batch, host, bad } kind = Kind::bad;
+    enum class Kind { nothing, own, drive, program, batch, dosProgram, host, bad } kind = Kind::bad;
     CommandLine command;
     const CommandEntry* entry = nullptr;  // own
     std::string rest;                     // own: the text after the name
-    std::filesystem::path file;           // program, batch
+    std::filesystem::path file;           // program, batch, dosProgram
   };
+  // How a DOS program of the drive is started: the drive, the current folder, the arguments.
+  DosProgram dosProgram(const std::filesystem::path& file, std::string_view arguments) const;
   Lookup lookUp(std::string_view text);
   Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);

@@ -1,6 +1,7 @@
 #include "shell/drive/batch_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +15,14 @@ namespace {
 
 class OpenFile {
  public:
+  // Only a plain file is a batch file: opened without waiting (a FIFO put in its place cannot
+  // hold the shell), anything else is missing.
   explicit OpenFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-      fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    fd_ = std::move(fd);
   }
   bool ok() const { return static_cast<bool>(fd_); }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "shell/language/command_line.h"
 #include "shell/language/terminal_text.h"
 
@@ -56,7 +57,9 @@ DosDrive::DosDrive(const fs::path& root)
         fs::path canonical = fs::canonical(fs::absolute(root), error);
         return error ? fs::absolute(root).lexically_normal() : canonical;
       }()),
-      beneath_(root_) {}
+      beneath_(root_) {
+  if (const HeldFolder top = beneath_.root(); top.get() >= 0) removeAbandonedTemporaries(top.get());
+}
 
 fs::path DosDrive::hostOf(const std::vector<std::string>& folders) const {
   fs::path path = root_;
@@ -260,9 +263,12 @@ DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_v
     out.problem = WriteProblem::accessDenied;
     return out;
   }
-  out.writer = append ? FileWrite::appending(*entry, out.problem)
-                      : FileWrite::replacing(*entry, out.problem);
+  const bool sameFolder = entry->folder.get() == where.held.get();
+  const bool swept = sameFolder && where.swept;
+  out.writer = append ? FileWrite::appending(*entry, out.problem, swept)
+                      : FileWrite::replacing(*entry, out.problem, swept);
   if (out.writer) out.kind = WriteTarget::file;
+  if (out.writer && sameFolder) where.swept = true;
   return out;
 }
 

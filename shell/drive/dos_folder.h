@@ -23,7 +23,8 @@ namespace talvero::shell {
 
 class DosDrive {
  public:
-  // `root` must be an existing folder; it is made absolute and canonical.
+  // `root` must be an existing folder; it is made absolute and canonical. The temporary files
+  // that replaces in it never finished are removed (those of a live process stay).
   explicit DosDrive(const std::filesystem::path& root);
 
   enum class Change { done, showFolder, invalidDirectory, invalidDrive };
@@ -56,6 +57,9 @@ class DosDrive {
     std::filesystem::path folder;    // its host path, for batch files and host commands
     std::vector<std::string> names;  // its folder names from the root
     std::string name;                // as given (not cut to 8.3)
+    // Set once the abandoned temporary files of its folder are removed: a command that writes
+    // many files into the folder removes them once.
+    mutable bool swept = false;
   };
   std::optional<Place> place(std::string_view dosPath, bool folderWhole = false) const;
 

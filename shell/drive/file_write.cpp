@@ -44,14 +44,23 @@ FileWrite::~FileWrite() {
   if (!done_) giveUp();
 }
 
-std::unique_ptr<FileWrite> FileWrite::replacing(const Resolved& entry, WriteProblem& problem) {
+std::unique_ptr<FileWrite> FileWrite::replacing(const Resolved& entry, WriteProblem& problem,
+                                                bool sweptAlready) {
+  int error = 0;
+  return startReplace(entry, problem, error, sweptAlready);
+}
+
+std::unique_ptr<FileWrite> FileWrite::startReplace(const Resolved& entry, WriteProblem& problem,
+                                                   int& error, bool sweptAlready) {
+  error = 0;
   if (entry.exists && !S_ISREG(entry.info.st_mode)) {
     problem = S_ISDIR(entry.info.st_mode) ? WriteProblem::creationError : WriteProblem::accessDenied;
     return nullptr;
   }
   std::unique_ptr<FileWrite> out(new FileWrite(entry.folder));
-  if (const int error = out->replace_.begin(entry.folder.get(), entry.name,
-                                            entry.exists ? &entry.info : nullptr)) {
+  error = out->replace_.begin(entry.folder.get(), entry.name, entry.exists ? &entry.info : nullptr,
+                              sweptAlready);
+  if (error != 0) {
     out->done_ = true;
     problem = writeProblemOf(error, true);
     return nullptr;
@@ -60,13 +69,51 @@ std::unique_ptr<FileWrite> FileWrite::replacing(const Resolved& entry, WriteProb
   return out;
 }
 
-std::unique_ptr<FileWrite> FileWrite::appending(const Resolved& entry, WriteProblem& problem) {
-  if (!entry.exists || !S_ISREG(entry.info.st_mode)) return replacing(entry, problem);  // says why not
-  std::unique_ptr<FileWrite> out(new FileWrite(entry.folder));
-  out->done_ = true;  // until the file is open
+namespace {
+
+// Copies the first `length` bytes of `from` to the start of `to`, in the kernel where it can:
+// 0 or the errno.
+int copyStart(int from, int to, std::uint64_t length) {
+  off_t in = 0;
+  off_t out = 0;
+  while (static_cast<std::uint64_t>(in) < length) {
+    const auto left = static_cast<std::size_t>(
+        std::min<std::uint64_t>(length - static_cast<std::uint64_t>(in), 1u << 30));
+    const ssize_t n = ::copy_file_range(from, &in, to, &out, left, 0);
+    if (n > 0) continue;
+    if (n == 0) return EIO;  // the file is shorter than it was
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    // A file system that copies nothing in the kernel: through a buffer.
+    char buffer[65536];
+    while (static_cast<std::uint64_t>(in) < length) {
+      const ssize_t r = ::pread(from, buffer,
+                                static_cast<std::size_t>(std::min<std::uint64_t>(
+                                    sizeof buffer, length - static_cast<std::uint64_t>(in))),
+                                in);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return r == 0 ? EIO : errno;
+      for (ssize_t done = 0; done < r;) {
+        const ssize_t w = ::pwrite(to, buffer + done, static_cast<std::size_t>(r - done), out);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w == 0 ? ENOSPC : errno;
+        done += w;
+        out += w;
+      }
+      in += r;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<FileWrite> FileWrite::appending(const Resolved& entry, WriteProblem& problem,
+                                                bool sweptAlready) {
+  if (!entry.exists || !S_ISREG(entry.info.st_mode)) return replacing(entry, problem, sweptAlready);
   // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the shell.
-  UniqueFd old(out->host_.openAt(entry.folder.get(), entry.name,
-                                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  UniqueFd old(::openat(entry.folder.get(), entry.name.c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!old || ::fstat(old.get(), &info) != 0) {
     problem = writeProblemOf(errno, true);
@@ -81,36 +128,39 @@ std::unique_ptr<FileWrite> FileWrite::appending(const Resolved& entry, WriteProb
   char last = 0;
   const bool endMark = length > 0 && ::pread(old.get(), &last, 1, static_cast<off_t>(length - 1)) == 1 &&
                        last == '\x1a';
-  if (info.st_nlink > 1) {
-    // Another name shares the file: the new content goes to a file of its own.
-    Resolved fresh = entry;
-    fresh.info = info;
-    out = replacing(fresh, problem);
-    if (!out) return nullptr;
-    char buffer[65536];
-    std::uint64_t copied = 0;
-    const std::uint64_t keep = endMark ? length - 1 : length;
-    while (copied < keep) {
-      const ssize_t n = ::pread(old.get(), buffer,
-                                static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, keep - copied)),
-                                static_cast<off_t>(copied));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        problem = n == 0 ? WriteProblem::writeFault : writeProblemOf(errno, false);
-        return nullptr;
-      }
-      if (!out->write(std::string_view(buffer, static_cast<std::size_t>(n)))) {
-        problem = out->problem();
-        return nullptr;
-      }
-      copied += static_cast<std::uint64_t>(n);
+  const std::uint64_t keep = endMark ? length - 1 : length;
+  // The old bytes and the new ones go to a new file, which takes the old one's place when whole:
+  // whatever ends the shell meanwhile, SIGKILL included, the file is the old one or the whole.
+  Resolved fresh = entry;
+  fresh.info = info;
+  int error = 0;
+  if (auto out = startReplace(fresh, problem, error, sweptAlready)) {
+    if (const int copied = copyStart(old.get(), out->replace_.fd(), keep)) {
+      problem = writeProblemOf(copied, false);
+      return nullptr;
     }
+    out->offset_ = keep;
     return out;
   }
-  out->inPlace_ = std::move(old);
+  // A folder that takes no new file may still hold a file that may be written: written on in
+  // place, and put back to its old bytes when a write fails or the output is given up.
+  if (error != EACCES && error != EPERM) return nullptr;
+  std::unique_ptr<FileWrite> out(new FileWrite(entry.folder));
+  out->done_ = true;  // until the file is open
+  UniqueFd inPlace(out->host_.openAt(entry.folder.get(), entry.name,
+                                     O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat again {};
+  if (!inPlace || ::fstat(inPlace.get(), &again) != 0 || again.st_dev != info.st_dev ||
+      again.st_ino != info.st_ino || again.st_nlink > 1) {
+    // Another name shares the file, or another file took its name: nothing is written.
+    if (problem == WriteProblem::none) problem = WriteProblem::accessDenied;
+    return nullptr;
+  }
+  ::fcntl(inPlace.get(), F_SETFL, ::fcntl(inPlace.get(), F_GETFL) & ~O_NONBLOCK);
+  out->inPlace_ = std::move(inPlace);
   out->oldLength_ = length;
   out->endMark_ = endMark;
-  out->offset_ = endMark ? length - 1 : length;
+  out->offset_ = keep;
   out->done_ = false;
   problem = WriteProblem::none;
   return out;

@@ -1,9 +1,11 @@
 #pragma once
-// A file of the drive being written. A new file (">", COPY) is the atomic replace of the entry in
-// the folder held open, so a failure leaves the old file whole and no temporary file behind. ">>"
-// writes in place from the old end (over a last byte 26, as DOS appends) and puts the file back to
-// its old bytes when a write fails; a file with more than one hard link is copied first, so a
-// write never reaches another name's file.
+// A file of the drive being written, all or nothing whatever ends it. A new file (">", COPY) is
+// the atomic replace of the entry in the folder held open, so a failure or an interruption leaves
+// the old file whole, and no temporary file behind. ">>" replaces the file with a copy of its old
+// bytes (up to a last byte 26, which the new bytes go over as DOS appends) and the new bytes: an
+// end of the shell at any moment, SIGKILL included, leaves the old file or the whole, and a write
+// never reaches another name's file (a hard link). Only where the folder takes no new file is a
+// file written on in place, put back to its old bytes when a write fails or it is given up.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -30,9 +32,12 @@ class FileWrite {
  public:
   // A new file for the entry (which may exist: a plain file, then replaced); nullptr when it
   // cannot be made, `problem` saying why.
-  static std::unique_ptr<FileWrite> replacing(const Resolved& entry, WriteProblem& problem);
+  // `sweptAlready`: the folder's abandoned temporary files are gone already (AtomicReplace).
+  static std::unique_ptr<FileWrite> replacing(const Resolved& entry, WriteProblem& problem,
+                                              bool sweptAlready = false);
   // The entry's file (made when there is none) written on from its end.
-  static std::unique_ptr<FileWrite> appending(const Resolved& entry, WriteProblem& problem);
+  static std::unique_ptr<FileWrite> appending(const Resolved& entry, WriteProblem& problem,
+                                              bool sweptAlready = false);
 
   FileWrite(const FileWrite&) = delete;
   FileWrite& operator=(const FileWrite&) = delete;
@@ -48,6 +53,9 @@ class FileWrite {
 
  private:
   explicit FileWrite(const HeldFolder& folder) : folder_(folder) {}
+  // replacing(), with the errno of a replace that could not start.
+  static std::unique_ptr<FileWrite> startReplace(const Resolved& entry, WriteProblem& problem,
+                                                 int& error, bool sweptAlready);
   int fd() const { return inPlace_ ? inPlace_.get() : replace_.fd(); }
   void giveUp();
   bool fail(int error, bool creating = false);

@@ -337,7 +337,8 @@ std::string_view ChildGroups::killedProgramModes() const { return g.killedModes;
 bool ChildGroups::terminalGone() const { return g.jobControl && hungUp(g.inFd); }
 
 ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* folder,
-                          const std::function<void()>& onStop) {
+                          const std::function<void()>& onStop,
+                          const std::vector<ChildStart::Descriptor>& descriptors) {
   ChildEnd end;
   HoldTermination hold;
   const bool give = g.jobControl && ::tcgetpgrp(g.inFd) == ::getpgrp();
@@ -348,6 +349,7 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   start.file = file;
   start.argv = argv;
   start.folder = folder;
+  start.descriptors = descriptors;
   start.group = own ? ChildStart::Group::own : ChildStart::Group::same;
   start.terminal = give ? g.inFd : -1;
   start.mask = &hold.before();

@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
+#include "base/child_start.h"
 #include "base/terminal_modes.h"
 
 namespace talvero::shell {
@@ -68,9 +70,11 @@ class ChildGroups {
   bool terminalGone() const;
 
   // Runs argv in `folder` in a group of its own and waits for its end. Under stopWithIt, onStop
-  // runs when it stopped (it is to stop the shell; the program goes on when onStop returns).
+  // runs when it stopped (it is to stop the shell; the program goes on when onStop returns). The
+  // program gets the shell's standard descriptors but those `descriptors` replace.
   ChildEnd run(const char* file, char* const argv[], const char* folder,
-               const std::function<void()>& onStop);
+               const std::function<void()>& onStop,
+               const std::vector<ChildStart::Descriptor>& descriptors = {});
 
   // Hangs up every group started that still holds a process (a program's leftovers started in
   // the background); what is left after half a second is killed.

@@ -52,9 +52,46 @@ std::string hostWord(std::string_view line) {
   return std::string(line.substr(start, i - start));
 }
 
+std::string shellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string editorCommand(const char* visual, const char* editor, std::string_view searchPath) {
+  for (const char* chosen : {visual, editor}) {
+    if (chosen != nullptr && std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
+      return chosen;
+  }
+  for (const std::string_view program : {"nano", "vi"}) {
+    if (const auto path = findExecutable(program, searchPath)) return shellQuoted(path->string());
+  }
+  return {};
+}
+
 bool isExecutableFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::filesystem::path> findExecutable(std::string_view name,
+                                                    std::string_view searchPath) {
+  for (;;) {
+    const auto colon = searchPath.find(':');
+    const std::string_view entry = searchPath.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') {
+      const std::filesystem::path file = std::filesystem::path(entry) / std::string(name);
+      if (isExecutableFile(file)) return file;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    searchPath.remove_prefix(colon + 1);
+  }
 }
 
 bool isHostCommand(std::string_view word, std::string_view searchPath,

@@ -1,5 +1,7 @@
 #include "shell/host/posix_host.h"
 
+#include "shell/host/host_lookup.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/small_file.h"
 #include "base/unique_fd.h"
+#include "shell/host/host_lookup.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/host_write.h"
 #include "console/tty/key_decoder.h"
@@ -31,6 +35,35 @@ namespace {
 // Ctrl+C and Ctrl+\ only record an interrupt, and the shell itself never ends by them; Ctrl+Z
 // records a suspend, and the shell stops itself at a moment of its own choosing (stopSelf).
 tty::SignalRecord& gSignals = tty::TerminalSession::record();
+
+// Waits until `fd` has input (or its end, or an error for the read to report), or a key signal
+// (Ctrl+C, Ctrl+\, Ctrl+Z) is recorded: false for the signal. The signals are held off between
+// looking at the record and the wait, so that one that comes in between is not waited through.
+bool inputOrKeySignal(int fd) {
+  sigset_t keys;
+  sigset_t before;
+  sigemptyset(&keys);
+  for (const int s : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&keys, s);
+  ::sigprocmask(SIG_BLOCK, &keys, &before);
+  bool input = false;
+  while (!gSignals.interrupt && !gSignals.suspend) {
+    pollfd in{fd, POLLIN, 0};
+    const int ready = ::ppoll(&in, 1, nullptr, &before);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) {
+      input = true;
+      break;
+    }
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!input) errno = EINTR;
+  return input;
+}
+
+std::int64_t monotonicMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // Stops the shell as Ctrl+Z does, until whoever started it lets it go on.
 void stopSelf() {
@@ -67,22 +100,32 @@ PosixHost::~PosixHost() {
 void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
 
 TypedLine PosixHost::readLine() {
-  gSignals.interrupt = 0;
-  if (terminal_) return readEditedLine();
-  // One byte at a time, so that nothing typed ahead for the next program is taken from it.
+  if (terminal_) {
+    gSignals.interrupt = 0;
+    return readEditedLine();
+  }
+  // One byte at a time, so that nothing typed ahead for the next program is taken from it. An
+  // interrupt that came while the shell was busy ends the read (as one while it waits does).
   TypedLine typed;
   for (;;) {
     char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) {
+    const ssize_t n = inputOrKeySignal(STDIN_FILENO) ? ::read(STDIN_FILENO, &c, 1) : -1;
+    if (n < 0 && !gSignals.interrupt && !gSignals.suspend && errno != EINTR) {
+      if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
+      return typed;
+    }
+    if (n < 0) {
       if (gSignals.suspend) {
         stopSelf();
         return {TypedLine::interrupted, {}};
       }
-      if (gSignals.interrupt) return {TypedLine::interrupted, {}};
+      if (gSignals.interrupt) {
+        gSignals.interrupt = 0;
+        return {TypedLine::interrupted, {}};
+      }
       continue;
     }
-    if (n <= 0) {
+    if (n == 0) {
       if (typed.text.empty()) typed.kind = TypedLine::endOfInput;
       return typed;
     }
@@ -96,11 +139,7 @@ TypedLine PosixHost::readLine() {
 TypedLine PosixHost::readEditedLine() {
   // The terminal's own line editing knows nothing of DOS's keys: the shell reads key by key.
   SingleKeyMode keys(STDIN_FILENO);
-  const auto now = [] {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-  };
+  const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
   TypedLine typed;
@@ -205,8 +244,22 @@ bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::p
   return runChild("/bin/sh", argv, folder);
 }
 
+PosixHost::EditorEnd PosixHost::runEditor(const std::filesystem::path& file,
+                                           const std::filesystem::path& folder) {
+  if (!limits_.editor) return EditorEnd::refused;
+  std::string line = editorCommand(std::getenv("VISUAL"), std::getenv("EDITOR"), searchPath());
+  if (line.empty()) return EditorEnd::noEditor;
+  // The file is the line's argument, never part of its text.
+  if (!file.empty()) line += " \"$1\"";
+  char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                        const_cast<char*>(line.c_str()), const_cast<char*>("sh"),
+                        const_cast<char*>(file.c_str()), nullptr};
+  return runChild("/bin/sh", argv, folder) ? EditorEnd::closed : EditorEnd::interrupted;
+}
+
 bool PosixHost::runChild(const char* file, char* const argv[],
-                         const std::filesystem::path& folder) {
+                         const std::filesystem::path& folder,
+                         const std::vector<ChildStart::Descriptor>& descriptors) {
   termios before = saved_;
   const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
   // A child may leave the terminal non-blocking, and the shell's next read would then end it.
@@ -223,7 +276,7 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   const ChildEnd end = groups_.run(file, argv, folder.c_str(), [&] {
     putBack();
     stopSelf();
-  });
+  }, descriptors);
   if (!end.started) {
     write(dos_message::forLineMode(dos_message::kNotEnoughMemory));
     return true;
@@ -240,17 +293,145 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   return !stopped;
 }
 
+namespace {
+
+// A folder of its own for one run of DOSBox, removed with what is in it when the run ends.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+    pattern += "/talvero-dos-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~PrivateFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+  // A new file of the folder with exactly these bytes.
+  bool write(std::string_view name, std::string_view bytes) const {
+    const UniqueFd fd(::open((path_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    return fd && tty::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+bool setTo(const char* variable, std::string_view value) {
+  const char* set = std::getenv(variable);
+  return set != nullptr && std::string_view(set) == value;
+}
+
+}  // namespace
+
+bool PosixHost::runDosProgram(const DosProgram& program) {
+  lastStatus_ = 1;
+  if (!limits_.dosPrograms) {
+    write(dos_message::forLineMode(dos_message::kDosProgramsNotAvailable));
+    return true;
+  }
+  const auto dosbox = findExecutable("dosbox", searchPath());
+  if (!dosbox) {
+    write(dos_message::forLineMode(dos_message::kNoDosbox));
+    return true;
+  }
+  if (!hasDisplay()) {
+    write(dos_message::forLineMode(dos_message::kNoDisplay));
+    return true;
+  }
+  const PrivateFolder own;
+  const auto screen = setTo("TALVERO_DOSBOX_FULLSCREEN", "1") ? DosScreen::fullScreen
+                                                               : DosScreen::window;
+  const auto configuration = dosboxConfiguration(program.driveRoot, own.path(), screen);
+  const auto batch = dosRunBatch(program);
+  if (!batch || !configuration) {
+    write(dos_message::forLineMode(dos_message::kBadCommand));
+    return true;
+  }
+  if (own.path().empty() || !own.write(kDosRunBatch, *batch) ||
+      !own.write(kDosConfiguration, *configuration)) {
+    write(dos_message::forLineMode(dos_message::kNoRoomForDosbox));
+    return true;
+  }
+  // The administrator's configuration, where one is named, comes first: the run's own settings
+  // and its start-up lines follow it.
+  const std::string conf = (own.path() / kDosConfiguration).string();
+  const std::string log = (own.path() / "dosbox.log").string();
+  std::vector<std::string> words{"dosbox"};
+  if (const char* admin = std::getenv("TALVERO_DOSBOX_CONF"); admin != nullptr && admin[0] == '/') {
+    words.push_back("-conf");
+    words.push_back(admin);
+  }
+  for (const char* word : {"-conf", conf.c_str(), "-exit"}) words.push_back(word);
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  // What DOSBox writes of itself goes to a log of the run, not over the menu.
+  const std::vector<ChildStart::Descriptor> quiet{
+      {STDOUT_FILENO, -1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC},
+      {STDERR_FILENO, STDOUT_FILENO, nullptr, 0}};
+  const bool finished = runChild(dosbox->c_str(), argv.data(), program.driveRoot, quiet);
+  const SmallFile level = readSmallFile(own.path() / kDosLevelFile, 16);
+  if (const auto code = level.kind == SmallFile::read ? dosExitLevel(level.text) : std::nullopt) {
+    lastStatus_ = *code;
+    return finished;
+  }
+  // DOSBox ended before the batch file did: closed by Ctrl+C (which DOSBox takes as its window
+  // closed) or by its window, it ends well and the program was stopped as by Ctrl+Break; else it
+  // could not run the program.
+  if (!finished || lastStatus_ == 0) {
+    lastStatus_ = 1;
+    return false;
+  }
+  lastStatus_ = 1;
+  write(dos_message::forLineMode(dos_message::kDosboxFailed));
+  return true;
+}
+
 std::string PosixHost::searchPath() {
   const char* path = std::getenv("PATH");
   return path != nullptr ? std::string(path) : std::string("/usr/local/bin:/usr/bin:/bin");
 }
 
-KeyPress PosixHost::readKey() {
+KeyPress PosixHost::readKey() { return readKeyWithin(-1); }
+
+KeyPress PosixHost::readKeyWithin(std::int64_t ms) {
   gSignals.interrupt = 0;
   std::optional<SingleKeyMode> keys;
   if (terminal_) keys.emplace(STDIN_FILENO);
+  const std::int64_t deadline = ms >= 0 ? monotonicMs() + ms : -1;
   KeyPress key;
   for (;;) {
+    if (deadline >= 0) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&in, 1, static_cast<int>(std::max<std::int64_t>(0, deadline - monotonicMs())));
+      if (ready == 0) {
+        key.kind = KeyPress::timedOut;
+        break;
+      }
+      if (ready < 0 && errno == EINTR) {
+        if (gSignals.interrupt) {
+          gSignals.interrupt = 0;
+          key.kind = KeyPress::interrupted;
+          break;
+        }
+        continue;
+      }
+    }
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {

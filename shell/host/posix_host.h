@@ -20,6 +20,8 @@ namespace talvero::shell {
 struct HostLimits {
   bool hostCommands = true;  // false: a host line gets "Bad command or file name"
   bool setupProgram = true;  // false: the setup program is not started
+  bool editor = true;        // false: EDIT opens no editor
+  bool dosPrograms = true;   // false: a DOS program of the drive is not started
 };
 
 class PosixHost : public ShellHost {
@@ -36,24 +38,30 @@ class PosixHost : public ShellHost {
   TypedLine readLine() override;
   bool waitForKey() override;
   void clearScreen() override;
+  void beep() override { write("\a"); }
   bool takeInterrupt() override;
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override;
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override;
   std::string searchPath() override;
   KeyPress readKey() override;
+  KeyPress readKeyWithin(std::int64_t ms) override;
   bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder, int input,
                            int output) override;
+  bool runDosProgram(const DosProgram& program) override;
   int exitStatus() override { return lastStatus_; }
   bool terminalUtf8() override;
   std::int64_t clockMs() override;
   void setClockMs(std::int64_t ms) override;
+  EditorEnd runEditor(const std::filesystem::path& file,
+                      const std::filesystem::path& folder) override;
 
  private:
   // A line typed at the terminal, key by key, edited as DOS edits it.
   TypedLine readEditedLine();
   // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
-  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder);
+  bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder,
+                const std::vector<ChildStart::Descriptor>& descriptors = {});
 
   bool terminal_ = false;  // standard input is a terminal
   termios saved_{};        // its settings when the shell started

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/host/dos_program.h"
+
 namespace talvero::shell {
 
 // The file names of the menu and setup programs, beside the shell's own executable.
@@ -21,7 +23,7 @@ struct TypedLine {
 
 // One key read without waiting for Enter.
 struct KeyPress {
-  enum Kind { key, interrupted, endOfInput } kind = key;
+  enum Kind { key, interrupted, endOfInput, timedOut } kind = key;
   char c = 0;
 };
 
@@ -34,6 +36,8 @@ class CommandHost {
   // Waits for one key (PAUSE); false when Ctrl+C was pressed instead.
   virtual bool waitForKey() = 0;
   virtual void clearScreen() = 0;
+  // The terminal's bell (CHOICE's answer to a key it does not take).
+  virtual void beep() {}
   // True once for a Ctrl+C pressed while the shell itself was busy (running its own commands
   // between two batch lines), so that even a batch file that only calls itself can be stopped.
   // A Ctrl+Z pressed meanwhile suspends the shell here.
@@ -43,6 +47,11 @@ class CommandHost {
   // setting it, which changes the same clock offset the menu program's F1 and F2 set.
   virtual std::int64_t clockMs() = 0;
   virtual void setClockMs(std::int64_t ms) = 0;
+  // Opens the host's editor (host_lookup.h) on `file` (none when empty) in `folder`, on the
+  // terminal, and waits for it to end.
+  enum class EditorEnd { closed, interrupted, noEditor, refused };
+  virtual EditorEnd runEditor(const std::filesystem::path& file,
+                              const std::filesystem::path& folder) = 0;
 };
 
 class ShellHost : public CommandHost {
@@ -53,6 +62,11 @@ class ShellHost : public CommandHost {
   virtual TypedLine readLine() = 0;
   // Reads one key (an answer such as Y or N), not echoed.
   virtual KeyPress readKey() = 0;
+  // The same, waiting `ms` milliseconds at most (timedOut when no key came).
+  virtual KeyPress readKeyWithin(std::int64_t ms) {
+    (void)ms;
+    return readKey();
+  }
 
   // Runs the program without arguments, in `folder`, on the terminal, and waits for its end. The
   // terminal's settings are put back afterwards. False when Ctrl+C stopped it.
@@ -65,6 +79,11 @@ class ShellHost : public CommandHost {
   // own commands.
   virtual bool runHostCommandPiped(const std::string& line, const std::filesystem::path& folder,
                                    int input, int output) = 0;
+  // Runs a DOS program of the drive in DOSBox, on the display it has, and waits for its end; the
+  // program's own exit code is then the exit status. Where no DOS program can run (DOSBox or a
+  // display is missing, or the session allows none) one line says why and the status is 1. False
+  // when Ctrl+C stopped it.
+  virtual bool runDosProgram(const DosProgram& program) = 0;
   // The exit status of the last program or host command (128 + n after signal n).
   virtual int exitStatus() = 0;
 

@@ -19,9 +19,15 @@ std::optional<std::string> TerminalInput::readLine() {
   return hostToCp437(typed.text, utf8_);
 }
 
-std::optional<char> TerminalInput::readKey() {
-  const KeyPress key = host_.readKey();
+std::optional<char> TerminalInput::readKey() { return take(host_.readKey()); }
+
+std::optional<char> TerminalInput::readKeyWithin(std::int64_t ms) {
+  return take(host_.readKeyWithin(ms));
+}
+
+std::optional<char> TerminalInput::take(const KeyPress& key) {
   interrupted_ = key.kind == KeyPress::interrupted;
+  timedOut_ = key.kind == KeyPress::timedOut;
   if (key.kind != KeyPress::key) return std::nullopt;
   return key.c;
 }

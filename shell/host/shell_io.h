@@ -2,6 +2,7 @@
 // Where a command's output goes and its input comes from: the terminal, a file of the drive, the
 // next command of a pipeline, or nowhere (NUL). Commands write code page 437 with DOS line ends
 // (CR LF); the terminal gets them as characters (TerminalText), a file gets the bytes.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class Output {
     finish();
     return {};
   }
+  // The command was interrupted: what it wrote does not count (a file stays as it was).
+  virtual void giveUp() { finish(); }
 };
 
 class TerminalOutput : public Output {
@@ -56,6 +59,12 @@ class Input {
   virtual std::optional<std::string> readLine() = 0;
   // One key; nullopt at the end or on Ctrl+C.
   virtual std::optional<char> readKey() = 0;
+  // One key within `ms` milliseconds; nullopt, and timedOut(), when none came in time.
+  virtual std::optional<char> readKeyWithin(std::int64_t ms) {
+    (void)ms;
+    return readKey();
+  }
+  virtual bool timedOut() const { return false; }
   virtual bool interrupted() const { return false; }
   virtual bool isTerminal() const { return false; }
 };
@@ -66,13 +75,17 @@ class TerminalInput : public Input {
   TerminalInput(ShellHost& host, bool utf8) : host_(host), utf8_(utf8) {}
   std::optional<std::string> readLine() override;
   std::optional<char> readKey() override;
+  std::optional<char> readKeyWithin(std::int64_t ms) override;
   bool interrupted() const override { return interrupted_; }
+  bool timedOut() const override { return timedOut_; }
   bool isTerminal() const override { return true; }
 
  private:
+  std::optional<char> take(const KeyPress& key);
   ShellHost& host_;
   bool utf8_;
   bool interrupted_ = false;
+  bool timedOut_ = false;
 };
 
 class StringInput : public Input {

@@ -1,6 +1,7 @@
 #pragma once
-// The terminal in single-key mode while the guard lives: no line editing, no echo, a read ends
-// at one byte. The settings it found are put back at its end, or earlier by putBack() (before the
+// The terminal in single-key mode while the guard lives, as the shell itself reads (the prompt,
+// COPY CON, PAUSE, questions): no line editing, no echo, a read ends at one byte, and Ctrl+Z
+// comes as its byte instead of stopping the shell. The settings it found are put back at its end, or earlier by putBack() (before the
 // shell stops for Ctrl+Z); a descriptor that is no terminal is left alone.
 #include <termios.h>
 

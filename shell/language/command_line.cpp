@@ -257,4 +257,20 @@ std::optional<std::string> batchFileName(std::string_view name) {
   return *base + ".BAT";
 }
 
+std::vector<std::string> programFileNames(std::string_view name) {
+  const auto base = commandBase(name, {"COM", "EXE", "BAT"});
+  if (!base || base->empty()) return {};
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos && dot + 1 < name.size())
+    return {*base + "." + upperAscii(name.substr(dot + 1))};
+  return {*base + ".COM", *base + ".EXE", *base + ".BAT"};
+}
+
+bool isDosProgramFile(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string extension = upperAscii(fileName.substr(dot + 1));
+  return extension == "COM" || extension == "EXE";
+}
+
 }  // namespace talvero::shell

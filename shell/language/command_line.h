@@ -88,4 +88,11 @@ Program matchProgram(std::string_view name);
 // plain DOS name (a path, a drive, a wildcard).
 std::optional<std::string> batchFileName(std::string_view name);
 
+// The file names a command's name stands for in one folder, in the order DOS tries them: NAME.COM,
+// NAME.EXE, NAME.BAT for a bare name; the name itself when its extension is one of the three.
+// Empty for anything that is no plain DOS name.
+std::vector<std::string> programFileNames(std::string_view name);
+// Whether a file of that name is a DOS program (.COM or .EXE) rather than a batch file.
+bool isDosProgramFile(std::string_view fileName);
+
 }  // namespace talvero::shell

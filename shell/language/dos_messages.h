@@ -41,6 +41,10 @@ inline constexpr std::string_view kCannotRemoveFolder =
 inline constexpr std::string_view kDeleteAll =
     "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
 inline constexpr std::string_view kOverwrite = "Overwrite %1 (Yes/No/All)?";
+inline constexpr std::string_view kChoiceTimeoutKey = "CHOICE: Timeout default not in choice keys\r\n";
+inline constexpr std::string_view kFindFormat = "FIND: Parameter format not correct\r\n";
+inline constexpr std::string_view kFindRequired = "FIND: Required parameter missing\r\n";
+inline constexpr std::string_view kSortTooBig = "SORT: Insufficient memory\r\n";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.
@@ -57,6 +61,22 @@ inline constexpr std::string_view kInvalidDate = "Invalid date\r\n";
 inline constexpr std::string_view kInvalidTime = "Invalid time\r\n";
 inline constexpr std::string_view kSetupNotAvailable =
     "The setup program is not available in this session\r\n";
+// EDIT: no editor on this host, or none allowed in this session.
+inline constexpr std::string_view kNoEditor =
+    "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";
+inline constexpr std::string_view kEditNotAvailable =
+    "EDIT is not available in this session\r\n";
+
+// A DOS program of the drive, which runs in DOSBox.
+inline constexpr std::string_view kDosProgramsNotAvailable =
+    "DOS programs are not available in this session\r\n";
+inline constexpr std::string_view kNoDosbox =
+    "DOS programs run in DOSBox, which is not installed: install the package dosbox\r\n";
+inline constexpr std::string_view kNoDisplay =
+    "DOS programs need a display: DOSBox shows them in a window under X or Wayland\r\n";
+inline constexpr std::string_view kNoRoomForDosbox =
+    "DOS programs cannot run: no room for DOSBox's files\r\n";
+inline constexpr std::string_view kDosboxFailed = "DOSBox could not run the DOS program\r\n";
 
 // The text with its "%1" replaced by `name`.
 std::string withName(std::string_view text, std::string_view name);

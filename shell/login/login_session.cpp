@@ -192,9 +192,9 @@ LoginSettings defaultLoginSettings(const fs::path& home) {
 
 LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home) {
   LoginSettings settings = defaultLoginSettings(home);
-  enum Setting { drive, templateFolder, prompt, setup, fresh, count };
-  static constexpr std::array<std::string_view, count> kNames = {"drive", "template", "prompt",
-                                                                  "setup", "fresh"};
+  enum Setting { drive, templateFolder, prompt, setup, fresh, dosPrograms, count };
+  static constexpr std::array<std::string_view, count> kNames = {
+      "drive", "template", "prompt", "setup", "fresh", "dos_programs"};
   std::array<bool, count> given{};
   int number = 0;
   std::size_t at = 0;
@@ -225,11 +225,14 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
       return {{}, lineError(number, "a comment in the value of '" + shown(name) +
                                         "' (a comment goes on a line of its own)")};
     }
-    if (which == prompt || which == setup || which == fresh) {
+    if (which == prompt || which == setup || which == fresh || which == dosPrograms) {
       if (value != "yes" && value != "no") {
         return {{}, lineError(number, shown(name) + " is yes or no, not '" + shown(value) + "'")};
       }
-      bool& flag = which == prompt ? settings.prompt : which == setup ? settings.setup : settings.fresh;
+      bool& flag = which == prompt  ? settings.prompt
+                   : which == setup ? settings.setup
+                   : which == fresh ? settings.fresh
+                                    : settings.dosPrograms;
       flag = value == "yes";
       continue;
     }
@@ -302,6 +305,11 @@ void lockSessionEnvironment(const LoginSettings& settings, const fs::path& shell
   } else {
     ::setenv(kSetupVariable, "no", 1);
   }
+  if (settings.dosPrograms) {
+    ::setenv(kDosProgramsVariable, "yes", 1);
+  } else {
+    ::unsetenv(kDosProgramsVariable);
+  }
 }
 
 HostLimits lockedLimits() {
@@ -310,6 +318,10 @@ HostLimits lockedLimits() {
   const char* setup = std::getenv(kSetupVariable);
   limits.hostCommands = locked == nullptr || std::string_view(locked) != "1";
   limits.setupProgram = setup == nullptr || std::string_view(setup) != "no";
+  limits.editor = locked == nullptr || std::string_view(locked) != "1";  // EDIT: never locked
+  // A locked session runs DOS programs only where its configuration allows them.
+  const char* dos = std::getenv(kDosProgramsVariable);
+  limits.dosPrograms = limits.hostCommands || (dos != nullptr && std::string_view(dos) == "yes");
   return limits;
 }
 

@@ -26,6 +26,7 @@ struct LoginSettings {
   bool prompt = true;  // false: the session ends where the C> prompt would come
   bool setup = true;   // false: the setup program does not run in the session
   bool fresh = false;  // true: each login runs in a private copy of the template
+  bool dosPrograms = false;  // true: a locked session runs the drive's DOS programs in DOSBox
 };
 
 // Either settings or the reason they could not be read ("line 3: unknown setting 'x'").
@@ -43,6 +44,7 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 //   prompt = yes|no    whether the C> prompt comes when the menu cycle ends (default yes)
 //   setup = yes|no     whether the setup program runs in the session (default yes)
 //   fresh = yes|no     whether each login runs in a private copy of the template (default no)
+//   dos_programs = yes|no  whether a locked session runs the drive's DOS programs (default no)
 // A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special. A
 // comment has a line of its own: a value holding "#" is refused, so that a comment written after
 // a value never becomes part of it.
@@ -56,9 +58,11 @@ LoginSettingsRead readLoginSettings(const std::filesystem::path& file,
 std::filesystem::path userHome();
 
 // Set for every program of a login session: a talvero-shell started with TALVERO_LOCKED=1 runs
-// no host line, and with TALVERO_SETUP=no no setup program.
+// no host line, with TALVERO_SETUP=no no setup program, and DOS programs only with
+// TALVERO_DOS_PROGRAMS=yes.
 inline constexpr const char* kLockedVariable = "TALVERO_LOCKED";
 inline constexpr const char* kSetupVariable = "TALVERO_SETUP";
+inline constexpr const char* kDosProgramsVariable = "TALVERO_DOS_PROGRAMS";
 
 // The environment that closes the known ways from a program to a host shell: SHELL names a
 // program that runs nothing (the system's nologin, else `shell`, locked), LESSSECURE=1 (no shell

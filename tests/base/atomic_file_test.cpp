@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -126,16 +127,58 @@ TEST(AtomicReplace, KeepsTheModeAndReplacesTheFileALinkPointsTo) {
   EXPECT_EQ(folder.names(), (Names{"LINK", "REAL"}));
 }
 
+// Either form of the replace first removes what writers that are gone left in the folder (unless
+// the caller did already); those of a live process, and files not of ours by name, stay.
 TEST(AtomicReplace, MakesANewFileAndRemovesTheTemporariesOfWritersThatAreGone) {
+  for (const int form : {0, 1, 2}) {  // by path, in a folder held open, swept already
+    SCOPED_TRACE(form);
+    TempFolder folder;
+    // A process id above any the host hands out, a live process, and this process's own.
+    folder.put(".talvero-999999999-1.tmp", "abandoned");
+    const std::string live = ".talvero-1-1.tmp";
+    folder.put(live, "of init");
+    const std::string own = ".talvero-" + std::to_string(::getpid()) + "-999999.tmp";
+    folder.put(own, "ours");
+    folder.put(".talvero-x-1.tmp", "not of ours by name");
+    if (form == 0) {
+      ASSERT_EQ(replaceFile(folder / "NEW", "bytes"), 0);
+    } else {
+      HostFiles host;
+      const UniqueFd held = openDescriptor(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      AtomicReplace replace(host);
+      ASSERT_EQ(replace.begin(held.get(), "NEW", nullptr, form == 2), 0);
+      ASSERT_TRUE(host.writeAll(replace.fd(), "bytes", 5));
+      ASSERT_EQ(replace.commit(), 0);
+    }
+    EXPECT_EQ(folder.get("NEW"), "bytes");
+    Names left{live, own, ".talvero-x-1.tmp", "NEW"};
+    if (form == 2) left.push_back(".talvero-999999999-1.tmp");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder.names(), left);
+  }
+}
+
+// A program ended by a signal removes the temporary files of its replaces under way.
+TEST(AtomicReplace, AnUnfinishedReplaceIsRemovedOnTheWayOut) {
   TempFolder folder;
-  // A process id above any the host hands out, and this process's own unfinished one.
-  folder.put(".talvero-999999999-1.tmp", "abandoned");
-  const std::string own = ".talvero-" + std::to_string(::getpid()) + "-999999.tmp";
-  folder.put(own, "ours");
-  folder.put(".talvero-x-1.tmp", "not of ours by name");
-  ASSERT_EQ(replaceFile(folder / "NEW", "bytes"), 0);
-  EXPECT_EQ(folder.get("NEW"), "bytes");
-  EXPECT_EQ(folder.names(), (Names{own, ".talvero-x-1.tmp", "NEW"}));
+  folder.put("DATA", "old");
+  HostFiles host;
+  AtomicReplace first(host);
+  AtomicReplace second(host);
+  ASSERT_EQ(first.begin((folder / "DATA").string()), 0);
+  ASSERT_EQ(second.begin((folder / "OTHER").string()), 0);
+  ASSERT_TRUE(host.writeAll(first.fd(), "new", 3));
+  EXPECT_EQ(folder.names().size(), 3u);
+  removeUnfinishedTemporaries();
+  EXPECT_EQ(folder.names(), Names{"DATA"});
+  EXPECT_EQ(folder.get("DATA"), "old");
+  // A replace finished meanwhile is not touched.
+  AtomicReplace third(host);
+  ASSERT_EQ(third.begin((folder / "DATA").string()), 0);
+  ASSERT_TRUE(host.writeAll(third.fd(), "new", 3));
+  ASSERT_EQ(third.commit(), 0);
+  removeUnfinishedTemporaries();
+  EXPECT_EQ(folder.get("DATA"), "new");
 }
 
 TEST(AtomicReplace, AFileMadeAsNewNeverTakesTheNameOfOneThatAppeared) {

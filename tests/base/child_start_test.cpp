@@ -52,6 +52,11 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   ::sigaction(SIGQUIT, &ignore, &oldQuit);
   start.defaults = {SIGINT};
   start.defaultsUnlessIgnored = {SIGQUIT};
+  // What the parent ignores for itself alone reaches the child as the parent found it: SIGXFSZ
+  // at its default, SIGUSR2 ignored (as the parent's own parent left it).
+  ::sigaction(SIGUSR2, &ignore, nullptr);
+  ignoreInThisProcess(SIGXFSZ);
+  ignoreInThisProcess(SIGUSR2);
   EXPECT_EQ(runIn(start, folder, {"/bin/sh", "-c", "pwd; cut -d' ' -f5 /proc/$$/stat; echo $$"}), 0);
   std::istringstream lines(folder.get("OUT"));
   std::string pwd, group, pid, blocked, ignored;
@@ -69,9 +74,11 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   std::getline(signals, blocked);
   std::getline(signals, ignored);
   EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");  // nothing blocked
-  // SIGQUIT (bit 3) stays ignored, SIGINT (bit 2) does not.
+  // SIGQUIT (bit 3) stays ignored, SIGINT (bit 2) does not; SIGUSR2 (bit 12) stays ignored,
+  // SIGXFSZ (bit 25) does not.
   const unsigned long mask = std::stoul(ignored.substr(ignored.find('\t') + 1), nullptr, 16);
   EXPECT_EQ(mask & 0x6ul, 0x4ul);
+  EXPECT_EQ(mask & 0x1000800ul, 0x800ul);
 }
 
 TEST(ChildStart, AFailedStepIsReportedAndTheChildReaped) {

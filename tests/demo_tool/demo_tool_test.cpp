@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "demo_tool/demo_arguments.h"
 #include "demo_tool/demo_folder.h"
 #include "demo_tool/demo_menu.h"
+#include "demo_tool/hello_program.h"
 #include "shared/batch_list.h"
 #include "shared/menu_data.h"
 #include "support/sample_files.h"
@@ -57,13 +59,15 @@ const HostCase kHosts[] = {
      {"CLS", "cat GUIDE.TXT", "PAUSE", "MENU"}},
     {{}, "1 - Today's date and time", {"CLS", "env date", "PAUSE", "MENU"},
      {"CLS", "cat GUIDE.TXT", "PAUSE", "MENU"}},
+    {{"cal", "less", "dosbox"}, "1 - This month's calendar", {"CLS", "cal", "PAUSE", "MENU"},
+     {"CLS", "less GUIDE.TXT", "PAUSE", "MENU"}},
 };
 
 TEST(DemoMenu, UsesOnlyWhatTheHostHas) {
   for (const HostCase& host : kHosts) {
     SCOPED_TRACE(host.firstLine + std::string(" / ") + host.guideCommands[1]);
     const MenuConfig menu = demoMenu(hostWith(host.commands));
-    ASSERT_EQ(menu.lineCount, 6);
+    ASSERT_EQ(menu.lineCount, host.commands.count("dosbox") ? 7 : 6);
     EXPECT_EQ(menu.lines[0].text, host.firstLine);
     EXPECT_EQ(commandsOf(menu.lines[0]), host.firstCommands);
     EXPECT_EQ(commandsOf(menu.lines[2]), host.guideCommands);
@@ -116,7 +120,7 @@ TEST(DemoMenu, FitsTheProgramsAndTheShell) {
       "time",  "type", "ver",  "menu", "talvero", "talveros"};
   for (const auto& [host, form] :
        {std::pair{kHosts[0], DemoForm::own}, {kHosts[1], DemoForm::own}, {kHosts[2], DemoForm::own},
-        {kHosts[0], DemoForm::login}, {kHosts[0], DemoForm::locked}}) {
+        {kHosts[0], DemoForm::login}, {kHosts[0], DemoForm::locked}, {kHosts[3], DemoForm::own}}) {
     const MenuConfig menu = demoMenu(hostWith(host.commands), form);
     std::set<char> keys;
     int lastRow = 3;
@@ -146,7 +150,8 @@ TEST(DemoMenu, FitsTheProgramsAndTheShell) {
       }
       const bool returns = commands.back() == "MENU";
       EXPECT_EQ(returns, line.text[0] != 'R') << "only the return line stays at the prompt";
-      if (returns && commands.front() != "TALVEROS") {
+      // The setup program and a DOS program in DOSBox's window hold their own screens.
+      if (returns && commands.front() != "TALVEROS" && commands.front() != "HELLO") {
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(commands[commands.size() - 2], "PAUSE") << "output is held before MENU";
       }
@@ -203,6 +208,40 @@ TEST(DemoFolder, WritesTheDemoMenuAndItsGuide) {
   EXPECT_EQ(std::filesystem::status(made / "GUIDE.TXT").permissions() &
                 std::filesystem::perms::all,
             std::filesystem::perms(0644));
+}
+
+// Where DOSBox is, the demo drive holds HELLO.COM and a selection that runs it; the program's
+// bytes are what its source assembles to.
+TEST(DemoFolder, WhereDosboxIsTheDemoHasADosProgram) {
+  const HasCommand host = hostWith({"cal", "less", "dosbox"});
+  const MenuConfig menu = demoMenu(host);
+  ASSERT_EQ(menu.lineCount, 7);
+  EXPECT_EQ(menu.lines[4].row, 13);
+  EXPECT_EQ(menu.lines[4].text, "5 - A DOS program (in DOSBox's window)");
+  EXPECT_EQ(commandsOf(menu.lines[4]), (std::vector<std::string>{"HELLO", "MENU"}));
+  EXPECT_EQ(menu.lines[5].row, 15);
+  EXPECT_EQ(menu.lines[5].password, kDemoPassword);
+  EXPECT_NE(demoGuide(host).find("  5  HELLO.COM, a DOS program, in DOSBox's window\n"),
+            std::string::npos);
+  for (const DemoForm form : {DemoForm::login, DemoForm::locked}) {
+    EXPECT_FALSE(hasDosPrograms(host, form)) << "a login session's first menu has none";
+  }
+
+  TempFolder folder;
+  std::ostringstream out, err;
+  ASSERT_EQ(writeMenuFolder(folder.path(), MenuKind::demo, host, out, err), 0);
+  std::ifstream in(folder.path() / "HELLO.COM", std::ios::binary);
+  const std::string written(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(written, std::string(kHelloProgram.begin(), kHelloProgram.end()));
+
+  if (std::system("command -v nasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nasm";
+  const std::string assembled = (folder.path() / "ASSEMBLED.COM").string();
+  const std::string command = "nasm -f bin -o '" + assembled + "' '" +
+                              std::string(TALVERO_SOURCE_DIR) + "/demo_tool/HELLO.ASM'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream again(assembled, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), written)
+      << "demo_tool/hello_program.h holds other bytes than HELLO.ASM assembles to";
 }
 
 TEST(DemoFolder, NeverReplacesAUsersFile) {

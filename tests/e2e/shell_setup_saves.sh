@@ -23,8 +23,10 @@ wait_for '9 - End'
 type_text '9'
 # The menu data file is saved; the start-up batch file, missing at the start, is not.
 wait_for 'Do you need to save your changes (y/n)?'
-screen | grep -qF ' TALVERO.dat ' && fail "the saved menu data file is named as unsaved"
-screen | grep -qF ' AUTOEXEC.bat ' || fail "the missing AUTOEXEC.BAT is named as unsaved"
+# The files not saved are named on row 21; the row below says what the save wrote.
+screen_row 21 | grep -qF ' TALVERO.dat ' && fail "the saved menu data file is named as unsaved"
+screen_row 21 | grep -qF ' AUTOEXEC.bat ' || fail "the missing AUTOEXEC.BAT is named as unsaved"
+screen_row 22 | grep -qF 'TALVERO.dat saved' || fail "the main menu does not say what was saved"
 type_text 'n'
 wait_for 'FINAL INSTRUCTIONS'
 wait_for 'C>'

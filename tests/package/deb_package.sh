@@ -83,6 +83,7 @@ for library in libsdl2 libx11 libvterm zlib1g libasound libpulse libwayland; do
   ! grep -q "$library" <<<"$(field Depends)" || fail "Depends names the window's $library: $(field Depends)"
 done
 # A login shell's maintainer scripts: listed in /etc/shells at configure, out of it at removal.
+[ "$(field Suggests)" = dosbox ] || fail "the package suggests '$(field Suggests)', not dosbox"
 control="$WORK/control"
 dpkg-deb -e "$deb" "$control"
 for script in postinst postrm; do

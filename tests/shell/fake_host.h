@@ -29,6 +29,7 @@ class FakeHost : public ShellHost {
   int keysWaited = 0;
   bool keyInterrupts = false;
   int interruptChecks = 0;
+  int beeps = 0;
   int ctrlCAtCheck = 0;  // Ctrl+C comes in while the shell is busy, before this check (from 1)
   std::deque<KeyPress> keys;             // keys to come for answers, then the end of input
   std::map<std::string, int> statuses;   // exit statuses of programs and host commands by name
@@ -61,6 +62,7 @@ class FakeHost : public ShellHost {
     return next;
   }
   void clearScreen() override { screen += "<cls>"; }
+  void beep() override { ++beeps; }
   bool takeInterrupt() override { return ++interruptChecks == ctrlCAtCheck; }
   bool runProgram(const std::filesystem::path& program,
                   const std::filesystem::path& folder) override {
@@ -69,6 +71,12 @@ class FakeHost : public ShellHost {
     status = statuses.contains(name) ? statuses[name] : 0;
     const auto it = programs.find(name);
     return it == programs.end() || it->second(folder);
+  }
+  // "dos: C:\GAME.COM /X @ \GAMES"; the status by the program's DOS path.
+  bool runDosProgram(const DosProgram& program) override {
+    ran.push_back("dos: " + program.program + program.arguments + " @ " + program.folder);
+    status = statuses.contains(program.program) ? statuses[program.program] : 0;
+    return true;
   }
   bool runHostCommand(const std::string& line, const std::filesystem::path& folder) override {
     ran.push_back("sh: " + line + " @ " + folder.string());
@@ -102,6 +110,12 @@ class FakeHost : public ShellHost {
   bool terminalUtf8() override { return utf8; }
   std::int64_t clockMs() override { return clock; }
   void setClockMs(std::int64_t ms) override { clock = ms; }
+  EditorEnd editorEnd = EditorEnd::closed;  // what the next EDIT meets
+  EditorEnd runEditor(const std::filesystem::path& file,
+                      const std::filesystem::path& folder) override {
+    ran.push_back("editor: " + file.string() + " @ " + folder.string());
+    return editorEnd;
+  }
 };
 
 }  // namespace talvero::shell::testing

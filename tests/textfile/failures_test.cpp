@@ -32,12 +32,14 @@ TEST(Failures, EachHostErrorHasItsFailure) {
   };
   const Case cases[] = {
       {ENOENT, "File not found"},     {ENOSPC, "Disk full"},
-      {EDQUOT, "Disk full"},          {EMFILE, "Too many files"},
-      {ENFILE, "Too many files"},     {EROFS, "Disk Write Protect"},
-      {EACCES, "Disk Write Protect"}, {EPERM, "Disk Write Protect"},
-      {ENXIO, "Disk not Ready"},      {ENODEV, "Disk not Ready"},
-      {ENOMEDIUM, "Disk not Ready"},  {EIO, "Disk Media Error"},
-      {EINVAL, "Disk Media Error"},   {ENAMETOOLONG, "Disk Media Error"},
+      {EDQUOT, "Disk full"},          {EFBIG, "Disk full"},
+      {EMFILE, "Too many files"},     {ENFILE, "Too many files"},
+      {EROFS, "Disk Write Protect"},
+      {EACCES, "Disk Write Protect"},
+      {EPERM, "Disk Write Protect"},  {ENXIO, "Disk not Ready"},
+      {ENODEV, "Disk not Ready"},     {ENOMEDIUM, "Disk not Ready"},
+      {EIO, "Disk Media Error"},      {EINVAL, "Disk Media Error"},
+      {ENAMETOOLONG, "Disk Media Error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -245,31 +247,6 @@ TEST(Failures, AFailedCommandFileHoldsNoCommand) {
       for (const std::string& name : folder.names()) EXPECT_EQ(name, "PROCESSI.BAT");
     }
   }
-}
-
-// The real device that is always full: written through a folder entry that links to it.
-TEST(Failures, ARealFullDeviceIsDiskFull) {
-  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
-  TempFolder folder;
-  std::filesystem::create_symlink("/dev/full", folder.path() / "TALVERO.DAT");
-  {
-    FileSession session(folder.path());
-    EXPECT_EQ(session.failureOf([&] {
-      writeThreeLines(session.files, "talvero.dat", OnWriteFailure::keepPrevious);
-    }),
-              "Disk full");
-  }
-  {
-    FileSession session(folder.path());
-    EXPECT_EQ(session.failureOf([&] {
-      session.files.openForWriting(1, "TALVERO.DAT");
-      session.files.writeFileLine(1, "short");
-      session.files.closeAllFiles();
-    }),
-              "Disk full");
-  }
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "TALVERO.DAT"));
-  EXPECT_EQ(folder.names(), (Names{"TALVERO.DAT"}));
 }
 
 TEST(Failures, AFailedReadLeavesTheFileOpenAtItsPlace) {

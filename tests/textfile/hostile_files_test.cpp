@@ -3,12 +3,17 @@
 // writer left behind.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +39,55 @@ TEST(HostileFiles, ALinkToADeviceIsNotFound) {
       FileSession session(folder.path());
       EXPECT_EQ(session.failureOf([&] { session.files.openForReading(1, name); }),
                 "File not found");
+    }
+  }
+}
+
+// The programs' files are plain files: a device (also the one that is always full, or one
+// whose every write would reach the screen), a FIFO or a socket of the name, or a link to one,
+// is never written, whether the file keeps its previous content or must hold no command; the
+// save fails as on a faulty disk and the entry stays what it was.
+TEST(HostileFiles, NothingButAPlainFileIsWritten) {
+  const auto makeSocket = [](const std::filesystem::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool made = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return made;
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const std::filesystem::path&)> make;
+  } entries[] = {
+      {"a link to /dev/null", [](const auto& p) { std::filesystem::create_symlink("/dev/null", p); return true; }},
+      {"a link to /dev/full", [](const auto& p) { std::filesystem::create_symlink("/dev/full", p); return true; }},
+      {"a device node", [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+      {"a FIFO", [](const auto& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
+      {"a socket", makeSocket},
+  };
+  for (const auto& entry : entries) {
+    for (const auto& [name, onFailure] : {std::pair{"TALVERO.DAT", OnWriteFailure::keepPrevious},
+                                          std::pair{"PROCESSI.BAT", OnWriteFailure::holdNothing}}) {
+      SCOPED_TRACE(std::string(name) + " as " + entry.what);
+      TempFolder folder;
+      const std::filesystem::path path = folder.path() / name;
+      if (!entry.make(path)) continue;  // no device nodes without root
+      struct stat before {};
+      ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+      FileSession session(folder.path());
+      EXPECT_EQ(session.failureOf([&] {
+        session.files.openForWriting(1, name, onFailure);
+        session.files.writeFileLine(1, "1 \"password\"");
+        session.files.closeAllFiles();
+      }),
+                "Disk Media Error");
+      struct stat after {};
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(folder.names(), Names{name});
     }
   }
 }

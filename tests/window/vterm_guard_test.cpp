@@ -34,7 +34,7 @@ TEST(VtermGuard, DropsWhatTheLibraryMishandlesAndPassesTheRest) {
       {"a repeat with a control inside its escape", "\x1b\x02[bA", "\x02\x18" "A"},
       {"DEL inside an escape is ignored", "a\x1b\x7f[2bA", "a\x1b[2bA"},
       {"a repeat with bytes from 0x80 inside its escape", "\x1b\x95\xc1\x9b[0bA", "\x18" "A"},
-      {"a sequence given up at a byte from 0x80", "\x1b[1\xc3\xa9mA", "\x18\xa9mA"},
+      {"a sequence given up at a byte from 0x80", "\x1b[1\xc3\xa9mA", "\x18\xef\xbf\xbdmA"},
       {"a repeat after an escape's intermediate", "\x1b-[bA", "\x18" "A"},
       {"a designation passes", "\x1b(Bx\x1b-[2b", "\x1b(Bx\x1b-[2b"},
       {"a repeat after a string's text", "\x1b]k\x1b[b\ab", "\x1b]k\x18\ab"},
@@ -47,6 +47,19 @@ TEST(VtermGuard, DropsWhatTheLibraryMishandlesAndPassesTheRest) {
       {"broken off by another", "\x1b[" + params(20) + "\x1b[2JA", "\x18\x1b[2JA"},
       {"overlong", "\x1b[" + std::string(300, '1') + "mA", "\x18" "A"},
       {"other escapes", "\x1b(B\x1b]0;t\a\x1b\x1b[H", "\x1b(B\x1b]0;t\a\x1b[H"},
+      // Text as whole UTF-8 characters: a C1 control dropped, what is not UTF-8 replaced.
+      {"a C1 character in insert mode", "\x1b[4h\xc2\x80" "A", "\x1b[4h" "A"},
+      {"every C1 character", "\xc2\x9f\xc2\x9b" "2J", "2J"},
+      {"characters pass", "\xc2\xa3\xc3\xa9\xe2\x94\x80\xf0\x9f\x98\x80", "\xc2\xa3\xc3\xa9\xe2\x94\x80\xf0\x9f\x98\x80"},
+      {"a character cut short by a control", "\xc2\a\x80" "A", "\xef\xbf\xbd\a\xef\xbf\xbd" "A"},
+      {"a character cut short by a sequence", "\xe2\x94\x1b[m\x80", "\xef\xbf\xbd\x1b[m\xef\xbf\xbd"},
+      {"a character cut short by text", "\xc2" "c\x85", "\xef\xbf\xbd" "c\xef\xbf\xbd"},
+      {"a character cut short by another", "\xc2\xe2\x94\x80", "\xef\xbf\xbd\xe2\x94\x80"},
+      {"bytes that start nothing", "\xc0\x80\xf8\xff", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+      {"an overlong form and a surrogate", "\xe0\x82\x80\xed\xa0\x80",
+       "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+      {"inside a string it is the string's", "\x1b]0;\xc2\x80\a", "\x1b]0;\xc2\x80\a"},
+      {"the text of an APC may show", "\x1b_\xc2\x80" "A\x1b\\", "\x1b_A\x1b\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

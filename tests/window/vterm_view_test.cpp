@@ -154,8 +154,8 @@ namespace {
 // Whatever the child sends, in whatever pieces: the view stays a screen of valid cells, the
 // border a colour, the cursor on the screen.
 // What a program can print that once crashed the window or hung it: a long output in one go
-// (TYPE of a large file), a sequence with 17 parameters, a repeat with nothing to repeat. Each
-// leaves a working screen that shows what follows.
+// (TYPE of a large file), a sequence with 17 parameters, a repeat with nothing to repeat, a C1
+// control in UTF-8. Each leaves a working screen that shows what follows.
 TEST(VtermView, SurvivesWhatOnceCrashedOrHungIt) {
   {
     std::string lines;
@@ -177,6 +177,10 @@ TEST(VtermView, SurvivesWhatOnceCrashedOrHungIt) {
        }()},
       {"a repeat with nothing to repeat", "\x1b[1b"},
       {"a repeat after a reset", "a\x1b" "c\x1b[5b"},
+      // Seven bytes from a host command: insert mode, U+0080 in UTF-8 and a character, with the
+      // cursor in column 0.
+      {"a C1 character in insert mode", "\x1b[4h\xc2\x80" "A"},
+      {"a C1 character at the end of a line", std::string(80, 'x') + "\xc2\x9b" "2J"},
   };
   for (const auto& h : hostile) {
     SCOPED_TRACE(h.name);
@@ -185,6 +189,16 @@ TEST(VtermView, SurvivesWhatOnceCrashedOrHungIt) {
     view.feed("\x1b[H\x1b[2JOK\x1b[3b");
     EXPECT_EQ(rowText(view, 0, 6), "OKKKK ");
   }
+}
+
+// The library's decoder would join a lead byte with a continuation byte that comes two writes
+// later (here into U+0081, which takes the cursor back over the "!"): the view hands it only
+// whole characters, and what is not one shows as a bad character.
+TEST(VtermView, ACharacterIsNeverMadeOfBytesFarApart) {
+  VtermView view;
+  for (const char* piece : {"\xc2", "!", "\x81", "A"}) view.feed(piece);
+  EXPECT_EQ(rowText(view, 0, 5), "?!?A ");
+  EXPECT_EQ(view.screen().cursorColumn, 4);
 }
 
 TEST(VtermView, AnyBytesLeaveAWellFormedScreen) {

@@ -426,6 +426,68 @@ TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
   EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
+// EDIT hands the host's editor the file of the drive that a DOS name reaches (its letter case on
+// the host, a new name in upper case), or no file; a wildcard, a folder that is not there and a
+// second name are refused; without an editor, or in a session that allows none, it says so.
+TEST_F(BatchLanguageTest, EditOpensTheHostsEditorOnAFileOfTheDrive) {
+  drive.put("Notes.txt", "n");
+  std::filesystem::create_directory(drive / "SUB");
+  const std::string root = drive.path().string();
+  struct Case {
+    const char* line;
+    std::string ran;     // what the host was asked, "" for nothing
+    std::string screen;  // the shell's message
+  };
+  const Case cases[] = {
+      {"EDIT notes.txt", "editor: " + root + "/Notes.txt @ " + root, ""},
+      {"EDIT sub\\new.txt", "editor: " + root + "/SUB/NEW.TXT @ " + root, ""},
+      {"EDIT", "editor:  @ " + root, ""},
+      {"EDIT *.TXT", "", "Invalid parameter\n"},
+      {"EDIT NOSUCH\\A.TXT", "", "Invalid directory\n"},
+      {"EDIT A.TXT B.TXT", "", "Too many parameters\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    host.ran.clear();
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(c.line));
+    EXPECT_EQ(host.ran.empty() ? "" : host.ran.front(), c.ran);
+    EXPECT_EQ(host.screen, c.screen);
+  }
+  host.editorEnd = CommandHost::EditorEnd::noEditor;
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("EDIT A.TXT"));
+  EXPECT_EQ(host.screen, "No editor found: install nano or vi, or set EDITOR to the one you use\n");
+  host.editorEnd = CommandHost::EditorEnd::refused;
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("EDIT A.TXT"));
+  EXPECT_EQ(host.screen, "EDIT is not available in this session\n");
+}
+
+// HELP's list, longer than a screen, stops after 24 lines at "-- More --" until a key, as MORE
+// does; Ctrl+C there ends it. Into a file it goes unbroken (above).
+TEST_F(BatchLanguageTest, HelpOnTheTerminalIsShownAScreenfulAtATime) {
+  host.screen.clear();
+  const int waited = host.keysWaited;
+  ASSERT_TRUE(shell.runTypedLine("HELP"));
+  EXPECT_EQ(host.keysWaited, waited + 1);
+  std::vector<std::string> rows;
+  std::string::size_type start = 0;
+  for (std::string::size_type end; (end = host.screen.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    rows.push_back(host.screen.substr(start, end - start));
+  ASSERT_GE(rows.size(), 26u);
+  EXPECT_EQ(rows[24], "-- More --");
+  EXPECT_EQ(rows[0].substr(0, 9), "BREAK    ");
+  EXPECT_NE(host.screen.find("Type a command and /? for its help."), std::string::npos);
+
+  host.screen.clear();
+  host.keyInterrupts = true;
+  shell.runTypedLine("HELP");
+  EXPECT_NE(host.screen.find("-- More --"), std::string::npos);
+  EXPECT_EQ(host.screen.find("Type a command and /? for its help."), std::string::npos);
+}
+
 // COMMAND /C runs a batch file in a second interpreter: the caller goes on with its next line, its
 // ECHO state stays its own, and the COMMAND line's redirection takes everything the second one
 // writes. EXIT ends only the second interpreter; one that starts itself stops at a depth.

@@ -32,11 +32,12 @@ TEST(CommandTable, ShellCommandsByNameAndTheFormsWithoutABlank) {
     const std::size_t prefix = commandPrefix(c.name);
     EXPECT_EQ(prefix, c.prefix) << c.name;
     const CommandEntry* entry =
-        findCommand(upperAscii(prefix ? c.name.substr(0, prefix) : c.name));
+        commandNamed(upperAscii(prefix ? c.name.substr(0, prefix) : c.name));
     EXPECT_EQ(entry ? entry->name : std::string_view(), c.command) << c.name;
   }
   EXPECT_TRUE(isDosProgram("XCOPY"));
-  EXPECT_TRUE(isDosProgram("FIND"));
+  EXPECT_TRUE(isDosProgram("FORMAT"));
+  EXPECT_FALSE(isDosProgram("FIND"));  // the shell's own
   EXPECT_FALSE(isDosProgram("LS"));
 }
 
@@ -56,7 +57,7 @@ TEST(CommandTable, EveryEntryIsWholeAndItsHelpFitsAScreen) {
       EXPECT_FALSE(name.empty());
       EXPECT_LE(name.size(), kNameLetters) << name;
       EXPECT_EQ(upperAscii(name), name);
-      EXPECT_EQ(findCommand(name), entry) << name;
+      EXPECT_EQ(commandNamed(name), entry) << name;
       EXPECT_FALSE(isDosProgram(name)) << name << " is the shell's own";
     }
     ASSERT_NE(entry->run, nullptr) << entry->name;
@@ -76,7 +77,7 @@ TEST(CommandTable, EveryEntryIsWholeAndItsHelpFitsAScreen) {
   }
   // The commands DOS has, every one in the table.
   for (const char* name : {"BREAK", "CALL", "CD", "CHDIR", "CLS", "COMMAND", "COPY", "DATE", "DEL", "DIR",
-                           "ECHO", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
+                           "ECHO", "EDIT", "ERASE", "EXIT", "FOR", "GOTO", "HELP", "IF", "LH", "LOADHIGH",
                            "MD", "MKDIR", "MORE", "PATH", "PAUSE", "PROMPT", "RD", "REM", "REN",
                            "RENAME", "RMDIR", "SET", "SHIFT", "TIME", "TYPE", "VER", "VERIFY", "VOL"}) {
     EXPECT_TRUE(names.contains(name)) << name;

@@ -331,5 +331,56 @@ TEST_F(InterpreterTest, CtrlCAtThePromptGivesANewPrompt) {
   EXPECT_EQ(host.screen, "C>\nC>ECHO after\nafter\n\nC>\n");
 }
 
+// Ctrl+C at any moment of a command whose output goes to a file leaves the file as it was, ">"
+// and ">>" alike, and nothing beside it; a command that runs to its end writes it whole.
+TEST_F(InterpreterTest, AnInterruptedCommandLeavesTheFileItWritesAsItWas) {
+  std::string big;
+  while (big.size() < 20 * 65536) big += "line of the new file " + std::to_string(big.size()) + "\r\n";
+  drive.put("NEW.TXT", big);
+  for (const char* redirect : {">", ">>"}) {
+    for (const int at : {1, 2, 7, 0}) {  // the check of the interrupt it comes before; 0: never
+      SCOPED_TRACE(std::string(redirect) + " interrupted before check " + std::to_string(at));
+      drive.put("OLD.TXT", "old\r\n\x1a");
+      host.interruptChecks = 0;
+      host.ctrlCAtCheck = at;
+      shell.runTypedLine(std::string("TYPE NEW.TXT ") + redirect + " OLD.TXT");
+      const std::string whole = std::string(redirect) == ">" ? big : "old\r\n" + big;
+      EXPECT_EQ(drive.get("OLD.TXT"), at == 0 ? whole : "old\r\n\x1a");
+      EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+// DOS programs of the drive are found as DOS finds them (the current folder, then the PATH; .COM
+// before .EXE before .BAT) and run on the host's DOS machine, whose exit code is ERRORLEVEL.
+TEST_F(InterpreterTest, DosProgramsAreFoundAsDosFindsThemAndGiveTheirExitCode) {
+  drive.makeFolder("GAMES");
+  drive.makeFolder("TOOLS");
+  drive.put("GAMES/game.com", "\xc3");
+  drive.put("GAMES/GAME.EXE", "MZ");
+  drive.put("GAMES/GAME.BAT", "ECHO batch> WRONG.TXT\r\n");
+  drive.put("GAMES/WP.EXE", "MZ");
+  drive.put("GAMES/WP.BAT", "ECHO batch> WRONG.TXT\r\n");
+  drive.put("TOOLS/LIST.EXE", "MZ");
+  drive.put("GO.BAT",
+            "CD \\GAMES\r\nGAME 7 %%1\r\nIF ERRORLEVEL 7 ECHO seven> \\SEVEN.TXT\r\n"
+            "PATH C:\\TOOLS\r\nLIST\r\nwp.exe /x\r\nCALL GAME.EXE\r\n\x1a");
+  host.statuses["C:\\GAMES\\game.com"] = 7;
+  ASSERT_TRUE(shell.runTypedLine("GO"));
+  const std::vector<std::string> dos(host.ran.begin(), host.ran.end());
+  EXPECT_EQ(dos, (std::vector<std::string>{"dos: C:\\GAMES\\game.com 7 %1 @ \\GAMES",
+                                           "dos: C:\\TOOLS\\LIST.EXE @ \\GAMES",
+                                           "dos: C:\\GAMES\\WP.EXE /x @ \\GAMES",
+                                           "dos: C:\\GAMES\\GAME.EXE @ \\GAMES"}));
+  EXPECT_TRUE(std::filesystem::exists(drive.path() / "SEVEN.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(drive.path() / "GAMES" / "WRONG.TXT"));
+}
+
 }  // namespace
 }  // namespace talvero::shell

@@ -1,14 +1,15 @@
 #include "shell/drive/dos_folder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -230,6 +231,39 @@ TEST_F(DosFolderTest, AFailedOrAbandonedWriteLeavesTheOldFileWhole) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"KEEP.TXT", "LOTUS", "OUT", "PLAY", "README", "games"}));
+}
+
+// A shell killed (SIGKILL) at any moment of ">" or ">>" leaves the old file whole; what it was
+// writing is gone once the next shell starts in the drive.
+TEST_F(DosFolderTest, AWriteEndedByTheShellsDeathLeavesTheOldFile) {
+  const std::string old(300000, 'o');
+  for (const bool append : {false, true}) {
+    for (const int writes : {0, 1, 40}) {
+      SCOPED_TRACE(std::string(append ? ">>" : ">") + " after " + std::to_string(writes) + " writes");
+      drive.put("LOG.TXT", old + "\x1a");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        DosDrive dos(drive.path());
+        auto target = dos.openForWriting("LOG.TXT", append);
+        for (int i = 0; target.writer && i < writes; ++i) target.writer->write(std::string(4096, 'n'));
+        ::raise(SIGKILL);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(contentOf(drive / "LOG.TXT"), old + "\x1a");
+      const auto leftBehind = [&] {
+        const std::string prefix = ".talvero-" + std::to_string(child) + "-";
+        const auto names = drive.names();
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& name) { return name.starts_with(prefix); });
+      };
+      EXPECT_EQ(leftBehind(), 1);
+      DosDrive next(drive.path());
+      EXPECT_EQ(leftBehind(), 0);
+    }
+  }
 }
 
 TEST_F(DosFolderTest, AReplacedFileKeepsItsModeAndOtherNamesKeepTheirFile) {

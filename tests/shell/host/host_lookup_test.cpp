@@ -37,5 +37,24 @@ TEST(HostLookup, FirstWordMustBeSomethingTheHostCanRun) {
   EXPECT_FALSE(isHostCommand("=x", path, here.path()));
 }
 
+// The editor: VISUAL, else EDITOR, each a command line of its own; else nano, else vi on the
+// search path, quoted; else none.
+TEST(HostLookup, TheEditorIsVisualEditorNanoOrVi) {
+  talvero::testing::TempFolder first;
+  talvero::testing::TempFolder second;
+  second.put("vi", "#!/bin/sh\n");
+  std::filesystem::permissions(second / "vi", std::filesystem::perms::owner_all);
+  const std::string path = first.path().string() + "::" + second.path().string();
+  EXPECT_EQ(editorCommand("emacs -nw", "nano", path), "emacs -nw");
+  EXPECT_EQ(editorCommand(nullptr, "code --wait", path), "code --wait");
+  EXPECT_EQ(editorCommand("  ", "", path), shellQuoted((second / "vi").string()));
+  first.put("nano", "#!/bin/sh\n");
+  EXPECT_EQ(editorCommand(nullptr, nullptr, path), shellQuoted((second / "vi").string()));
+  std::filesystem::permissions(first / "nano", std::filesystem::perms::owner_all);
+  EXPECT_EQ(editorCommand(nullptr, nullptr, path), shellQuoted((first / "nano").string()));
+  EXPECT_EQ(editorCommand(nullptr, nullptr, "/nonexistent"), "");
+  EXPECT_EQ(shellQuoted("it's"), "'it'\\''s'");
+}
+
 }  // namespace
 }  // namespace talvero::shell

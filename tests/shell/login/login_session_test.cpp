@@ -29,6 +29,7 @@ struct Case {
   std::string error;  // the error expected
   bool setup = true;
   bool fresh = false;
+  bool dosPrograms = false;
 };
 
 TEST(LoginSettingsTest, ParsesSettingsStrictly) {
@@ -60,6 +61,8 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
       {"fresh = no\nsetup = yes\n", "/home/ann/TALVERO", "-", true, "", true, false},
       {"setup = off\n", "", "", true, "line 1: setup is yes or no, not 'off'"},
       {"fresh = 1\n", "", "", true, "line 1: fresh is yes or no, not '1'"},
+      {"dos_programs = yes\n", "/home/ann/TALVERO", "-", true, "", true, false, true},
+      {"dos_programs = on\n", "", "", true, "line 1: dos_programs is yes or no, not 'on'"},
       // A comment after a value, as an example copied carelessly would have it.
       {"prompt = no  # end the session\n", "", "", true,
        "line 1: a comment in the value of 'prompt' (a comment goes on a line of its own)"},
@@ -86,6 +89,7 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
     EXPECT_EQ(read.settings->prompt, c.prompt);
     EXPECT_EQ(read.settings->setup, c.setup);
     EXPECT_EQ(read.settings->fresh, c.fresh);
+    EXPECT_EQ(read.settings->dosPrograms, c.dosPrograms);
   }
 }
 
@@ -279,13 +283,23 @@ TEST(LoginSessionTest, TheLockedEnvironmentClosesTheKnownDoors) {
   HostLimits limits = lockedLimits();
   EXPECT_FALSE(limits.hostCommands);
   EXPECT_FALSE(limits.setupProgram);
+  EXPECT_FALSE(limits.editor);
   settings.setup = true;
   lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
   limits = lockedLimits();
   EXPECT_FALSE(limits.hostCommands);
   EXPECT_TRUE(limits.setupProgram);
+  EXPECT_FALSE(limits.dosPrograms) << "a locked session runs no DOS program unless allowed";
+  settings.dosPrograms = true;
+  lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
+  EXPECT_TRUE(lockedLimits().dosPrograms);
+  settings.dosPrograms = false;
+  lockSessionEnvironment(settings, "/usr/bin/talvero-shell");
+  EXPECT_FALSE(lockedLimits().dosPrograms);
   ::unsetenv(kLockedVariable);
   EXPECT_TRUE(lockedLimits().hostCommands);
+  EXPECT_TRUE(lockedLimits().editor);
+  EXPECT_TRUE(lockedLimits().dosPrograms);
 }
 
 // One session a drive: a second claim finds it in use until the first is let go.
