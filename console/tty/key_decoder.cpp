@@ -213,6 +213,10 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view b, bool expired) cons
     if (b.size() == 2) return expired ? Step::key(2, *altKeystroke(']')) : Step::wait();
     if (b[2] >= '0' && b[2] <= '9') return decodeOsc(b, expired);
   }
+  if (second == 'P') {
+    if (b.size() == 2) return expired ? Step::key(2, *altKeystroke('P')) : Step::wait();
+    if ((b[2] >= '0' && b[2] <= '9') || b[2] == '>') return decodeDcs(b, expired);
+  }
   if (second == kEsc) {
     // Alt with a key that sends a sequence (rxvt): ESC ESC [ ... ; else two Esc presses.
     if (b.size() == 2) return expired ? Step::key(1, Keystroke::character(27)) : Step::wait();
@@ -247,6 +251,11 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
   std::size_t i = 2;
   while (i < limit && isParameter(static_cast<unsigned char>(b[i]))) ++i;
   const std::size_t paramsEnd = i;
+  // A mode's value: ESC [ ? mode ; value $ y.
+  if (b[2] == '?' && i < limit && b[i] == '$') {
+    if (i + 1 >= b.size()) return expired ? Step::drop(i + 1) : Step::wait();
+    if (b[i + 1] == 'y') return Step::reported(i + 2, TerminalReport::Kind::mode, b.substr(3, paramsEnd - 3));
+  }
   // rxvt ends its shifted keys with '$', which elsewhere would be an intermediate byte.
   if (i < limit && b[i] != '$') {
     while (i < limit && isIntermediate(static_cast<unsigned char>(b[i]))) ++i;
@@ -310,6 +319,19 @@ KeyDecoder::Step KeyDecoder::decodeOsc(std::string_view b, bool expired) const {
     // what follows.
     const std::size_t length = b[i + 1] == '\\' ? i + 2 : b[i + 1] == kEsc ? i + 1 : i;
     return Step::reported(length, TerminalReport::Kind::osc, b.substr(2, i - 2));
+  }
+  if (limit == kLongestReport || expired) return Step::drop(limit);
+  return Step::wait();
+}
+
+// ESC P text ESC \: an answer, never a key.
+KeyDecoder::Step KeyDecoder::decodeDcs(std::string_view b, bool expired) const {
+  const std::size_t limit = std::min(b.size(), kLongestReport);
+  for (std::size_t i = 2; i < limit; ++i) {
+    if (b[i] != kEsc) continue;
+    if (i + 1 >= b.size()) return expired ? Step::drop(b.size()) : Step::wait();
+    const std::size_t length = b[i + 1] == '\\' ? i + 2 : i;
+    return Step::reported(length, TerminalReport::Kind::dcs, b.substr(2, i - 2));
   }
   if (limit == kLongestReport || expired) return Step::drop(limit);
   return Step::wait();

@@ -30,10 +30,11 @@ struct KeyDecoderOptions {
 };
 
 // What the terminal sent that is no key: its answer to a question. An OSC string (ESC ] digits
-// ... ended by BEL or ESC \) gives its text between ESC ] and the end; a device-attributes
-// answer (ESC [ ? ... c) gives its parameters.
+// ... ended by BEL or ESC \) gives its text between ESC ] and the end; a DCS string that answers
+// (ESC P, a digit or '>', ... ESC \) its text between ESC P and ESC \; a device-attributes answer
+// (ESC [ ? ... c) and a mode's value (ESC [ ? mode ; value $ y) their parameters.
 struct TerminalReport {
-  enum class Kind : std::uint8_t { osc, deviceAttributes };
+  enum class Kind : std::uint8_t { osc, deviceAttributes, dcs, mode };
   Kind kind;
   std::string text;
   bool operator==(const TerminalReport&) const = default;
@@ -63,6 +64,7 @@ class KeyDecoder {
   Step decodeSs3(std::string_view b, bool expired) const;
   Step decodeText(std::string_view b, bool expired) const;
   Step decodeOsc(std::string_view b, bool expired) const;
+  Step decodeDcs(std::string_view b, bool expired) const;
 
   KeyDecoderOptions options_;
   std::string pending_;

@@ -27,6 +27,27 @@ bool isColourSpec(std::string_view s) {
   return s.empty();
 }
 
+// A colour spec's field as 0-255: 1 to 4 hex digits, the largest value of that many meaning 255.
+int scaled(std::string_view digits) {
+  unsigned value = 0;
+  for (char c : digits) value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+  const unsigned largest = (1u << (4 * digits.size())) - 1;
+  return static_cast<int>((value * 255 + largest / 2) / largest);
+}
+
+// Whether a valid spec shows the colour: each field within 1 of it.
+bool shows(std::string_view spec, Rgb rgb) {
+  spec.remove_prefix(4);
+  const int want[3] = {rgb.red, rgb.green, rgb.blue};
+  for (int field = 0; field < 3; ++field) {
+    const auto slash = spec.find('/');
+    const int got = scaled(spec.substr(0, slash));
+    if (got < want[field] - 1 || got > want[field] + 1) return false;
+    spec.remove_prefix(slash == std::string_view::npos ? spec.size() : slash + 1);
+  }
+  return true;
+}
+
 std::string hex2(int v) {
   char b[3];
   std::snprintf(b, sizeof b, "%02x", v & 0xFF);
@@ -69,13 +90,25 @@ std::string PaletteProbe::linuxConsolePaletteBytes() {
   return s;
 }
 
+void PaletteProbe::check() {
+  if (outcome_ != Outcome::settable) return;
+  told_.fill(false);
+  outcome_ = Outcome::checking;
+}
+
 PaletteProbe::Outcome PaletteProbe::take(const TerminalReport& report) {
-  if (outcome_ != Outcome::waiting) return outcome_;
+  if (outcome_ != Outcome::waiting && outcome_ != Outcome::checking) return outcome_;
+  const bool checking = outcome_ == Outcome::checking;
   if (report.kind == TerminalReport::Kind::deviceAttributes) {
+    if (checking) {
+      outcome_ = std::all_of(told_.begin(), told_.end(), [](bool t) { return t; }) ? Outcome::taken : Outcome::refused;
+      return outcome_;
+    }
     const bool all = std::all_of(found_.begin(), found_.end(), [](const std::string& s) { return !s.empty(); });
     outcome_ = all ? Outcome::settable : Outcome::unanswered;
     return outcome_;
   }
+  if (report.kind != TerminalReport::Kind::osc) return outcome_;
   // "4;index;spec"
   std::string_view t = report.text;
   if (t.substr(0, 2) != "4;") return outcome_;
@@ -88,12 +121,18 @@ PaletteProbe::Outcome PaletteProbe::take(const TerminalReport& report) {
     index = index * 10 + (c - '0');
   }
   const std::string_view spec = t.substr(semicolon + 1);
-  if (index < 16 && isColourSpec(spec)) found_[static_cast<std::size_t>(index)] = std::string(spec);
+  if (index >= 16 || !isColourSpec(spec)) return outcome_;
+  const auto i = static_cast<std::size_t>(index);
+  if (checking) {
+    told_[i] = shows(spec, pcRgb(pcFromAnsi(index)));
+  } else {
+    found_[i] = std::string(spec);
+  }
   return outcome_;
 }
 
 std::string PaletteProbe::restoreBytes() const {
-  if (outcome_ != Outcome::settable) return "";
+  if (outcome_ == Outcome::waiting || outcome_ == Outcome::unanswered) return "";
   std::string s;
   for (int i = 0; i < 16; ++i) s += setColour(i, found_[static_cast<std::size_t>(i)]);
   return s;

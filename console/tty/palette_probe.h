@@ -2,8 +2,9 @@
 // The terminal's own 16 colours made the PC's while a program runs, where the terminal lets a
 // program set them: the questions go out after the first frame and nothing waits for them. A
 // terminal that tells its 16 colours (OSC 4) before its device attributes, which every terminal
-// answers, can have them set; its colours as found are put back at the end. One that tells
-// nothing keeps its palette and the colours of before.
+// answers, may have them set; its colours as found are put back at the end. The set is trusted
+// only when the same questions then tell the PC's colours (some terminals answer but ignore a
+// set). One that tells nothing keeps its palette and the colours of before.
 #include <array>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace talvero::tty {
 
 class PaletteProbe {
  public:
-  enum class Outcome { waiting, settable, unanswered };
+  // waiting, then settable or unanswered; after check(), checking, then taken or refused.
+  enum class Outcome { waiting, settable, unanswered, checking, taken, refused };
 
   // The questions: each of the 16 colours, then the device attributes.
   static std::string questions();
@@ -26,12 +28,15 @@ class PaletteProbe {
 
   // Takes one report; the outcome once the device attributes have come.
   Outcome take(const TerminalReport& report);
+  // The PC's colours have been set and the questions sent again: their answers are compared.
+  void check();
   Outcome outcome() const { return outcome_; }
   // The colours as the terminal told them.
   std::string restoreBytes() const;
 
  private:
   std::array<std::string, 16> found_{};
+  std::array<bool, 16> told_{};  // while checking: each colour told as the PC's
   Outcome outcome_ = Outcome::waiting;
 };
 

@@ -117,9 +117,22 @@ void Renderer::invalidate() {
 }
 
 void Renderer::usePcPalette(std::string restore) {
-  caps_.colours = ColourMode::ansi16;
-  paletteRestore_ = std::move(restore);
+  putBackPalette(std::move(restore));
+  useColours(ColourMode::ansi16);
+}
+
+void Renderer::useColours(ColourMode colours) {
+  caps_.colours = colours;
   invalidate();
+}
+
+void Renderer::putBackAsFound(std::string cursorShape, std::string keyModes) {
+  foundCursorShape_ = std::move(cursorShape);
+  foundKeyModes_ = std::move(keyModes);
+}
+
+const std::string& Renderer::ownCursorShape() const {
+  return foundCursorShape_.empty() ? caps_.cursorShapeEnd : foundCursorShape_;
 }
 
 void Renderer::render(const ScreenImage& original, std::string& out) {
@@ -279,7 +292,7 @@ void Renderer::placeCursor(const ScreenImage& image, std::string& out) {
   const bool shapeChanges = caps_.cursorShape && underline_ != static_cast<int>(image.cursorVisible);
   if (shapeChanges && image.cursorVisible) out += "\x1b[3 q";
   setVisible(image.cursorVisible, out);
-  if (shapeChanges && !image.cursorVisible) out += caps_.cursorShapeEnd;
+  if (shapeChanges && !image.cursorVisible) out += ownCursorShape();
   if (caps_.cursorShape) underline_ = image.cursorVisible;
 }
 
@@ -396,6 +409,11 @@ void Renderer::appendColour(std::string& parts, bool foreground, int colour) con
   switch (caps_.colours) {
     case ColourMode::ansi16: {
       const int ansi = ansiIndex(colour);
+      if (caps_.intensityIsBright) {
+        if (foreground) parts += ansi >= 8 ? "1;" : "22;";
+        appendNumber(parts, (foreground ? 30 : 40) + (ansi & 7));
+        return;
+      }
       appendNumber(parts, (foreground ? 30 : 40) + (ansi >= 8 ? 60 : 0) + (ansi & 7));
       return;
     }
@@ -497,12 +515,15 @@ std::string Renderer::endBytes() const {
   if (caps_.synchronizedOutput) s += kShowFrame;
   s += kTextModesReset;
   // Off first, for a terminal that has the modes but cannot put saved values back.
-  if (caps_.metaSendsEscape) s += JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value;
+  if (caps_.metaSendsEscape) {
+    s += JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value;
+    s += foundKeyModes_;
+  }
   if (caps_.linuxConsoleBell) s += kLinuxConsoleBellReset;
   if (caps_.linuxConsolePalette) s += kLinuxConsolePaletteReset;
   s += paletteRestore_;
   s += caps_.keypadOff;
-  if (caps_.cursorShape) s += caps_.cursorShapeEnd;
+  if (caps_.cursorShape) s += ownCursorShape();
   s += kCursorShown;
   return s;
 }

@@ -50,6 +50,10 @@ struct RenderCaps {
   // The Linux console: its 16 colours are the PC's while a program runs (its default palette
   // comes back at the end).
   bool linuxConsolePalette = false;
+  // The Linux console's colour rules: a bright foreground is a dark one with its bold intensity,
+  // which SGR 90-97 turn on too and only SGR 22 or 0 turn off; no background is bright. So every
+  // foreground says its intensity, and backgrounds are asked for as the dark ones they show.
+  bool intensityIsBright = false;
   // The character to show for a code whose own glyph the terminal's font lacks (0: its own).
   std::array<char32_t, 256> glyphFallback{};
 };
@@ -68,6 +72,13 @@ class Renderer {
   // The terminal's 16 colours have been made the PC's: from the next frame, which redraws
   // everything, the colours are asked for by them, and the end puts back `restore`.
   void usePcPalette(std::string restore);
+  // The end puts back the terminal's 16 colours by `restore` (they have been set).
+  void putBackPalette(std::string restore) { paletteRestore_ = std::move(restore); }
+  // From the next frame, which redraws everything, the colours are asked for so.
+  void useColours(ColourMode colours);
+  // What the terminal told of itself before the start: its cursor shape ("ESC [ n SP q") and its
+  // Meta and Alt key modes, which the end then puts back as told (empty: as the entry says).
+  void putBackAsFound(std::string cursorShape, std::string keyModes);
 
   // Appends the bytes that make the terminal show `image`; nothing when it already does.
   void render(const ScreenImage& image, std::string& out);
@@ -117,9 +128,12 @@ class Renderer {
   void putGlyph(std::uint8_t code, std::string& out);
   void setVisible(bool visible, std::string& out);
   std::string cursorAddress(int row, int column) const;
+  // The terminal's own cursor shape, as told or as the entry says.
+  const std::string& ownCursorShape() const;
 
   RenderCaps caps_;
   std::string paletteRestore_;
+  std::string foundCursorShape_, foundKeyModes_;
   std::array<Glyph, 256> glyphs_{};
   int columns_ = kColumns;
   int rows_ = kRows;

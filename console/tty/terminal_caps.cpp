@@ -119,6 +119,7 @@ TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_vie
   p.askPalette = !ownColours && !linuxConsole;
   if (linuxConsole) {
     p.render.linuxConsoleBell = true;
+    p.render.intensityIsBright = true;
     if (locale.utf8) p.render.glyphFallback = consoleGlyphFallbacks(settings.consoleFont);
   }
   if (!info) return p;

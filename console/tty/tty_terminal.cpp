@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/tty/found_state.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
@@ -28,9 +29,11 @@ namespace {
 
 constexpr int kIn = 0;
 constexpr int kOut = 1;
-// A program that ends this soon after its questions about the palette waits at most until then
-// for the answers, so that they never arrive after it as typed text.
-constexpr std::int64_t kAnswerWaitMs = 100;
+// A program that ends before the answers to its questions have come waits for them, so that they
+// never arrive after it as another program's typed text, but at most this long after its last
+// question (a slow link takes a few hundred milliseconds).
+constexpr std::int64_t kAnswerWaitMs = 2000;
+constexpr std::string_view kDeviceAttributes = "\x1b[c";
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -72,9 +75,13 @@ struct TtyTerminal::State {
   bool ended = false;
   std::string out;
   PaletteProbe palette;
+  FoundState found;
+  bool stateAsked = false;      // questions about the terminal's own state went out at the start
+  bool answersAsked = false;    // the device attributes that end the questions went out
+  bool answersPending = false;  // and have not come yet
   bool paletteAsked = false;
   bool pcPalette = false;
-  std::int64_t paletteAskedAt = 0;
+  std::int64_t askedAt = 0;
   std::vector<TerminalReport> reports;
 
   void querySize() {
@@ -115,6 +122,8 @@ struct TtyTerminal::State {
   void handleSignals() {
     const TerminalSession::Pending p = session.take();
     if (p.terminate) {
+      // A hung-up terminal answers nothing more.
+      if (p.terminate != SIGHUP) awaitAnswers();
       write(renderer.emergencyBytes());
       session.leaveRaw();
       TerminalSession::endBySignal(p.terminate);
@@ -156,27 +165,81 @@ struct TtyTerminal::State {
     }
   }
 
-  // After the first frame: the questions about the palette, answered whenever the terminal can.
-  void askPalette() {
-    if (!profile.askPalette || paletteAsked) return;
-    paletteAsked = true;
-    paletteAskedAt = steadyMs();
-    write(PaletteProbe::questions());
+  // Before anything changes: what the terminal tells of its own state.
+  void askState() {
+    const std::string questions =
+        FoundState::questions(profile.render.cursorShape, profile.render.metaSendsEscape, profile.askPalette);
+    if (questions.empty()) return;
+    stateAsked = true;
+    askedAt = steadyMs();
+    write(questions);
+  }
+
+  // After the first frame: the questions about the palette, answered whenever the terminal can,
+  // or the device attributes alone that end the questions of the start.
+  void askAfterFirstFrame() {
+    if (answersAsked || (!profile.askPalette && !stateAsked)) return;
+    answersAsked = answersPending = true;
+    askedAt = steadyMs();
+    paletteAsked = profile.askPalette;
+    write(paletteAsked ? PaletteProbe::questions() : std::string(kDeviceAttributes));
+  }
+
+  void emergencyReady() { session.setEmergencyBytes(renderer.emergencyBytes()); }
+
+  // A terminal that does not take the PC's palette shows the PC's colours by their values where
+  // it can.
+  ColourMode insteadOfThePalette() const {
+    if (found.directColour() || found.namedDirectColour()) return ColourMode::direct;
+    return profile.render.colours;
   }
 
   // The terminal's answers among the keys. The end is made ready to put the terminal's colours
-  // back before they are changed.
+  // back before they are changed. At the end (`ending`) nothing is changed any more.
   void handleReports(bool ending) {
     reports.clear();
     decoder.takeReports(reports);
     for (const TerminalReport& r : reports) {
-      if (!paletteAsked || palette.outcome() != PaletteProbe::Outcome::waiting) break;
-      if (palette.take(r) != PaletteProbe::Outcome::settable || ending) continue;
-      renderer.usePcPalette(palette.restoreBytes());
-      session.setEmergencyBytes(renderer.emergencyBytes());
-      write(PaletteProbe::pcPaletteBytes());
-      pcPalette = true;
-      redraw();
+      if (r.kind == TerminalReport::Kind::dcs || r.kind == TerminalReport::Kind::mode) {
+        found.take(r);
+        renderer.putBackAsFound(found.cursorShape(), found.keyModes());
+        emergencyReady();
+        continue;
+      }
+      if (r.kind == TerminalReport::Kind::deviceAttributes) answersPending = false;
+      if (!paletteAsked) continue;
+      const PaletteProbe::Outcome before = palette.outcome();
+      const PaletteProbe::Outcome now = palette.take(r);
+      if (now == before) continue;
+      switch (now) {
+        case PaletteProbe::Outcome::settable:
+          if (ending) break;
+          if (found.directColour()) {
+            renderer.useColours(ColourMode::direct);
+            redraw();
+            break;
+          }
+          // Set, and asked again: the answers tell whether the terminal took it.
+          renderer.putBackPalette(palette.restoreBytes());
+          emergencyReady();
+          palette.check();
+          answersPending = true;
+          askedAt = steadyMs();
+          write(PaletteProbe::pcPaletteBytes() + PaletteProbe::questions());
+          break;
+        case PaletteProbe::Outcome::taken:
+          renderer.usePcPalette(palette.restoreBytes());
+          emergencyReady();
+          pcPalette = true;
+          if (!ending) redraw();
+          break;
+        case PaletteProbe::Outcome::refused:
+          write(palette.restoreBytes());
+          renderer.useColours(insteadOfThePalette());
+          if (!ending) redraw();
+          break;
+        default: break;
+      }
     }
   }
 
@@ -185,15 +248,20 @@ struct TtyTerminal::State {
     handleReports(false);
   }
 
-  // A program that ends right after its questions takes their answers first.
+  // A program that ends before the answers to its questions have come takes them first.
   void awaitAnswers() {
-    if (!paletteAsked) return;
-    const std::int64_t deadline = paletteAskedAt + kAnswerWaitMs;
-    while (palette.outcome() == PaletteProbe::Outcome::waiting) {
-      const std::int64_t left = deadline - steadyMs();
+    if (stateAsked && !answersAsked) {
+      // Ended before its first frame: the device attributes end the questions of the start.
+      answersAsked = answersPending = true;
+      write(std::string(kDeviceAttributes));
+    }
+    while (answersPending) {
+      const std::int64_t left = askedAt + kAnswerWaitMs - steadyMs();
       if (left <= 0) return;
       pollfd p{kIn, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left)) <= 0 || (p.revents & (POLLERR | POLLNVAL | POLLHUP))) return;
+      const int n = ::poll(&p, 1, static_cast<int>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || (p.revents & (POLLERR | POLLNVAL | POLLHUP))) return;
       readAvailable();
       handleReports(true);
     }
@@ -233,6 +301,7 @@ TtyTerminal::TtyTerminal() {
   requireTerminal();
   s_ = std::make_unique<State>(detectProfile());
   s_->querySize();
+  s_->askState();
   s_->write(s_->renderer.startBytes());
 }
 
@@ -261,7 +330,7 @@ void TtyTerminal::present(const ScreenImage& image) {
   s_->model = image;
   s_->haveModel = true;
   s_->redraw();
-  s_->askPalette();
+  s_->askAfterFirstFrame();
 }
 
 void TtyTerminal::waitForInput(std::int64_t timeoutMs) {

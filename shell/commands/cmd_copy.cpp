@@ -232,14 +232,12 @@ class Copier {
   // Streams one source into `out`; text ends at its byte 26. False when it cannot be read.
   bool copyInto(const Source& source, Output& out) {
     if (!source.place) {
-      while (auto line = call_.io.in.readLine()) {
-        const auto mark = line->find('\x1a');
-        out.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
-        if (mark != std::string::npos) break;
-      }
-      // Ctrl+C ends what is typed without making the file.
-      if (call_.io.in.interrupted()) interrupted_ = true;
-      return true;
+      const Read read = readPieces(typed_, [&](std::string_view piece) {
+        out.write(piece);
+        return true;
+      });
+      typed_ = UniqueFd();  // a second CON gets nothing more
+      return read != Read::failed;
     }
     const auto from = call_.drive.openForReading(*source.place, source.hostName);
     if (from.kind != DosDrive::ReadSource::file) return false;
@@ -273,6 +271,30 @@ class Copier {
     return nullptr;
   }
 
+  // What CON gives, up to its ^Z (or the end of an input that is no terminal), into a file of no
+  // name, before the destination is made: a terminal that goes away first (a hang-up) leaves
+  // nothing on the drive. False then, or when the text cannot be held.
+  bool readConsole() {
+    PipeOutput held(call_.drive.pipeFile());
+    bool ended = !call_.io.in.isTerminal();
+    while (auto line = call_.io.in.readLine()) {
+      const auto mark = line->find('\x1a');
+      held.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
+      if (mark != std::string::npos) {
+        ended = true;
+        break;
+      }
+    }
+    if (call_.io.in.interrupted()) interrupted_ = true;
+    if (!ended || interrupted_) return false;
+    if (!held.end().empty()) {
+      call_.refuse(dos_message::kPipeError);
+      return false;
+    }
+    typed_ = held.take();
+    return bool(typed_);
+  }
+
   // One destination file from the sources; true when it is whole and in place.
   bool copyTo(const std::string& name, const std::vector<const Source*>& parts) {
     bool shown = false;
@@ -283,6 +305,9 @@ class Copier {
         }
       }
       return false;
+    }
+    for (const Source* source : parts) {
+      if (!source->place && !typed_ && !readConsole()) return false;
     }
     bool refusedIt = false;
     const std::unique_ptr<Output> file = open(name, refusedIt);
@@ -311,6 +336,7 @@ class Copier {
   const CopyPlan& plan_;
   bool interrupted_ = false;
   bool all_ = false;  // "All" was the answer: no more questions
+  UniqueFd typed_;    // what CON gave, from its start
 };
 
 void reportCopied(CommandContext& call, int copied) {

@@ -64,7 +64,9 @@ bool isDosProgram(std::string_view key) {
 }
 
 Flow runEntry(const CommandEntry& entry, CommandContext& context) {
-  if (trimBlanks(context.rest).starts_with("/?")) {
+  // /? shows the help: first, or for a command that takes words, anywhere among them.
+  if (trimBlanks(context.rest).starts_with("/?") ||
+      (entry.reading == Reading::words && readArguments(context.rest, "?").has('?'))) {
     context.io.out.write(entry.help);
     return Flow::next;
   }

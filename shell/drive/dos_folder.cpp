@@ -13,7 +13,7 @@
 
 #include "base/atomic_file.h"
 #include "shell/language/command_line.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 

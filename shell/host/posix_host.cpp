@@ -26,7 +26,7 @@
 #include "shell/host/session_reaper.h"
 #include "shell/host/single_key_mode.h"
 #include "shell/language/dos_messages.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
@@ -97,7 +97,17 @@ PosixHost::~PosixHost() {
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
-void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
+void PosixHost::write(std::string_view text) {
+  tty::writeAll(STDOUT_FILENO, text);
+  const auto end = text.rfind('\n');
+  if (end == std::string_view::npos) {
+    openLine_ += text;
+  } else {
+    openLine_ = text.substr(end + 1);
+  }
+  constexpr std::size_t kLongestPrompt = 512;
+  if (openLine_.size() > kLongestPrompt) openLine_.erase(0, openLine_.size() - kLongestPrompt);
+}
 
 TypedLine PosixHost::readLine() {
   if (terminal_) {
@@ -133,6 +143,7 @@ TypedLine PosixHost::readLine() {
     if (c != '\0') typed.text += c;
   }
   if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  typed.text = hostToCp437(typed.text, terminalUtf8());
   return typed;
 }
 
@@ -142,6 +153,7 @@ TypedLine PosixHost::readEditedLine() {
   const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
+  const std::string prompt = openLine_;  // shown again after F7's list
   TypedLine typed;
   std::vector<Keystroke> pressed;
   for (bool done = false; !done;) {
@@ -180,6 +192,7 @@ TypedLine PosixHost::readEditedLine() {
       }
       const LineEditor::Step step = editor_.key(key);
       write(cp437ToHost(step.echo, terminalUtf8()));
+      if (step.redraw) write(prompt + cp437ToHost(editor_.shown(), terminalUtf8()));
       if (step.done) {
         done = true;
         break;
@@ -187,7 +200,7 @@ TypedLine PosixHost::readEditedLine() {
     }
   }
   keys.putBack();
-  if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
+  if (typed.kind == TypedLine::line) typed.text = editor_.line();
   return typed;
 }
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/setup_refusal.h"
+#include "base/terminal_modes.h"
+
 namespace talvero::shell::dos_message {
 
 // A line that names nothing the shell can run (also a host command that cannot be started).
@@ -59,8 +62,10 @@ inline constexpr std::string_view kInsufficientMemory = "Insufficient memory\r\n
 inline constexpr std::string_view kNotEnoughMemory = "Not enough memory\r\n";
 inline constexpr std::string_view kInvalidDate = "Invalid date\r\n";
 inline constexpr std::string_view kInvalidTime = "Invalid time\r\n";
+inline constexpr std::string_view kDosLineEnd = "\r\n";
+// The setup program says the same where it refuses itself.
 inline constexpr std::string_view kSetupNotAvailable =
-    "The setup program is not available in this session\r\n";
+    JoinedSequence<kSetupRefusedText, kDosLineEnd>::value;
 // EDIT: no editor on this host, or none allowed in this session.
 inline constexpr std::string_view kNoEditor =
     "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";

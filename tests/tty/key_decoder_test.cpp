@@ -168,6 +168,14 @@ TEST(KeyDecoder, TerminalAnswersAreReportsNotKeys) {
        {}, {{Kind::osc, "4;1;rgb:cd/00/00"}, {Kind::deviceAttributes, "1;2"}}},
       {"attributes", "\x1b[?64;1;2;6;9c\x1b[A", {X(72)}, {{Kind::deviceAttributes, "64;1;2;6;9"}}},
       {"Alt+] and a letter", "\x1b]x", {X(27), C('x')}, {}},
+      {"cursor style", "a\x1bP1$r2 q\x1b\\b", {C('a'), C('b')}, {{Kind::dcs, "1$r2 q"}}},
+      {"no such setting, then attributes", "\x1bP0$r\x1b\\\x1b[?62;c", {},
+       {{Kind::dcs, "0$r"}, {Kind::deviceAttributes, "62;"}}},
+      {"the terminal's name", "\x1bP>|XTerm(379)\x1b\\", {}, {{Kind::dcs, ">|XTerm(379)"}}},
+      {"Alt+P and a letter", "\x1bPx", {X(25), C('x')}, {}},
+      {"modes", "\x1b[?1036;2$y\x1b[?1039;4$yz", {C('z')},
+       {{Kind::mode, "1036;2"}, {Kind::mode, "1039;4"}}},
+      {"rxvt Shift+F3 stays a key", "\x1b[13$", {X(86)}, {}},
   };
   auto check = [](KeyDecoder& d, const auto& c, const std::string& how) {
     d.expire(10000);

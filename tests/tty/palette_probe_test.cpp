@@ -50,5 +50,49 @@ TEST(PaletteProbe, TheTerminalsColoursShowThePcsByTheirIndex) {
   EXPECT_EQ(PaletteProbe::questions().substr(PaletteProbe::questions().size() - 3), "\x1b[c");
 }
 
+// After the set the same questions are asked again: the set is taken only when every colour is
+// told as the PC's (in any number of hex digits, within one step); a terminal that ignores the
+// set and tells its own colours, or tells fewer, refuses it. The colours as found still go back.
+TEST(PaletteProbe, TheSetIsTrustedOnlyWhenTheTerminalTellsItBack) {
+  auto asked = [] {
+    PaletteProbe p;
+    for (int i = 0; i < 16; ++i) p.take(colour(i, "rgb:0000/cdcd/0000"));
+    p.take(kAttributes);
+    p.check();
+    return p;
+  };
+  // The PC's colour behind each of the terminal's 16, as the set gives it.
+  const char* pc[16] = {"00/00/00", "aa/00/00", "00/aa/00", "aa/55/00", "00/00/aa", "aa/00/aa",
+                        "00/aa/aa", "aa/aa/aa", "55/55/55", "ff/55/55", "55/ff/55", "ff/ff/55",
+                        "55/55/ff", "ff/55/ff", "55/ff/ff", "ff/ff/ff"};
+  auto wide = [](std::string s) {  // "aa/55/00" as "aaaa/5555/0000"
+    return s.substr(0, 2) + s.substr(0, 2) + "/" + s.substr(3, 2) + s.substr(3, 2) + "/" + s.substr(6, 2) + s.substr(6, 2);
+  };
+  const struct {
+    const char* name;
+    int changed;  // the colour told otherwise (-1: none), and how
+    std::string as;
+    PaletteProbe::Outcome outcome;
+  } cases[] = {
+      {"all told as set", -1, "", PaletteProbe::Outcome::taken},
+      {"one step off", 3, "rgb:ab/55/00", PaletteProbe::Outcome::taken},
+      {"one digit a field", 0, "rgb:0/0/0", PaletteProbe::Outcome::taken},
+      {"brown told as konsole's own", 3, "rgb:f6f6/7474/0000", PaletteProbe::Outcome::refused},
+      {"two steps off", 15, "rgb:fd/ff/ff", PaletteProbe::Outcome::refused},
+      {"one not told", 7, "", PaletteProbe::Outcome::refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaletteProbe p = asked();
+    EXPECT_EQ(p.outcome(), PaletteProbe::Outcome::checking);
+    for (int i = 0; i < 16; ++i) {
+      if (i != c.changed) p.take(colour(i, "rgb:" + wide(pc[i])));
+      else if (!c.as.empty()) p.take(colour(i, c.as));
+    }
+    EXPECT_EQ(p.take(kAttributes), c.outcome);
+    EXPECT_NE(p.restoreBytes().find("\x1b]4;3;rgb:0000/cdcd/0000\x1b\\"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace talvero::tty

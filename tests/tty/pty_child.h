@@ -107,6 +107,23 @@ class PtyChild {
     return status_;
   }
   const std::string& output() const { return output_; }
+  // What was typed and left unread on the terminal (after the child ended): what the next
+  // program would read.
+  std::string unread() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    termios raw = now;
+    ::cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(slave_, TCSANOW, &raw);
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(slave_, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+    ::tcsetattr(slave_, TCSANOW, &now);
+    return s;
+  }
   // What the child wrote to its report pipe (read after it ended).
   std::string report() {
     std::string s;

@@ -89,6 +89,75 @@ TEST(RendererOnTerminal, RandomFramesShowTheModel) {
   }
 }
 
+// The Linux console's colour rules on top of the emulator's: SGR 90-97 are 30-37 with the bold
+// intensity (which stays until SGR 22 or 0 and makes any dark foreground bright), and 100-107
+// are the dark backgrounds 40-47.
+std::string asTheLinuxConsoleTakesIt(std::string_view bytes) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t csi = bytes.find("\x1b[", at);
+    if (csi == std::string_view::npos) break;
+    std::size_t end = csi + 2;
+    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+    out.append(bytes.substr(at, csi - at));
+    if (end >= bytes.size() || bytes[end] != 'm') {
+      out.append(bytes.substr(csi, end - csi));
+      at = end;
+      continue;
+    }
+    std::string params;
+    std::size_t p = csi + 2;
+    while (p <= end) {
+      std::size_t q = p;
+      while (q < end && bytes[q] != ';') ++q;
+      const std::string number(bytes.substr(p, q - p));
+      const int n = number.empty() ? 0 : std::stoi(number);
+      if (!params.empty()) params += ';';
+      if (n >= 90 && n <= 97) params += "1;" + std::to_string(n - 60);
+      else if (n >= 100 && n <= 107) params += std::to_string(n - 60);
+      else params += number;
+      p = q + 1;
+    }
+    out += "\x1b[" + params + "m";
+    at = end + 1;
+  }
+  out.append(bytes.substr(std::min(at, bytes.size())));
+  return out;
+}
+
+// The Linux console by the renderer's bytes for it: every cell in its PC colour, the dark ones
+// dark after bright ones, through random frames, with and without erasing in colour.
+TEST(RendererOnTerminal, TheLinuxConsoleShowsEveryColourDarkOrBright) {
+  for (const bool bce : {true, false}) {
+    SCOPED_TRACE(bce ? "bce" : "no bce");
+    RenderCaps caps;
+    caps.backgroundColorErase = bce;
+    caps.intensityIsBright = true;
+    Renderer renderer(caps);
+    renderer.setSize(80, 25);
+    VtermScreen vt(80, 25);
+    vt.brightWhenBold();
+    std::mt19937 rng(11);
+    ScreenImage image;
+    for (int frame = 0; frame < 400; ++frame) {
+      image = randomEdit(image, rng);
+      image.border &= 7;  // the console shows no bright background
+      std::string bytes;
+      renderer.render(image, bytes);
+      vt.feed(asTheLinuxConsoleTakesIt(bytes));
+      ASSERT_EQ(differences(vt, image), "") << "frame " << frame;
+    }
+  }
+  // The model itself: a bright colour's intensity stays for a dark one that does not end it.
+  VtermScreen vt(80, 25);
+  vt.brightWhenBold();
+  vt.feed(asTheLinuxConsoleTakesIt("\x1b[93mA\x1b[32mB\x1b[22;32mC"));
+  EXPECT_EQ(vt.cell(1, 1).foreground, 14);
+  EXPECT_EQ(vt.cell(1, 2).foreground, 10);
+  EXPECT_EQ(vt.cell(1, 3).foreground, 2);
+}
+
 // A terminal of 24 rows: every row shown is the model's row shown there, through edits that keep
 // and that move the row left out, with and without erasing in colour, centred in a wider one.
 TEST(RendererOnTerminal, TwentyFourRowsShowEveryRowButOneThatRepeats) {

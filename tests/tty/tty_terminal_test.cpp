@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -209,29 +210,51 @@ TEST(TtyTerminal, ModesOfTheRunArePutBackOnEveryWayOut) {
 }
 
 // The first frame goes out before any question about the palette; a terminal that tells its 16
-// colours gets the PC's, and its own back on every way out; one that tells nothing, or a setting
-// that keeps the terminal's palette, changes nothing.
-TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColours) {
+// colours gets the PC's, asked again, and its own back on every way out. Where the second answers
+// tell the PC's colours the screen goes by the terminal's 16 from then on; where they do not (the
+// terminal ignored the set), its colours go back at once and the screen goes by exact values
+// where the terminal says it shows them, else by the nearest of 256. A terminal that says it shows
+// exact values at the start keeps its palette; one that tells nothing, or a setting that keeps
+// the terminal's palette, changes nothing.
+TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColoursAndTakesThem) {
   const std::string questions = tty::PaletteProbe::questions();
+  const std::string pcPalette = tty::PaletteProbe::pcPaletteBytes();
   std::string answers;
   std::string asFound;
+  std::string pcAnswers;
   for (int i = 0; i < 16; ++i) {
     const std::string spec = "rgb:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "/cdcd/0000";
     answers += "\x1b]4;" + std::to_string(i) + ";" + spec + "\a";
     asFound += "\x1b]4;" + std::to_string(i) + ";" + spec + "\x1b\\";
   }
+  // What a terminal that took the set tells: the PC's colours, in four hex digits a field.
+  for (std::size_t at = 0; (at = pcPalette.find("\x1b]4;", at)) != std::string::npos; at += 4) {
+    const std::size_t spec = pcPalette.find("rgb:", at);
+    const std::string two = pcPalette.substr(spec + 4, 8);  // "rr/gg/bb"
+    const std::string wide = two.substr(0, 2) + two.substr(0, 2) + "/" + two.substr(3, 2) + two.substr(3, 2) +
+                             "/" + two.substr(6, 2) + two.substr(6, 2);
+    pcAnswers += pcPalette.substr(at, spec - at) + "rgb:" + wide + "\x1b\\";
+  }
   answers += "\x1b[?62c";
+  pcAnswers += "\x1b[?62c";
+  enum Check { none, takes, ignores };
   const struct {
     const char* name;
     Way way;
     bool answer;
+    Check check;
+    const char* firstAnswers;  // told before the palette's answers
     const char* paletteSetting;
+    const char* colours;       // the codes of the screen after the answers ("": the terminal's 16)
   } cases[] = {
-      {"answered, normal end", normal, true, ""},
-      {"answered, terminated", terminated, true, ""},
-      {"answered, crashed", crashed, true, ""},
-      {"unanswered", normal, false, ""},
-      {"the terminal's own palette", normal, true, "terminal"},
+      {"answered, normal end", normal, true, takes, "", "", ""},
+      {"answered, terminated", terminated, true, takes, "", "", ""},
+      {"answered, crashed", crashed, true, takes, "", "", ""},
+      {"the set ignored", normal, true, ignores, "", "", "48;5;"},
+      {"the set ignored, direct colour by name", normal, true, ignores, "\x1bP>|Konsole 22.12.3\x1b\\", "", "48;2;"},
+      {"direct colour told", normal, true, none, "\x1bP1$r0;38:2::1:2:3m\x1b\\", "", "48;2;"},
+      {"unanswered", normal, false, none, "", "", nullptr},
+      {"the terminal's own palette", normal, true, none, "", "terminal", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,10 +264,11 @@ TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColours) {
       if (*c.paletteSetting) ::setenv("TALVERO_PALETTE", c.paletteSetting, 1);
       TtyTerminal t;
       t.present(textScreen("RUNNING"));
-      // Until the answers have come, or would have.
-      for (int i = 0; i < 20; ++i) {
+      // Until the test has answered (q), or would have.
+      for (int i = 0; i < 300; ++i) {
         std::vector<Keystroke> keys;
         t.pollKeys(keys);
+        if (!keys.empty() && keys.back().code == 'q') break;
         t.waitForInput(10);
       }
       t.present(textScreen("SHOWN"));
@@ -256,24 +280,69 @@ TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColours) {
       ASSERT_TRUE(child.readUntil([&](const std::string& o) { return contains(o, questions); }));
       EXPECT_LT(child.output().find("RUNNING"), child.output().find(questions)) << "the frame first";
     }
-    if (c.answer) child.type(answers);
+    if (c.answer) child.type(c.firstAnswers + answers);
+    if (c.check != none) {
+      ASSERT_TRUE(child.readUntil([&](const std::string& o) { return contains(o, pcPalette + questions); }));
+      child.type(c.check == takes ? pcAnswers : answers);
+    }
+    child.type("q");
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "SHOWN"); }));
     if (c.way == terminated) ::kill(child.pid(), SIGTERM);
     child.finish();
     const std::string& out = child.output();
     EXPECT_EQ(contains(out, questions), asks);
-    const bool set = asks && c.answer;
-    const auto pc = out.find(tty::PaletteProbe::pcPaletteBytes());
-    EXPECT_EQ(pc != std::string::npos, set);
-    if (set) {
-      // Then the colours by the terminal's 16, and the colours as found at the end.
-      EXPECT_NE(out.find("44m", pc), std::string::npos);
-      EXPECT_NE(out.find(asFound, pc), std::string::npos);
-      EXPECT_EQ(out.find("48;5;", pc), std::string::npos) << "no 256-colour codes after the palette";
+    const auto pc = out.find(pcPalette);
+    EXPECT_EQ(pc != std::string::npos, c.check != none);
+    if (c.check != none) {
+      EXPECT_NE(out.find(asFound, pc), std::string::npos) << "the colours as found back";
     } else {
       EXPECT_FALSE(contains(out, "\x1b]4;0;rgb"));
     }
+    const auto shown = out.rfind("SHOWN");
+    const auto frame = out.rfind("\x1b[2J", shown);
+    if (c.colours != nullptr && *c.colours) {
+      EXPECT_NE(out.find(c.colours, frame), std::string::npos) << "the screen goes by " << c.colours;
+    } else if (c.colours != nullptr) {
+      EXPECT_NE(out.find("44m", pc), std::string::npos);
+      EXPECT_EQ(out.find("48;5;", pc), std::string::npos) << "no 256-colour codes after the palette";
+    }
     EXPECT_TRUE(sameSettings(child.settingsNow(), child.settingsBefore()));
+  }
+}
+
+// A program left at once waits for the answers to its questions, however slowly they come (a
+// slow link), so that none reaches the next program as typed text; but not for ever.
+TEST(TtyTerminal, AnswersThatComeLateAreTakenBeforeTheEnd) {
+  std::string answers = "\x1bP1$r2 q\x1b\\\x1b[?1036;2$y\x1b[?1039;1$y";
+  for (int i = 0; i < 16; ++i) answers += "\x1b]4;" + std::to_string(i) + ";rgb:0000/cdcd/0000\a";
+  answers += "\x1b[?62c";
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "answered late" : "unanswered");
+    PtyChild child(80, 25, [&](int) {
+      ::setenv("TERM", "xterm-256color", 1);
+      ::unsetenv("COLORTERM");
+      TtyTerminal t;
+      t.programEnded(textScreen("LEFT AT ONCE"));
+      return 0;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "\x1b[c"); }));
+    if (answered) {
+      tty::sleepMs(400);
+      child.type(answers);
+    }
+    ASSERT_EQ(child.finish(), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(child.unread(), "");
+    EXPECT_LT(took, std::chrono::seconds(4)) << "the wait is bounded";
+    const std::string& out = child.output();
+    if (answered) {
+      // The cursor shape and the modes as told, after the defaults.
+      const auto end = out.rfind("\x1b[?1036r\x1b[?1039r");
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_NE(out.find("\x1b[?1036l\x1b[?1039h", end), std::string::npos);
+      EXPECT_NE(out.find("\x1b[2 q\x1b[?25h", end), std::string::npos);
+    }
   }
 }
 

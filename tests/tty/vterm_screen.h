@@ -35,6 +35,8 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // A dark foreground with the bold intensity shows as its bright partner (the Linux console).
+  void brightWhenBold() { vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1); }
   void resize(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;

@@ -326,6 +326,31 @@ TEST_F(BatchLanguageTest, CopyPairsWildcardsAndTakesItsModesFromWhereTheyStand) 
   }
 }
 
+// /? anywhere among a command's words shows its help and does nothing else; REN renames files,
+// never a folder; with ECHO ON each command of a FOR shows as it runs.
+TEST_F(BatchLanguageTest, HelpAnywhereRenOfFilesAndForUnderEchoOn) {
+  drive.put("A.TXT", "a");
+  drive.makeFolder("SUB");
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT /? > HELP.OUT"));
+  EXPECT_EQ(read("HELP.OUT"), std::string(helpOf("COPY")));
+  EXPECT_FALSE(std::filesystem::exists(drive / "B.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("DEL A.TXT /?"));
+  EXPECT_TRUE(std::filesystem::exists(drive / "A.TXT"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("REN SUB NEWSUB"));
+  ASSERT_TRUE(shell.runTypedLine("REN S* T*"));
+  EXPECT_EQ(host.screen, "Duplicate file name or file not found\n"
+                         "Duplicate file name or file not found\n");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "SUB"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("FOR %x IN (one two) DO ECHO %x"));
+  EXPECT_EQ(host.screen, "\nC>ECHO one\none\n\nC>ECHO two\ntwo\n");
+  drive.put("QUIET.BAT", "@ECHO OFF\r\nFOR %%x IN (one) DO ECHO %%x\r\n");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("QUIET"));
+  EXPECT_EQ(host.screen, "one\n");
+}
+
 TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
   drive.put("readme.txt", "hello\r\n");
   drive.put("B", std::string(1234, 'x'));

@@ -1,0 +1,80 @@
+#include "console/tty/found_state.h"
+
+#include <array>
+
+namespace talvero::tty {
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// The colour of the direct-colour question, and the forms a terminal may tell it back in.
+constexpr std::string_view kTestColour = "\x1b[38;2;1;2;3m";
+constexpr std::array<std::string_view, 3> kTestColourTold = {"38:2::1:2:3", "38:2:1:2:3", "38;2;1;2;3"};
+// XTGETTCAP's names in hex: RGB and Tc, each the mark of direct colour.
+constexpr std::array<std::string_view, 2> kDirectCapabilities = {"524742", "5463"};
+// Terminals that show direct colour exactly but tell it by no question of the above.
+constexpr std::array<std::string_view, 1> kDirectByName = {"Konsole"};
+
+}  // namespace
+
+std::string FoundState::questions(bool cursorShape, bool keyModes, bool colours) {
+  std::string s;
+  if (cursorShape) s += "\x1bP$q q\x1b\\";
+  if (keyModes) s += "\x1b[?1036$p\x1b[?1039$p";
+  if (colours) {
+    s += kTestColour;
+    s += "\x1bP$qm\x1b\\\x1b[0m";
+    for (std::string_view name : kDirectCapabilities) {
+      s += "\x1bP+q";
+      s += name;
+      s += "\x1b\\";
+    }
+    s += "\x1b[>q";
+  }
+  return s;
+}
+
+void FoundState::take(const TerminalReport& report) {
+  const std::string_view t = report.text;
+  if (report.kind == TerminalReport::Kind::mode) {
+    // "mode;value"
+    const auto semicolon = t.find(';');
+    if (semicolon == std::string_view::npos || t.size() != semicolon + 2) return;
+    const char value = t[semicolon + 1];
+    const int told = value == '1' ? 1 : value == '2' ? 2 : 0;
+    if (t.substr(0, semicolon) == "1036") metaSendsEscape_ = told;
+    if (t.substr(0, semicolon) == "1039") altSendsEscape_ = told;
+    return;
+  }
+  if (report.kind != TerminalReport::Kind::dcs) return;
+  if (startsWith(t, "1$r") && t.size() >= 6 && t.size() <= 7 && t.substr(t.size() - 2) == " q") {
+    const std::string_view number = t.substr(3, t.size() - 5);
+    if (number.find_first_not_of("0123456789") != std::string_view::npos) return;
+    cursorShape_ = "\x1b[" + std::string(number) + " q";
+    return;
+  }
+  if (startsWith(t, "1$r") && !t.empty() && t.back() == 'm') {
+    for (std::string_view form : kTestColourTold) directColour_ = directColour_ || contains(t, form);
+    return;
+  }
+  if (startsWith(t, "1+r")) {
+    for (std::string_view name : kDirectCapabilities) {
+      const std::string_view rest = t.substr(3);
+      if (startsWith(rest, name) && (rest.size() == name.size() || rest[name.size()] == '=')) directColour_ = true;
+    }
+    return;
+  }
+  if (startsWith(t, ">|")) {
+    for (std::string_view name : kDirectByName) namedDirectColour_ = namedDirectColour_ || startsWith(t.substr(2), name);
+  }
+}
+
+std::string FoundState::keyModes() const {
+  std::string s;
+  if (metaSendsEscape_) s += metaSendsEscape_ == 1 ? "\x1b[?1036h" : "\x1b[?1036l";
+  if (altSendsEscape_) s += altSendsEscape_ == 1 ? "\x1b[?1039h" : "\x1b[?1039l";
+  return s;
+}
+
+}  // namespace talvero::tty

@@ -1,0 +1,40 @@
+#pragma once
+// What the terminal tells of itself before a program changes it, asked before the first change:
+// its cursor style (DECRQSS of DECSCUSR) and its Meta and Alt key modes (DECRQM), put back at the
+// end exactly as told; and whether it shows direct colour (38;2) exactly, by its own word: a
+// DECRQSS of the colour just set that names it again, XTGETTCAP's RGB or Tc, or the name it gives
+// (XTVERSION) of one known to. A terminal that tells nothing keeps the rules of its entry.
+#include <string>
+#include <string_view>
+
+#include "console/tty/key_decoder.h"
+
+namespace talvero::tty {
+
+class FoundState {
+ public:
+  // The questions (no device attributes: the palette's questions, or a request of their own, end
+  // them). `colours`: ask whether direct colour shows exactly; its test colour is reset at once.
+  static std::string questions(bool cursorShape, bool keyModes, bool colours);
+
+  // Takes one report; what is no answer of these is passed over.
+  void take(const TerminalReport& report);
+
+  // "ESC [ n SP q" as told; empty when untold.
+  const std::string& cursorShape() const { return cursorShape_; }
+  // Each of the Meta and Alt key modes set or reset as told; empty when untold.
+  std::string keyModes() const;
+  // The terminal said it shows direct colour.
+  bool directColour() const { return directColour_; }
+  // It named itself as one that shows direct colour (asked for when its palette cannot be set).
+  bool namedDirectColour() const { return namedDirectColour_; }
+
+ private:
+  std::string cursorShape_;
+  int metaSendsEscape_ = 0;  // as DECRQM tells it: 1 set, 2 reset, 0 untold
+  int altSendsEscape_ = 0;
+  bool directColour_ = false;
+  bool namedDirectColour_ = false;
+};
+
+}  // namespace talvero::tty
