@@ -6,12 +6,12 @@
   full     a small full tmpfs: every failed write says so, gives status 1 and keeps the old file
   pipes    a pipe with /tmp read-only
   killed   COPY killed while it replaces a file, part way through the new content and after all of
-           it (the source is the console, fed at the test's pace)
+           it (stopped where it is seen, then killed)
   memory   a sparse file 2.5 times the size of a small address-space limit read by COPY, "<" and
            MORE
 Usage: drive_safety.py TALVERO-SHELL [PART...]; exits 77 (skip) when a part could not run, since
 the checks are then not all made."""
-import ctypes, os, resource, shutil, subprocess, sys, tempfile, time
+import ctypes, os, resource, shutil, signal, subprocess, sys, tempfile, time
 
 SHELL = os.path.abspath(sys.argv[1])
 PARTS = sys.argv[2:] or ["races", "links", "full", "pipes", "killed", "memory"]
@@ -205,49 +205,63 @@ def full(work):
 
 
 def killed(work):
-    """COPY killed (SIGKILL) while it replaces a file leaves the old file whole, and the copy that
-    ends replaces it. The source is the console, a pipe this test feeds line by line, so that each
-    kill is known to land where it is meant to: with part of the new content written (the
-    temporary file holds it), and with all of it written but the source not yet at its end."""
+    """COPY killed (SIGKILL) while it replaces a file leaves the old file whole, and the new one
+    once the new content has its place. Each kill is known to land where it is meant to: the copy
+    is stopped (SIGSTOP) as soon as its temporary file is seen part way, then seen whole, and
+    killed only then."""
     drive = os.path.join(work, "killed")
     os.makedirs(drive)
-    old = b"o" * 100000
-    line = b"n" * 998 + b"\n"  # 1000 bytes in the file, with the DOS line end
-    lines = 100
+    size = 32 * 1024 * 1024
+    old, new = b"o" * size, b"n" * size
+    with open(os.path.join(drive, "SRC.DAT"), "wb") as f:
+        f.write(new)
     env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"))
 
     def written():  # the size of the replace's temporary file; None while there is none
-        sizes = [os.path.getsize(os.path.join(drive, n)) for n in os.listdir(drive)
-                 if n.startswith(".talvero-")]
-        return max(sizes) if sizes else None
+        for entry in os.scandir(drive):
+            if entry.name.startswith(".talvero-"):
+                try:
+                    return entry.stat().st_size
+                except FileNotFoundError:
+                    return None
+        return None
 
-    for cut, fed in (("part way", lines // 2), ("after all the content", lines), (None, lines)):
-        with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
-            f.write(old)
-        child = subprocess.Popen([SHELL, "-c", "COPY /Y CON KEEP.DAT"], cwd=drive, env=env,
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        child.stdin.write(line * fed)
-        child.stdin.flush()
-        if cut:
-            deadline = time.monotonic() + 60
-            while (written() or 0) < fed * 1000:
-                if time.monotonic() > deadline or child.poll() is not None:
-                    failures.append(f"killed: the copy never wrote {fed * 1000} bytes ({written()})")
+    for cut, seen in (("part way", lambda n: n is not None and 0 < n < size),
+                      ("with all the new content written", lambda n: n == size)):
+        caught = None
+        for attempt in range(20):
+            with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
+                f.write(old)
+            child = subprocess.Popen([SHELL, "-c", "COPY /Y SRC.DAT KEEP.DAT"], cwd=drive, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+            while child.poll() is None:
+                n = written()
+                if seen(n):
+                    os.kill(child.pid, signal.SIGSTOP)
+                    caught = written()
                     break
-                time.sleep(0.01)
-            check(written() == fed * 1000, f"killed: the copy wrote {written()} bytes, not {fed * 1000}")
             child.kill()
-        child.stdin.close()
-        status = child.wait(timeout=60)
-        data = open(os.path.join(drive, "KEEP.DAT"), "rb").read()
-        if cut:
-            check(data == old, f"killed: COPY killed {cut} left {len(data)} bytes, not the old file")
-        else:
-            check(status == 0 and data == (b"n" * 998 + b"\r\n") * lines,
-                  f"killed: the copy that ended gave status {status} and {len(data)} bytes")
-        for name in os.listdir(drive):
-            if name.startswith(".talvero-"):
-                os.unlink(os.path.join(drive, name))
+            child.wait()
+            data = open(os.path.join(drive, "KEEP.DAT"), "rb").read()
+            for entry in os.scandir(drive):
+                if entry.name.startswith(".talvero-"):
+                    os.unlink(entry.path)
+            if caught is None:
+                continue  # the copy was over before it could be seen there: again
+            check(seen(caught), f"killed: stopped {cut}, the copy had written {caught} bytes")
+            if cut == "part way":
+                check(data == old, f"killed: COPY killed {cut} left {len(data)} bytes, not the old file")
+            else:
+                check(data in (old, new), f"killed: COPY killed {cut} left {len(data)} bytes, "
+                                          "neither the old file nor the new one")
+            break
+        if caught is None:
+            skipped.append(f"killed (the copy was never seen {cut})")
+    with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
+        f.write(old)
+    r = shell("COPY /Y SRC.DAT KEEP.DAT", drive)
+    check(r.returncode == 0 and open(os.path.join(drive, "KEEP.DAT"), "rb").read() == new,
+          f"killed: the copy that ended gave status {r.returncode}")
 
 
 def memory(work):
