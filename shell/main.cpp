@@ -10,6 +10,7 @@
 #include "shell/commands/prompt.h"
 #include "shell/host/held_signals.h"
 #include "shell/host/posix_host.h"
+#include "shell/language/dos_messages.h"
 #include "shell/login/login_session.h"
 #include "shell/login/login_start.h"
 #include "shell/login/shell_options.h"
@@ -35,7 +36,14 @@ int runLoginSession(const ShellOptions& options, const fs::path& programFolder) 
   PosixHost host(PosixHost::Session::login, start.limits);
   held.release();
   Interpreter interpreter(host, start.root, programFolder);
-  if (interpreter.boot() && start.settings.prompt) interpreter.interact();
+  if (interpreter.boot()) {
+    if (start.settings.prompt) {
+      interpreter.interact();
+    } else {
+      // Where the prompt would come, the user learns why the session ends.
+      host.write(dos_message::forLineMode(dos_message::kSessionWithoutPrompt));
+    }
+  }
   return 0;
 }
 

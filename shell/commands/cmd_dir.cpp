@@ -71,7 +71,7 @@ class Pager {
     call_.io.out.write(text);
     if (!pause_ || ++lines_ < kScreenLines) return true;
     lines_ = 0;
-    call_.io.out.write("Press any key to continue . . .");
+    call_.io.out.write(dos_message::kPressAnyKey);
     call_.io.out.finish();
     const bool key = call_.host.waitForKey();
     call_.io.out.write("\r\n\r\n(continuing " + folder_ + ")\r\n");

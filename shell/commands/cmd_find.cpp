@@ -111,6 +111,7 @@ class Finder {
       }
       if (mark != std::string::npos) break;
     }
+    if (in.interrupted()) return false;  // Ctrl+C while it read: what it wrote does not count
     if (request_.count) {
       call_.io.out.write(header.empty() ? std::to_string(matching) + "\r\n"
                                         : "\r\n---------- " + header + ": " +

@@ -27,7 +27,7 @@ Flow run(CommandContext& call) {
       if (entry.folder) continue;  // REN renames files only
       const std::string name = applyPattern(entry.name, *target);
       const auto newName = cutDosName(name);
-      if (!newName || (*newName != entry.name && !drive.entries(*where, *newName).empty())) {
+      if (!newName || (*newName != entry.name && drive.holds(*where, *newName))) {
         clash = true;
         continue;
       }

@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <system_error>
 
 #include "console/console.h"
 #include "shared/menu_data.h"
+#include "base/dos_name.h"
 #include "base/small_file.h"
 #include "shell/language/expand.h"
 #include "shell/login/path_trust.h"
@@ -33,13 +33,9 @@ class NoTerminal : public Terminal {
 };
 
 std::optional<fs::path> entryInAnyCase(const fs::path& folder, std::string_view upperName) {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name == upperName) return entry.path();
-  }
-  return std::nullopt;
+  const auto found = findWithoutCase(folder, upperName, EntryKind::any);
+  if (!found) return std::nullopt;
+  return folder / *found;
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include "console/program_options.h"
 #include "shell/login/login_session.h"
 
 namespace talvero::shell {
 
 namespace {
+
+constexpr OptionRule kShellOptions[] = {
+    {.name = "-c", .value = "a command line", .once = true},
+    {.name = "--login", .shortName = "-l"},
+    {.name = "--config", .value = "a file", .once = true, .nonEmpty = true},
+};
 
 ShellOptions usage(std::string error) {
   ShellOptions options;
@@ -18,46 +25,26 @@ ShellOptions usage(std::string error) {
 }  // namespace
 
 ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool loginName) {
+  const ParsedOptions parsed = parseOptions(kShellOptions, OtherWords::none, arguments);
   ShellOptions options;
-  options.login = loginName;
-  bool configGiven = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (isHelpOption(a)) {
-      options.action = ShellOptions::showHelp;
-      return options;
-    }
-    if (a == "--version") {
-      options.action = ShellOptions::showVersion;
-      return options;
-    }
-    if (a == "-c") {
-      if (i + 1 >= arguments.size()) return usage("option -c needs a command line");
-      if (options.action == ShellOptions::runLine) return usage("option -c given twice");
-      options.action = ShellOptions::runLine;
-      options.line = arguments[++i];
-      continue;
-    }
-    if (a == "-l" || a == "--login") {
-      options.login = true;
-      continue;
-    }
-    if (a == "--config") {
-      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        return usage("option --config needs a file");
-      }
-      if (configGiven) return usage("option --config given twice");
-      configGiven = true;
-      options.config = arguments[++i];
-      continue;
-    }
-    return usage("unknown argument '" + shownArgument(a) + "'");
+  switch (parsed.outcome) {
+    case ParsedOptions::help: options.action = ShellOptions::showHelp; return options;
+    case ParsedOptions::version: options.action = ShellOptions::showVersion; return options;
+    case ParsedOptions::refused: return usage(parsed.error);
+    case ParsedOptions::run: break;
   }
+  options.login = loginName || parsed.has("--login");
+  if (const auto line = parsed.value("-c")) {
+    options.action = ShellOptions::runLine;
+    options.line = *line;
+  }
+  const auto config = parsed.value("--config");
+  if (config) options.config = *config;
   // A login session is the menu cycle and nothing else: no line of the caller's runs in it.
   if (options.login && options.action == ShellOptions::runLine) {
     return usage("option -c cannot be used in a login session");
   }
-  if (configGiven && !options.login) return usage("option --config needs -l");
+  if (config && !options.login) return usage("option --config needs -l");
   return options;
 }
 

@@ -451,6 +451,31 @@ TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
   EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
+// Every entry of the table, by its name and each alias, answers /? with its help before anything
+// else it would do (no switch refused, no file touched), and HELP lists each once by name.
+TEST_F(BatchLanguageTest, EveryEntryAnswersSlashQuestionMarkWithItsHelp) {
+  ASSERT_TRUE(shell.runTypedLine("HELP > HELP.TXT"));
+  const std::string list = read("HELP.TXT");
+  for (const CommandEntry* entry : allCommands()) {
+    std::vector<std::string> names{std::string(entry->name)};
+    for (std::string_view aliases = entry->aliases; !aliases.empty();) {
+      const auto blank = aliases.find(' ');
+      names.emplace_back(aliases.substr(0, blank));
+      aliases = blank == std::string_view::npos ? std::string_view() : aliases.substr(blank + 1);
+    }
+    for (const std::string& name : names) {
+      std::filesystem::remove(drive / "OUT.TXT");
+      ASSERT_TRUE(shell.runTypedLine(name + " /? /Z > OUT.TXT")) << name;
+      EXPECT_EQ(read("OUT.TXT"), entry->help) << name;
+      EXPECT_EQ(shell.status(), 0) << name;
+    }
+    std::string line(entry->name);
+    line.resize(9, ' ');
+    line += entry->help.substr(0, entry->help.find("\r\n") + 2);
+    EXPECT_NE(list.find(line), std::string::npos) << entry->name;
+  }
+}
+
 // EDIT hands the host's editor the file of the drive that a DOS name reaches (its letter case on
 // the host, a new name in upper case), or no file; a wildcard, a folder that is not there and a
 // second name are refused; without an editor, or in a session that allows none, it says so.
@@ -503,7 +528,7 @@ TEST_F(BatchLanguageTest, HelpOnTheTerminalIsShownAScreenfulAtATime) {
     rows.push_back(host.screen.substr(start, end - start));
   ASSERT_GE(rows.size(), 26u);
   EXPECT_EQ(rows[24], "-- More --");
-  EXPECT_EQ(rows[0].substr(0, 9), "BREAK    ");
+  EXPECT_EQ(rows[0].substr(0, 9), "ATTRIB   ");
   EXPECT_NE(host.screen.find("Type a command and /? for its help."), std::string::npos);
 
   host.screen.clear();

@@ -348,6 +348,18 @@ TEST_F(InterpreterTest, AnInterruptedCommandLeavesTheFileItWritesAsItWas) {
       EXPECT_EQ(drive.get("OLD.TXT"), at == 0 ? whole : "old\r\n\x1a");
       EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
     }
+    // Commands that read what is typed: Ctrl+C while they read.
+    for (const char* command : {"FIND \"new\"", "SORT", "COPY CON CON"}) {
+      SCOPED_TRACE(std::string(command) + " " + redirect + " OLD.TXT, Ctrl+C while it reads");
+      drive.put("OLD.TXT", "old\r\n\x1a");
+      host.type("a new line");
+      host.type("another new line");
+      host.pressCtrlC();
+      shell.runTypedLine(std::string(command) + " " + redirect + " OLD.TXT");
+      EXPECT_EQ(drive.get("OLD.TXT"), "old\r\n\x1a");
+      EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+      host.typed.clear();
+    }
   }
 }
 

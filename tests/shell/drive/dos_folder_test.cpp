@@ -266,6 +266,29 @@ TEST_F(DosFolderTest, AWriteEndedByTheShellsDeathLeavesTheOldFile) {
   }
 }
 
+// A place reads its folder's names once for all the names a command looks for in it, and still
+// looks at each on the host: a file gone meanwhile is not held, one the command made is.
+TEST_F(DosFolderTest, APlaceReadsItsFolderOnceAndLooksAtEachName) {
+  DosDrive dos(drive.path());
+  drive.put("a.txt", "a");
+  drive.put("GONE.TXT", "g");
+  ASSERT_EQ(::mkfifo((drive / "F.TXT").c_str(), 0644), 0);
+  const auto root = dos.place("\\X");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(dos.hostName(*root, "A.TXT"), "a.txt");
+  EXPECT_TRUE(dos.holds(*root, "a.TXT"));
+  EXPECT_TRUE(dos.holds(*root, "LOTUS"));
+  EXPECT_FALSE(dos.holds(*root, "F.TXT"));  // a FIFO is no file
+  std::filesystem::remove(drive / "GONE.TXT");
+  EXPECT_FALSE(dos.holds(*root, "GONE.TXT"));
+  auto made = dos.openForWriting(*root, "NEW.TXT", false);
+  ASSERT_TRUE(made.writer);
+  ASSERT_TRUE(made.writer->write("new"));
+  ASSERT_TRUE(made.writer->finish());
+  EXPECT_TRUE(dos.holds(*root, "new.txt"));
+  EXPECT_EQ(dos.hostName(*root, "new.txt"), "NEW.TXT");
+}
+
 TEST_F(DosFolderTest, AReplacedFileKeepsItsModeAndOtherNamesKeepTheirFile) {
   DosDrive dos(drive.path());
   outside.put("shared", "outside\n");

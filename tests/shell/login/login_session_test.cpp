@@ -106,7 +106,8 @@ TEST(LoginSettingsTest, TheShippedExampleIsQuotedWholeAndLoads) {
   const LoginSettingsRead read = readLoginSettings(source / "docs/examples/login.conf", kHome);
   ASSERT_TRUE(read.settings) << read.error;
   EXPECT_EQ(read.settings->drive, fs::path("/home/ann/TALVERO"));
-  EXPECT_EQ(read.settings->template_, fs::path("/srv/talvero/menu"));
+  // Copied as it stands it works: the template it names is left as a comment until it is made.
+  EXPECT_FALSE(read.settings->template_);
   EXPECT_FALSE(read.settings->prompt);
   EXPECT_FALSE(read.settings->setup);
   EXPECT_TRUE(read.settings->fresh);
