@@ -108,9 +108,9 @@ std::string demoGuide(const HasCommand& has, DemoForm form) {
                " and press Enter",
            std::string(form == DemoForm::own ? "  R  back to the C> prompt" : "  R  leave the menu"),
            std::string(),
-           std::string("In the menu: F1 sets the date, F2 the time, F3 hides or shows the date and"),
-           std::string("the clock, F4 blanks the screen, F5 shows the notice. Any other key, such as"),
-           std::string("F6 or Ctrl+C (the PC's Ctrl+Break), shows or hides the help box."),
+           std::string("In the menu: F1 sets the date, F2 the time, F3 hides or shows the date"),
+           std::string("and the clock, F4 blanks the screen, F5 shows the notice. Any other key,"),
+           std::string("such as F6 or Ctrl+C (the PC's Ctrl+Break), shows or hides the help box."),
        }) {
     lines.push_back(std::move(line));
   }

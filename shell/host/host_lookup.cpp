@@ -64,7 +64,8 @@ std::string shellQuoted(std::string_view text) {
 
 std::string editorCommand(const char* visual, const char* editor, std::string_view searchPath) {
   for (const char* chosen : {visual, editor}) {
-    if (chosen != nullptr && std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
+    if (chosen != nullptr &&
+        std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
       return chosen;
   }
   for (const std::string_view program : {"nano", "vi"}) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/small_file.h"
+#include "base/host_files.h"
 #include "base/unique_fd.h"
 #include "shell/host/host_lookup.h"
 #include "console/tty/host_clock.h"
@@ -329,7 +330,8 @@ class PrivateFolder {
   // A new file of the folder with exactly these bytes.
   bool write(std::string_view name, std::string_view bytes) const {
     const UniqueFd fd(::open((path_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    return fd && tty::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    HostFiles host;
+    return fd && tty::writeAll(fd.get(), bytes) && host.syncWhereSupported(fd.get()) == 0;
   }
 
  private:

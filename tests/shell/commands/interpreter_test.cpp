@@ -348,6 +348,16 @@ TEST_F(InterpreterTest, AnInterruptedCommandLeavesTheFileItWritesAsItWas) {
       EXPECT_EQ(drive.get("OLD.TXT"), at == 0 ? whole : "old\r\n\x1a");
       EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
     }
+    // COPY onto the file, the same.
+    for (const int at : {1, 7}) {
+      SCOPED_TRACE("COPY interrupted before check " + std::to_string(at));
+      drive.put("OLD.TXT", "old\r\n\x1a");
+      host.interruptChecks = 0;
+      host.ctrlCAtCheck = at;
+      shell.runTypedLine("COPY /Y NEW.TXT OLD.TXT");
+      EXPECT_EQ(drive.get("OLD.TXT"), "old\r\n\x1a");
+      EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+    }
     // Commands that read what is typed: Ctrl+C while they read.
     for (const char* command : {"FIND \"new\"", "SORT", "COPY CON CON"}) {
       SCOPED_TRACE(std::string(command) + " " + redirect + " OLD.TXT, Ctrl+C while it reads");
