@@ -1,13 +1,12 @@
 #include "base/child_start.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "base/unique_fd.h"
 
 extern char** environ;
 
@@ -23,11 +22,12 @@ struct Failure {
 // What ignoreInThisProcess found, by signal: 0 nothing changed, 1 the default, 2 ignored.
 volatile sig_atomic_t gFound[NSIG] = {};
 
-// The child's side; returns only when a step failed.
+// The child's side, in the parent's memory until the exec; returns only when a step failed.
 Failure prepareAndExec(const ChildStart& start) {
   using Step = ChildStarted::Step;
   if (start.group == ChildStart::Group::own) {
     if (::setpgid(0, 0) != 0) return {Step::setup, errno};
+    // With every signal held, a group in the background may take the terminal's foreground.
     if (start.terminal >= 0) ::tcsetpgrp(start.terminal, ::getpid());
   } else if (start.group == ChildStart::Group::session) {
     if (::setsid() < 0) return {Step::setup, errno};
@@ -42,7 +42,14 @@ Failure prepareAndExec(const ChildStart& start) {
   struct sigaction ignored = standard;
   ignored.sa_handler = SIG_IGN;
   for (int s = 1; s < NSIG; ++s) {
-    if (gFound[s] != 0) ::sigaction(s, gFound[s] == 2 ? &ignored : &standard, nullptr);
+    if (gFound[s] != 0) {
+      ::sigaction(s, gFound[s] == 2 ? &ignored : &standard, nullptr);
+      continue;
+    }
+    struct sigaction now {};
+    if (::sigaction(s, nullptr, &now) != 0 || now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)
+      continue;
+    ::sigaction(s, &standard, nullptr);  // the parent's handler
   }
   for (const int s : start.defaults) ::sigaction(s, &standard, nullptr);
   for (const int s : start.defaultsUnlessIgnored) {
@@ -50,9 +57,6 @@ Failure prepareAndExec(const ChildStart& start) {
     if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
     ::sigaction(s, &standard, nullptr);
   }
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, start.mask ? start.mask : &none, nullptr);
   if (start.folder && ::chdir(start.folder) != 0) return {Step::folder, errno};
   for (const ChildStart::Descriptor& d : start.descriptors) {
     int source = d.source;
@@ -64,6 +68,9 @@ Failure prepareAndExec(const ChildStart& start) {
     if (source == d.target) ::fcntl(source, F_SETFD, 0);
     if (d.path && source != d.target) ::close(source);
   }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, start.mask ? start.mask : &none, nullptr);
   char* const* environment = start.environment ? start.environment : environ;
   if (start.searchPath)
     ::execvpe(start.file, start.argv, environment);
@@ -86,31 +93,28 @@ void ignoreInThisProcess(int signal) {
 
 ChildStarted startChild(const ChildStart& start) {
   ChildStarted started;
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    started.failed = ChildStarted::process;
-    started.error = errno;
-    return started;
-  }
-  UniqueFd reading(report[0]);
-  UniqueFd writing(report[1]);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    started.failed = ChildStarted::process;
-    started.error = errno;
-    return started;
-  }
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  // Written by the child before it ends, read once it has (vfork returns when the child has
+  // exec'd or ended).
+  volatile Failure failure{ChildStarted::none, 0};
+  const pid_t pid = ::vfork();
   if (pid == 0) {
-    const Failure failure = prepareAndExec(start);
-    [[maybe_unused]] const ssize_t n = ::write(writing.get(), &failure, sizeof failure);
+    const Failure failed = prepareAndExec(start);
+    failure.step = failed.step;
+    failure.error = failed.error;
     ::_exit(127);
   }
-  writing.reset();
-  Failure failure{};
-  ssize_t n;
-  do n = ::read(reading.get(), &failure, sizeof failure);
-  while (n < 0 && errno == EINTR);
-  if (n != static_cast<ssize_t>(sizeof failure)) {
+  const int error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (pid < 0) {
+    started.failed = ChildStarted::process;
+    started.error = error;
+    return started;
+  }
+  if (failure.step == ChildStarted::none) {
     started.pid = pid;
     return started;
   }

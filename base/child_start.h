@@ -1,10 +1,14 @@
 #pragma once
 // Starting a child process, the one way every program here does it. Everything the child needs is
-// made before the fork; between the fork and the exec the child makes async-signal-safe calls
-// only, in this order: its process group or session (and the terminal it takes), its signal
-// dispositions and mask, its folder, its descriptors, the exec. A step that fails there, the exec
-// among them, travels back to the parent through a pipe that the exec closes, and the child is
-// reaped: the caller learns why the program did not start instead of a made-up exit status.
+// made before the child exists. The child is made with vfork: it borrows the parent's memory,
+// which is not copied, until its exec, so it makes async-signal-safe calls only and changes no
+// memory of the parent's but the report of a failed step. Every signal is held from before the
+// vfork until the exec, and every signal the parent handles goes back to its default first, so
+// that no handler of the parent's runs in the child. In this order the child sets its process
+// group or session (and the terminal it takes), its signal dispositions, its folder, its
+// descriptors, its signal mask, and execs. A step that fails there, the exec among them, is
+// reported to the parent, which reaps the child: the caller learns why the program did not start
+// instead of a made-up exit status.
 #include <signal.h>
 #include <sys/types.h>
 

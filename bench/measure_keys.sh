@@ -4,7 +4,10 @@
 # against `dialog --menu` (cursor down and up) and the floor of any program, `cat` on a raw
 # terminal echoing the key. The programs take turns round by round, so that a busy machine slows
 # them alike; the report gives the median of the rounds' medians and each as a share of
-# dialog's. Given two builds, the menu program of each is measured in the same rounds.
+# dialog's. Given two builds, the menu program of each is measured in the same rounds. With
+# valgrind at hand, the menu program's instructions are counted too (callgrind: a figure that a
+# busy machine does not change) for one key: a run of 21 keys against one of 1 key, the
+# difference shared out (bench/measure_cycle.sh counts a whole run of the program).
 # Usage: bench/measure_keys.sh BIN-FOLDER [OTHER-BIN-FOLDER] [ROUNDS] [KEYS-A-ROUND]
 #        (defaults: 15 rounds of 40 keys). dialog is installed with apt-get when missing.
 set -euo pipefail
@@ -61,3 +64,21 @@ for name in "${names[@]}"; do
   esac
   echo "| $label | $(awk "BEGIN { printf \"%.3f\", $ms }") | $(awk "BEGIN { printf \"%.2f\", $ms / $dialog_ms }") |"
 done
+
+if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; then
+  # instructions KEYS BIN: the menu program's instructions over a run with KEYS keys.
+  instructions() {
+    "$measure" --react "$1" ' ' ' ' -- valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$2/talvero" \
+      >/dev/null 2>&1
+    callgrind_annotate "$work/cg.out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
+  }
+  echo
+  echo "instructions of the menu program (callgrind)"
+  echo "| program | one key |"
+  echo "|---|---|"
+  for bin in "${bins[@]}"; do
+    one=$(instructions 1 "$bin")
+    more=$(instructions 21 "$bin")
+    echo "| talvero ($bin) | $(awk "BEGIN { printf \"%.1f k\", ($more - $one) / 20000 }") |"
+  done
+fi

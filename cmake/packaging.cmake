@@ -64,8 +64,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/images/menu.png ${CMAKE_SOURCE_DIR}/docs/
 install(FILES ${example_paths} DESTINATION ${talvero_docdir}/examples/demo COMPONENT talvero)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/examples/login.conf DESTINATION ${talvero_docdir}/examples
   COMPONENT talvero)
+# Only the package's: an install of the whole build (cmake --install) leaves it out.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvero COMPONENT talvero)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvero COMPONENT talvero
+  EXCLUDE_FROM_ALL)
 if(TARGET talvero-window)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/packaging/changelog
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvero-window COMPONENT window)

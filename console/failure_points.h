@@ -28,7 +28,7 @@ struct FailurePointText {
 };
 
 inline constexpr FailurePointText kFailurePoints[] = {
-    {FailurePoint::menuDataOpen, "opening TALVERO.dat"},
+    {FailurePoint::menuDataOpen, "opening TALVERO.DAT"},
     {FailurePoint::menuDataTitle, "reading its first record, the colours and the title"},
     {FailurePoint::menuDataRecord,
      "reading a record after it: a menu line, a command, a password or the end record"},
@@ -37,8 +37,8 @@ inline constexpr FailurePointText kFailurePoints[] = {
     {FailurePoint::menuLineRow, "putting a menu line on its row"},
     {FailurePoint::menuPromptColor, "setting the prompt colour"},
     {FailurePoint::menuHelpColor, "setting the help colour of the help or notice box"},
-    {FailurePoint::notFoundBatchOpen, "without TALVERO.dat, making PROCESSI.BAT empty"},
-    {FailurePoint::notFoundBatchClose, "without TALVERO.dat, closing PROCESSI.BAT"},
+    {FailurePoint::notFoundBatchOpen, "without TALVERO.DAT, making PROCESSI.BAT empty"},
+    {FailurePoint::notFoundBatchClose, "without TALVERO.DAT, closing PROCESSI.BAT"},
 };
 
 }  // namespace talvero

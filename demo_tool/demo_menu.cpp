@@ -20,14 +20,15 @@ struct Selection {
   std::vector<std::string> commands;
 };
 
-// The calendar of this month, else the date: `date` alone would be the shell's own DATE.
-std::string calendarCommand(const HasCommand& has) {
-  if (has("cal")) return "cal";
-  if (has("ncal")) return "ncal -b";
-  return "env date";
-}
-
 bool hasCalendar(const HasCommand& has) { return has("cal") || has("ncal"); }
+
+// The calendar of this month, else DOS's own date and time (the clock that F1 and F2 set, which
+// the host's `date` does not know): DATE and TIME each take the empty line as "keep it".
+std::vector<std::string> calendarCommands(const HasCommand& has) {
+  if (has("cal")) return {"CLS", "cal", "PAUSE", "MENU"};
+  if (has("ncal")) return {"CLS", "ncal -b", "PAUSE", "MENU"};
+  return {"CLS", "ECHO.|DATE", "ECHO.|TIME", "PAUSE", "MENU"};
+}
 
 bool pagedGuide(const HasCommand& has, DemoForm form) {
   return form == DemoForm::own && has("less");
@@ -41,7 +42,7 @@ std::string guideCommand(const HasCommand& has, DemoForm form) {
 std::vector<Selection> selections(const HasCommand& has, DemoForm form) {
   std::vector<Selection> all = {
       {5, hasCalendar(has) ? "1 - This month's calendar" : "1 - Today's date and time", "",
-       {"CLS", calendarCommand(has), "PAUSE", "MENU"}},
+       calendarCommands(has)},
       {7, "2 - The files in this folder", "", {"CLS", "ls -l", "PAUSE", "MENU"}},
       {9, "3 - A guide to this demo", "", {"CLS", guideCommand(has, form), "PAUSE", "MENU"}},
       {11, "4 - Change this menu (the setup program)", "", {"TALVEROS", "MENU"}},
@@ -107,9 +108,9 @@ std::string demoGuide(const HasCommand& has, DemoForm form) {
                " and press Enter",
            std::string(form == DemoForm::own ? "  R  back to the C> prompt" : "  R  leave the menu"),
            std::string(),
-           std::string("In the menu: F1 sets the date, F2 the time, F3 hides or shows the clock, F4"),
-           std::string("blanks the screen, F5 shows the notice. Any other key, such as F6 or Ctrl+C"),
-           std::string("(the PC's Ctrl+Break), shows or hides the help box."),
+           std::string("In the menu: F1 sets the date, F2 the time, F3 hides or shows the date"),
+           std::string("and the clock, F4 blanks the screen, F5 shows the notice. Any other key,"),
+           std::string("such as F6 or Ctrl+C (the PC's Ctrl+Break), shows or hides the help box."),
        }) {
     lines.push_back(std::move(line));
   }

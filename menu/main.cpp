@@ -17,8 +17,9 @@ constexpr const char* kAbout =
     "menu data file talvero.dat in the current folder, shows the menu and writes the commands\n"
     "of the selection chosen into PROCESSI.BAT, which MENU.BAT runs next.\n"
     "\n"
-    "Keys: F1 sets the date, F2 the time, F3 hides or shows the clock, F4 blanks the screen and\n"
-    "F5 shows the notice, also with Shift, Ctrl or Alt held; F6 to F10 act like Space.\n";
+    "Keys: F1 sets the date, F2 the time, F3 hides or shows the date and the clock, F4 blanks\n"
+    "the screen and F5 shows the notice, also with Shift, Ctrl or Alt held; F6 to F10 act like\n"
+    "Space.\n";
 
 }  // namespace
 

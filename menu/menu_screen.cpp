@@ -48,7 +48,8 @@ void MenuProgram::redrawScreen() {
 }
 
 void MenuProgram::drawMenuLines() {
-  for (int i = 0; i < config.lineCount; ++i) drawMenuLine(config.lines[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < config.lineCount; ++i)
+    drawMenuLine(config.lines[static_cast<std::size_t>(i)]);
 }
 
 void MenuProgram::drawMenuLine(const MenuLine& line) {

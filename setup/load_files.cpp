@@ -29,7 +29,7 @@ bool repairColors(ColorScheme& colors) {
 
 // The three files are read with a failure handler set. A file that is missing or cannot be read
 // is replaced by its sample contents and marked changed; a missing one is named only by the
-// unsaved-changes check at the end, a damaged data file by the notice screen. The file is closed before the next one is opened, so
+// unsaved-changes check at the end, a damaged data file also by the notice screen. The file is closed before the next one is opened, so
 // a failure part-way through one does not disturb the reading of the others.
 void SetupProgram::loadFiles() {
   auto closeFile = [this] { catchFailures([this] { return files_.closeAllFiles(); }); };

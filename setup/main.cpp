@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/host_files.h"
+#include "base/setup_refusal.h"
 #include "console/console.h"
 #include "console/tty/tty_terminal.h"
 #include "setup/setup_program.h"
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     case talvero::ArgumentsAnswer::answered: return 0;
     case talvero::ArgumentsAnswer::refused: return talvero::kUsageStatus;
     case talvero::ArgumentsAnswer::start: break;
+  }
+  // A login session that refuses the setup program refuses it however it was started.
+  if (talvero::setupRefusedHere()) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(talvero::kSetupRefusedText.size()),
+                 talvero::kSetupRefusedText.data());
+    return 1;
   }
   try {
     talvero::TtyTerminal tty;

@@ -48,9 +48,10 @@ void SetupProgram::displayMenu() {
 }
 
 // Choice 2: the title, the 19 rows and the prompt are overtyped in place, one Enter each, top to
-// bottom; Esc leaves them at once. A non-blank row is a menu line. A line is its row: typing over its text keeps its password
-// and commands; a row typed into that was blank is a new line, with neither; a row blanked drops
-// its line's, so that no later line inherits them.
+// bottom; Esc leaves them at once. A non-blank row is a menu line. A line is its row: typing over
+// its text keeps its password and commands; a row typed into that was blank is a new line, without
+// a password or commands (the command screen then gives it MENU); a row blanked drops its line's,
+// so that no later line inherits them.
 void SetupProgram::changeMenu() {
   flags.dataChanged = true;
   drawMenuPreview();

@@ -1,10 +1,8 @@
 // talvero-shell: wires the interpreter to the real terminal and processes.
-#include <sys/stat.h>
-#include <unistd.h>
+#include <pwd.h>
 
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,8 +12,11 @@
 #include "shell/commands/prompt.h"
 #include "shell/host/held_signals.h"
 #include "shell/host/posix_host.h"
-#include "shell/host/session_reaper.h"
+#include "shell/language/dos_messages.h"
+#include "shell/login/login_check.h"
 #include "shell/login/login_session.h"
+#include "shell/login/login_start.h"
+#include "shell/login/path_trust.h"
 #include "shell/login/shell_options.h"
 
 namespace {
@@ -23,71 +24,49 @@ namespace {
 using namespace talvero::shell;
 namespace fs = std::filesystem;
 
-// A login session: drive C: is the user's folder, made at the first login; EXIT or the end of the
-// input ends the session.
+// A login session: the start decides the drive and what runs in it; EXIT or the end of the input
+// ends the session.
 int runLoginSession(const ShellOptions& options, const fs::path& programFolder) {
   HeldSignals held;
   const auto stop = [&held] { return held.endRequested(); };
-  const auto end = [&](const std::string& problem) {
-    if (!stop()) std::cerr << "talvero-shell: " << problem << "\n";
+  const LoginStart start = startLogin(
+      options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config), programFolder,
+      stop);
+  if (!start.problem.empty()) {
+    if (!stop()) std::cerr << "talvero-shell: " << start.problem << "\n";
     held.release();
     return 1;
-  };
-
-  // Whatever the session makes is its user's alone: the drive 700, its files 600.
-  ::umask(077);
-  const LoginSettingsRead read =
-      readLoginSettings(options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config),
-                        userHome());
-  if (!read.settings) return end(read.error);
-  LoginSettings settings = *read.settings;
-  lockSessionEnvironment(settings, programFolder / "talvero-shell");
-  const fs::path demoTool = programFolder / "talvero-demo";
-  // The drive is made or repaired and claimed; a session that cannot have it to itself runs in
-  // a copy, as every session does with "fresh = yes".
-  std::string notice;
-  DriveClaim claim;
-  if (!settings.fresh) {
-    if (const std::string problem = prepareDrive(settings, demoTool, stop); !problem.empty()) {
-      return end(problem);
-    }
-    claim = claimDrive(settings.drive);
-    const std::string drive = "drive C: (" + settings.drive.string() + ")";
-    if (claim.use == DriveClaim::missing) return end(drive + " cannot be opened");
-    if (claim.use == DriveClaim::inUse) notice = drive + " is in use by another session";
-    if (claim.use == DriveClaim::readOnly) notice = drive + " cannot be written";
   }
-  if (settings.fresh || !notice.empty()) {
-    std::string problem;
-    const std::optional<fs::path> folder = makeSessionFolder(problem);
-    if (!folder) return end(problem);
-    // Removed when the shell is gone, even after a hang-up or SIGKILL.
-    if (!removeWhenGone(*folder)) {
-      std::error_code ignored;
-      fs::remove_all(*folder, ignored);
-      return end("the session's folder cannot be watched");
+  logSessionStart(start);
+  {
+    PosixHost host(PosixHost::Session::login, start.limits);
+    held.release();
+    Interpreter interpreter(host, start.root, programFolder);
+    if (interpreter.boot()) {
+      if (start.settings.prompt) {
+        interpreter.interact();
+      } else {
+        // Where the prompt would come, the user learns why the session ends.
+        host.write(dos_message::forLineMode(dos_message::kSessionWithoutPrompt));
+      }
     }
-    LoginSettings copy = settings;
-    if (!settings.fresh) copy.template_ = settings.drive;
-    copy.drive = *folder / "C";
-    problem = prepareDrive(copy, demoTool, stop);
-    if (!problem.empty()) return end(problem);
-    settings.drive = copy.drive;
-    if (!notice.empty()) {
-      std::cerr << "talvero-shell: " << notice << "; this session runs in a copy of it, "
-                << "which is not kept\n";
-      ::sleep(2);
-    }
-  }
-  std::error_code error;
-  fs::current_path(settings.drive, error);
-  if (error) return end("drive C: cannot be reached: " + error.message());
-  const fs::path root = fs::current_path(error);
-  PosixHost host(PosixHost::Session::login, {true, settings.setup});
-  held.release();
-  Interpreter interpreter(host, error ? settings.drive : root, programFolder);
-  if (interpreter.boot() && settings.prompt) interpreter.interact();
+  }  // the host's end ends every program the session left
+  logSessionEnd();
   return 0;
+}
+
+// The weaknesses of a login of the user, with their remedies; status 0 when there is none.
+int checkLoginOf(const ShellOptions& options) {
+  const passwd* entry = ::getpwnam(options.user.c_str());
+  if (entry == nullptr) {
+    std::cerr << "talvero-shell: no user '" << shownText(options.user) << "'\n";
+    return 1;
+  }
+  const LoginUser user{entry->pw_name, entry->pw_uid, entry->pw_dir, entry->pw_shell};
+  const std::vector<Weakness> weaknesses = checkLogin(
+      user, options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config));
+  std::cout << loginReport(user, weaknesses);
+  return weaknesses.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -104,6 +83,7 @@ int main(int argc, char** argv) {
     case ShellOptions::usageError:
       std::cerr << "talvero-shell: " << options.error << "\n" << shellUsageLine();
       return talvero::kUsageStatus;
+    case ShellOptions::checkLogin: return checkLoginOf(options);
     case ShellOptions::interact:
     case ShellOptions::runLine: break;
   }

@@ -104,12 +104,16 @@ ChildProcess::~ChildProcess() {
 void ChildProcess::readLoop() {
   char buffer[16384];
   while (true) {
-    short events = POLLIN;
+    short events = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      held_ = output_.size() >= kOutputLimit;
+      if (!held_) events |= POLLIN;
       if (!pending_.empty()) events |= POLLOUT;
     }
-    pollfd fds[2] = {{master_.get(), events, 0}, {stopPipe_[0].get(), POLLIN, 0}};
+    // While the output waits to be taken the terminal is not looked at at all, so that its
+    // hang-up does not wake the thread again and again either.
+    pollfd fds[2] = {{events ? master_.get() : -1, events, 0}, {stopPipe_[0].get(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
@@ -146,6 +150,11 @@ std::string ChildProcess::takeOutput() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string out;
   out.swap(output_);
+  if (held_) {  // the thread reads on
+    held_ = false;
+    const char b = 2;
+    [[maybe_unused]] auto n = ::write(stopPipe_[1].get(), &b, 1);
+  }
   return out;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The command the window shows, run in a pseudo-terminal of 80 x 25 as its controlling terminal.
 // A thread waits in poll() for the child's output and hands it over with a wake-up of the event
-// loop; the loop itself never polls. The terminal is written without waiting: what the child has
+// loop; the loop itself never polls. The output waits here up to a limit: the thread reads no more
+// until the loop has taken it, so a child that writes without end is held up by its terminal, as
+// by any terminal that shows its output only so fast, and the window's memory stays bounded. The
+// terminal is written without waiting: what the child has
 // not taken yet (keys, the terminal's answers) waits here, up to a limit, and the thread hands it
 // on as the child takes it, so that a child that reads nothing never holds up the window.
 #include <sys/types.h>
@@ -29,8 +32,9 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // The output that has arrived since the last call.
+  // The output that has arrived since the last call (at most about kOutputLimit bytes).
   std::string takeOutput();
+  static constexpr std::size_t kOutputLimit = 256 * 1024;
   // The child has closed the terminal (it ended, or everything holding it did).
   bool ended() const { return ended_; }
   // Hands `bytes` to the child; never waits for it to read them.
@@ -51,11 +55,12 @@ class ChildProcess {
 
   pid_t pid_ = -1;
   UniqueFd master_;
-  UniqueFd stopPipe_[2];  // wakes the thread: to stop, or for pending_
+  UniqueFd stopPipe_[2];  // wakes the thread: to stop, for pending_, or to read on
   std::atomic<bool> stopping_{false};
   std::function<void()> wake_;
   std::mutex mutex_;
   std::string output_;
+  bool held_ = false;  // the thread waits for output_ to be taken
   std::string pending_;  // bytes for the child that the terminal has not taken yet
   std::atomic<bool> ended_{false};
   std::thread reader_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 #include "base/cp437.h"
@@ -35,11 +36,18 @@ const std::map<char32_t, std::uint8_t>& codesByCharacter() {
 
 std::uint8_t codeOf(std::uint32_t ch) {
   if (ch == 0) return 32;
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);  // the code page's ASCII
   const auto& m = codesByCharacter();
   auto it = m.find(static_cast<char32_t>(ch));
   if (it != m.end()) return it->second;
   if (auto c = talvero::unicodeToCp437(static_cast<char32_t>(ch))) return *c;
   return '?';
+}
+
+// The rectangle lies within the screen.
+bool onScreen(const VTermRect& r) {
+  return r.start_row >= 0 && r.start_col >= 0 && r.start_row <= r.end_row && r.start_col <= r.end_col &&
+         r.end_row <= kTextRows && r.end_col <= kTextColumns;
 }
 
 }  // namespace
@@ -48,22 +56,117 @@ std::string borderSequence(int colour) {
   return "\x1b]" + std::to_string(kBorderSequence) + ";" + std::to_string(colour) + "\a";
 }
 
+struct VtermView::StateCallbacks {
+  static int onGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    auto* self = static_cast<VtermView*>(user);
+    if (pos.row < 0 || pos.row >= kTextRows || pos.col < 0 || pos.col >= kTextColumns) return 1;
+    Cells& cells = self->cells();
+    const std::size_t at = static_cast<std::size_t>(pos.row * kTextColumns + pos.col);
+    StateCell cell = self->pen_;
+    cell.code = codeOf(info->chars[0]);
+    cells[at] = cell;
+    // The second column of a wide character shows nothing of its own.
+    cell.code = 32;
+    for (int i = 1; i < info->width && pos.col + i < kTextColumns; ++i) cells[at + static_cast<std::size_t>(i)] = cell;
+    self->dirty_ = true;
+    return 1;
+  }
+
+  static int onMoveCursor(VTermPos, VTermPos, int, void* user) {
+    static_cast<VtermView*>(user)->dirty_ = true;
+    return 1;
+  }
+
+  static int onMoveRect(VTermRect dest, VTermRect src, void* user) {
+    auto* self = static_cast<VtermView*>(user);
+    const int rows = dest.end_row - dest.start_row;
+    const int columns = dest.end_col - dest.start_col;
+    if (!onScreen(dest) || !onScreen(src) || rows != src.end_row - src.start_row ||
+        columns != src.end_col - src.start_col || rows == 0 || columns == 0)
+      return 1;
+    Cells& cells = self->cells();
+    // Row by row in the order that never overwrites a row still to be moved.
+    const bool upward = dest.start_row <= src.start_row;
+    for (int i = 0; i < rows; ++i) {
+      const int k = upward ? i : rows - 1 - i;
+      std::memmove(&cells[static_cast<std::size_t>((dest.start_row + k) * kTextColumns + dest.start_col)],
+                   &cells[static_cast<std::size_t>((src.start_row + k) * kTextColumns + src.start_col)],
+                   static_cast<std::size_t>(columns) * sizeof(StateCell));
+    }
+    self->dirty_ = true;
+    return 1;
+  }
+
+  // Erased cells take the pen's colours, as a terminal that erases in the background colour does.
+  static int onErase(VTermRect rect, int, void* user) {
+    auto* self = static_cast<VtermView*>(user);
+    if (!onScreen(rect)) return 1;
+    Cells& cells = self->cells();
+    StateCell blank = self->pen_;
+    blank.code = 32;
+    for (int r = rect.start_row; r < rect.end_row; ++r) {
+      const auto row = cells.begin() + r * kTextColumns;
+      std::fill(row + rect.start_col, row + rect.end_col, blank);
+    }
+    self->dirty_ = true;
+    return 1;
+  }
+
+  static int onInitPen(void* user) {
+    static_cast<VtermView*>(user)->pen_ = StateCell{};
+    return 1;
+  }
+
+  static int onPenAttribute(VTermAttr attribute, VTermValue* value, void* user) {
+    StateCell& pen = static_cast<VtermView*>(user)->pen_;
+    switch (attribute) {
+      case VTERM_ATTR_FOREGROUND: pen.foreground = static_cast<std::uint8_t>(pcColour(value->color, 7)); break;
+      case VTERM_ATTR_BACKGROUND: pen.background = static_cast<std::uint8_t>(pcColour(value->color, 0)); break;
+      case VTERM_ATTR_REVERSE: pen.reverse = value->boolean ? 1 : 0; break;
+      case VTERM_ATTR_BLINK: pen.blink = value->boolean ? 1 : 0; break;
+      default: break;
+    }
+    return 1;
+  }
+
+  static int onBell(void* user) {
+    ++static_cast<VtermView*>(user)->beeps_;
+    return 1;
+  }
+
+  static int onProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<VtermView*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) {
+      self->screen_.cursorVisible = value->boolean != 0;
+      self->dirty_ = true;
+    } else if (prop == VTERM_PROP_ALTSCREEN) {
+      self->alternate_ = value->boolean != 0;
+      self->dirty_ = true;
+    }
+    return 1;
+  }
+};
+
 VtermView::VtermView() {
   vt_ = vterm_new(kTextRows, kTextColumns);
   vterm_set_utf8(vt_, 1);
-  vs_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks callbacks = [] {
-    VTermScreenCallbacks c{};
-    c.bell = &VtermView::onBell;
-    c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-      return VtermView::onProp(static_cast<int>(prop), value, user);
-    };
+  state_ = vterm_obtain_state(vt_);
+  static const VTermStateCallbacks callbacks = [] {
+    VTermStateCallbacks c{};
+    c.putglyph = &StateCallbacks::onGlyph;
+    c.movecursor = &StateCallbacks::onMoveCursor;
+    // Without a scroll of its own the state scrolls by moving and erasing rectangles.
+    c.moverect = &StateCallbacks::onMoveRect;
+    c.erase = &StateCallbacks::onErase;
+    c.initpen = &StateCallbacks::onInitPen;
+    c.setpenattr = &StateCallbacks::onPenAttribute;
+    c.settermprop = &StateCallbacks::onProp;
+    c.bell = &StateCallbacks::onBell;
     return c;
   }();
-  vterm_screen_set_callbacks(vs_, &callbacks, this);
+  vterm_state_set_callbacks(state_, &callbacks, this);
   vterm_output_set_callback(vt_, &VtermView::onOutput, this);
-  vterm_screen_enable_altscreen(vs_, 1);
-  vterm_screen_reset(vs_, 1);
+  vterm_state_reset(state_, 1);
 }
 
 VtermView::~VtermView() { vterm_free(vt_); }
@@ -157,38 +260,19 @@ const TextScreen& VtermView::screen() {
 
 void VtermView::readCells() {
   dirty_ = false;
-  for (int r = 0; r < kTextRows; ++r) {
-    for (int c = 0; c < kTextColumns; ++c) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(vs_, VTermPos{r, c}, &cell);
-      TextCell& t = screen_.at(r, c);
-      t.code = codeOf(cell.chars[0]);
-      int fg = pcColour(cell.fg, 7);
-      int bg = pcColour(cell.bg, 0);
-      if (cell.attrs.reverse) std::swap(fg, bg);
-      t.foreground = static_cast<std::uint8_t>(fg);
-      t.background = static_cast<std::uint8_t>(bg);
-      t.blink = cell.attrs.blink != 0;
-    }
+  const Cells& shown = cells();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const StateCell& c = shown[i];
+    TextCell& t = screen_.cells[i];
+    t.code = c.code;
+    t.foreground = c.reverse ? c.background : c.foreground;
+    t.background = c.reverse ? c.foreground : c.background;
+    t.blink = c.blink != 0;
   }
   VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  vterm_state_get_cursorpos(state_, &pos);
   screen_.cursorRow = std::clamp(pos.row, 0, kTextRows - 1);
   screen_.cursorColumn = std::clamp(pos.col, 0, kTextColumns - 1);
-}
-
-int VtermView::onBell(void* user) {
-  ++static_cast<VtermView*>(user)->beeps_;
-  return 1;
-}
-
-int VtermView::onProp(int prop, void* value, void* user) {
-  auto* self = static_cast<VtermView*>(user);
-  if (prop == VTERM_PROP_CURSORVISIBLE) {
-    self->screen_.cursorVisible = static_cast<VTermValue*>(value)->boolean != 0;
-    self->dirty_ = true;
-  }
-  return 1;
 }
 
 void VtermView::onOutput(const char* bytes, std::size_t length, void* user) {

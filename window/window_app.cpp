@@ -26,6 +26,13 @@ constexpr int kChildEndMs = 200;
 
 constexpr std::int64_t kPumpAtLeastEveryMs = 1000;
 
+// The child's output goes to the terminal in pieces of this size, one a turn of the loop, so that
+// a key or the window's closing is seen between two pieces under any flood.
+constexpr std::size_t kFeedPiece = 64 * 1024;
+
+// The display's frame where it does not say.
+constexpr int kDefaultFrameRate = 60;
+
 bool localeIsUtf8() {
   const char* codeset = ::nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -114,27 +121,39 @@ int WindowApp::run() {
     }
   }
   if (fullscreen_) setFullscreen(true);
+  SDL_DisplayMode mode{};
+  const int rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : kDefaultFrameRate;
+  frameMs_ = std::max(1, 1000 / rate);
 
   eventsReady_ = true;
   takeChildOutput();
   present(nowMs());
   bool busy = false;  // events were handled: their effects are drawn before the next sleep
   std::int64_t pumpedAtMs = 0;
+  std::int64_t nextFrameMs = 0;  // the screen's changes are drawn from then on
   while (true) {
     bool quiet = false;
-    if (!busy) {
+    if (!busy && !feeding()) {
       const std::int64_t now = nowMs();
       std::int64_t deadline = nextBlinkChange(now, textBlinks_, cursorBlinks_);
       if (auto d = beeper_.deadline()) deadline = std::min(deadline, *d);
       if (quit_) deadline = std::min(deadline, quitAtMs_);
+      if (screenChanged_ || redrawAll_) deadline = std::min(deadline, nextFrameMs);
       quiet = waitUntil(deadline);
     }
     takeChildOutput();
     const std::int64_t later = nowMs();
     beeper_.tick(later);
-    if (child_->ended() && !wakePending_) break;
+    if (child_->ended() && !wakePending_ && !feeding()) break;
     if (quit_ && later >= quitAtMs_) break;
-    present(later);
+    // The screen's changes are drawn at most once a frame of the display, however fast the child
+    // writes: a flood costs the terminal's parsing, not pictures that no one sees.
+    if (!quit_ && (!(screenChanged_ || redrawAll_) || later >= nextFrameMs)) {
+      if (screenChanged_ || redrawAll_) nextFrameMs = later + frameMs_;
+      present(later);
+    }
     // The events last, after the picture: sending it may have read events off the connection,
     // which the next poll() would no longer see. After a wake-up by the clock alone those are
     // all there can be, so SDL reads the display only when Xlib holds some; and at least once a
@@ -191,10 +210,19 @@ bool WindowApp::waitUntil(std::int64_t deadline) {
 }
 
 void WindowApp::takeChildOutput() {
-  if (!wakePending_.exchange(false)) return;
-  const std::string out = child_->takeOutput();
-  if (!out.empty()) screenChanged_ = true;
-  view_.feed(out);
+  if (!feeding()) {
+    if (!wakePending_.exchange(false)) return;
+    unfed_ = child_->takeOutput();
+    unfedAt_ = 0;
+    // Once the window is closing nothing more is shown: the output is only read on, so that the
+    // child's end is seen.
+    if (quit_) unfed_.clear();
+  }
+  const std::size_t piece = std::min(kFeedPiece, unfed_.size() - unfedAt_);
+  if (piece == 0) return;
+  screenChanged_ = true;
+  view_.feed(std::string_view(unfed_).substr(unfedAt_, piece));
+  unfedAt_ += piece;
   for (int n = view_.takeBeeps(); n > 0; --n) beeper_.beep(nowMs());
 }
 
@@ -210,6 +238,8 @@ void WindowApp::handle(const SDL_Event& e) {
         quit_ = true;
         quitAtMs_ = nowMs() + kHangUpGraceMs;
         child_->hangUp();
+        // The window goes at once; the child may take its time to end.
+        SDL_HideWindow(window_);
       }
       return;
     case SDL_WINDOWEVENT:

@@ -2,7 +2,7 @@
 // The window: one SDL window showing the child's terminal as the PC's display, and one event
 // loop that sleeps until an event, the child's output (the reading thread wakes it through a
 // pipe) or the next blink is due, and draws only the cells that changed into the window's
-// surface; a blink looks at the blinking cells alone. On X11 the loop waits in poll() on the
+// surface, at most once a frame of the display; a blink looks at the blinking cells alone. On X11 the loop waits in poll() on the
 // display's connection and the pipe itself, since SDL's own wait falls back to polling every
 // millisecond once it has a timeout or a wake-up from another thread, and sends the changed
 // rectangles itself, without SDL's round trip; elsewhere it takes SDL's wait and update.
@@ -62,7 +62,10 @@ class WindowApp {
   bool waitUntil(std::int64_t deadline);
   // Events from the display are waiting in Xlib, or on the connection (read without waiting).
   bool displayHasEvents();
+  // Takes the child's output, and feeds the terminal the next piece of it.
   void takeChildOutput();
+  // Output taken waits to be fed.
+  bool feeding() const { return unfedAt_ < unfed_.size(); }
   // Draws what changed since the last picture: the cells that blink when only time has passed.
   void present(std::int64_t nowMs);
   // The picture's place in the surface, the colours in its format.
@@ -99,6 +102,9 @@ class WindowApp {
   Uint32 childEvent_ = 0;
   std::atomic<bool> wakePending_{false};
   std::atomic<bool> eventsReady_{false};  // the loop's event type is registered
+  std::string unfed_;  // the child's output taken, fed from unfedAt_ on
+  std::size_t unfedAt_ = 0;
+  int frameMs_ = 1000 / 60;  // the display's frame
   bool quit_ = false;
   std::int64_t quitAtMs_ = 0;
   bool fullscreen_ = false;

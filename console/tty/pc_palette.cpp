@@ -18,28 +18,12 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-int distance(Rgb a, Rgb b) {
+constexpr int distance(Rgb a, Rgb b) {
   const int r = a.red - b.red, g = a.green - b.green, bl = a.blue - b.blue;
   return r * r + g * g + bl * bl;
 }
 
-std::array<int, 16> makeNearest() {
-  std::array<int, 16> nearest{};
-  for (int colour = 0; colour < 16; ++colour) {
-    int best = 16;
-    for (int index = 16; index < 256; ++index) {
-      if (distance(xterm256Rgb(index), kPc[colour]) < distance(xterm256Rgb(best), kPc[colour])) best = index;
-    }
-    nearest[colour] = best;
-  }
-  return nearest;
-}
-
-}  // namespace
-
-Rgb pcRgb(int colour) { return kPc[static_cast<std::size_t>(colour & 15)]; }
-
-Rgb xterm256Rgb(int index) {
+constexpr Rgb fixedColour(int index) {
   if (index >= 232) {
     const auto level = static_cast<std::uint8_t>(8 + 10 * (index - 232));
     return {level, level, level};
@@ -49,10 +33,26 @@ Rgb xterm256Rgb(int index) {
           kCubeLevels[static_cast<std::size_t>(i % 6)]};
 }
 
-int nearest256(int colour) {
-  static const std::array<int, 16> nearest = makeNearest();
-  return nearest[static_cast<std::size_t>(colour & 15)];
-}
+// Worked out by the compiler: a program that starts often does not search 240 colours 16 times.
+constexpr std::array<int, 16> kNearest256 = [] {
+  std::array<int, 16> nearest{};
+  for (std::size_t colour = 0; colour < 16; ++colour) {
+    int best = 16;
+    for (int index = 16; index < 256; ++index) {
+      if (distance(fixedColour(index), kPc[colour]) < distance(fixedColour(best), kPc[colour])) best = index;
+    }
+    nearest[colour] = best;
+  }
+  return nearest;
+}();
+
+}  // namespace
+
+Rgb pcRgb(int colour) { return kPc[static_cast<std::size_t>(colour & 15)]; }
+
+Rgb xterm256Rgb(int index) { return fixedColour(index); }
+
+int nearest256(int colour) { return kNearest256[static_cast<std::size_t>(colour & 15)]; }
 
 int ansiIndex(int colour) { return kPcToAnsi[colour & 7] + (colour & 8); }
 

@@ -32,15 +32,29 @@ bool sameImage(const ScreenImage& a, const ScreenImage& b) {
 
 bool looksSame(const Cell& a, const Cell& b) { return cellsLookSame(a, b); }
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+void appendNumber(std::string& out, int n) {
+  char digits[12];
+  int length = 0;
+  unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do digits[length++] = static_cast<char>('0' + value % 10);
+  while ((value /= 10) != 0);
+  if (n < 0) out += '-';
+  while (length > 0) out += digits[--length];
+}
+
+int digitCount(int n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
 
 // "\e[<n><final>", the count left out where it is 1.
-std::string relativeMove(int n, char final) {
-  std::string s = "\x1b[";
-  if (n != 1) appendNumber(s, n);
-  s += final;
-  return s;
+void appendRelativeMove(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) appendNumber(out, n);
+  out += final;
 }
+int relativeMoveLength(int n) { return n == 1 ? 3 : 3 + digitCount(n); }
 
 // Words (which may hold blanks of their own) into lines of at most `width` characters; a word
 // wider than that is cut.
@@ -235,13 +249,21 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
   const bool eraseReachesLineEnd = columnOffset_ + kColumns == columns_;
   for (int r = 0; r < shownRows_; ++r) {
     const int base = r * kColumns;
-    // A row the terminal shows as it is, byte for byte, is passed over at once: most rows of a
-    // frame after a key are such rows.
-    if (!all && std::memcmp(&front_[base], &image.cells[base], kColumns * sizeof(Cell)) == 0) continue;
+    // Only the span from the first to the last cell that differs is looked at: a row the terminal
+    // shows as it is, byte for byte, is passed over at once (most rows of a frame after a key are
+    // such rows), and of the others mostly a few columns differ.
     int c = 0;
-    while (c < kColumns) {
+    int last = kColumns - 1;
+    if (!all) {
+      if (std::memcmp(&front_[base], &image.cells[base], kColumns * sizeof(Cell)) == 0) continue;
+      while (front_[base + c] == image.cells[base + c]) ++c;
+      while (front_[base + last] == image.cells[base + last]) --last;
+    }
+    while (c <= last) {
       const Cell& back = image.cells[base + c];
       if (!all && looksSame(front_[base + c], back)) {
+        // Taken as shown, so that the row compares equal byte for byte next time.
+        front_[base + c] = back;
         ++c;
         continue;
       }
@@ -298,27 +320,36 @@ void Renderer::placeCursor(const ScreenImage& image, std::string& out) {
 
 void Renderer::moveTo(int row, int column, const ScreenImage* image, std::string& out) {
   if (rowKnown_ && columnKnown_ && row_ == row && column_ == column) return;
-  std::string best = cursorAddress(row, column);
+  // The ways there are weighed by their lengths, and only the shortest is written: the absolute
+  // address, the row's start and then right, left or right from here (each after the rows up or
+  // down), or the unchanged cells in between written again.
+  enum class Way { address, lineStart, left, right, fill } way = Way::address;
+  int best = addressLength(row, column);
+  const int down = row - row_;
+  int vertical = 0;
+  int fillEnd = column_;  // the cells written again: from column_ up to here
   if (rowKnown_) {
-    std::string vertical;
-    const int down = row - row_;
-    if (down > 0 && down <= 3) vertical.append(static_cast<std::size_t>(down), '\n');
-    else if (down > 0) vertical = relativeMove(down, 'B');
-    else if (down < 0) vertical = relativeMove(-down, 'A');
-    auto consider = [&best](std::string candidate) {
-      if (candidate.size() < best.size()) best = std::move(candidate);
+    vertical = down > 0 && down <= 3 ? down
+               : down > 0            ? relativeMoveLength(down)
+               : down < 0            ? relativeMoveLength(-down)
+                                     : 0;
+    const auto consider = [&](Way candidate, int length) {
+      if (length < best) {
+        best = length;
+        way = candidate;
+      }
     };
-    consider(vertical + "\r" + (column > 1 ? relativeMove(column - 1, 'C') : std::string()));
+    consider(Way::lineStart, vertical + 1 + (column > 1 ? relativeMoveLength(column - 1) : 0));
     if (columnKnown_) {
       const int right = column - column_;
-      if (right < 0) consider(vertical + relativeMove(-right, 'D'));
-      if (right > 0) consider(vertical + relativeMove(right, 'C'));
+      if (right < 0) consider(Way::left, vertical + relativeMoveLength(-right));
+      if (right > 0) consider(Way::right, vertical + relativeMoveLength(right));
       if (right > 0 && down == 0 && image) {
         // Writing the unchanged cells in between again, when they need no colour change.
-        std::string fill;
+        int length = 0;
         bool ok = true;
+        const int ar = row - rowOffset_ - 1;
         for (int col = column_; col < column && ok; ++col) {
-          const int ar = row - rowOffset_ - 1;
           const int ac = col - columnOffset_ - 1;
           if (ar < 0 || ar >= shownRows_ || ac < 0 || ac >= kColumns) {
             ok = false;
@@ -334,36 +365,74 @@ void Renderer::moveTo(int row, int column, const ScreenImage* image, std::string
                      blink_ == (cell.attribute >> 7));
           ok = attributeFits && !g.unsureWidth && g.lineDrawing == (lineDrawingActive_ == 1) &&
                looksSame(front_[ar * kColumns + ac], cell);
-          fill.append(g.bytes.data(), g.length);
-          if (fill.size() >= best.size()) ok = false;
+          length += g.length;
+          if (length >= best) ok = false;
         }
         if (ok) {
-          for (int col = column_; col < column; ++col) {
-            const int ar = row - rowOffset_ - 1;
-            const int ac = col - columnOffset_ - 1;
-            front_[ar * kColumns + ac] = image->cells[ar * kColumns + ac];
-          }
-          consider(std::move(fill));
+          consider(Way::fill, length);
+          fillEnd = column;
         }
       }
     }
   }
-  out += best;
+  const auto appendVertical = [&] {
+    if (down > 0 && down <= 3) out.append(static_cast<std::size_t>(down), '\n');
+    else if (down > 0) appendRelativeMove(out, down, 'B');
+    else if (down < 0) appendRelativeMove(out, -down, 'A');
+  };
+  switch (way) {
+    case Way::address:
+      appendAddress(out, row, column);
+      break;
+    case Way::lineStart:
+      appendVertical();
+      out += '\r';
+      if (column > 1) appendRelativeMove(out, column - 1, 'C');
+      break;
+    case Way::left:
+      appendVertical();
+      appendRelativeMove(out, column_ - column, 'D');
+      break;
+    case Way::right:
+      appendVertical();
+      appendRelativeMove(out, column - column_, 'C');
+      break;
+    case Way::fill: {
+      const int ar = row - rowOffset_ - 1;
+      for (int col = column_; col < fillEnd; ++col) {
+        const int i = ar * kColumns + (col - columnOffset_ - 1);
+        const Glyph& g = glyphs_[image->cells[i].character];
+        out.append(g.bytes.data(), g.length);
+        front_[i] = image->cells[i];
+      }
+      break;
+    }
+  }
   row_ = row;
   column_ = column;
   rowKnown_ = columnKnown_ = true;
 }
 
-std::string Renderer::cursorAddress(int row, int column) const {
-  std::string s = "\x1b[";
+int Renderer::addressLength(int row, int column) {
+  if (row == 1 && column == 1) return 3;
+  return 3 + digitCount(row) + (column != 1 ? 1 + digitCount(column) : 0);
+}
+
+void Renderer::appendAddress(std::string& out, int row, int column) {
+  out += "\x1b[";
   if (row != 1 || column != 1) {
-    appendNumber(s, row);
+    appendNumber(out, row);
     if (column != 1) {
-      s += ';';
-      appendNumber(s, column);
+      out += ';';
+      appendNumber(out, column);
     }
   }
-  s += 'H';
+  out += 'H';
+}
+
+std::string Renderer::cursorAddress(int row, int column) const {
+  std::string s;
+  appendAddress(s, row, column);
   return s;
 }
 

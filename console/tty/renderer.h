@@ -128,6 +128,8 @@ class Renderer {
   void putGlyph(std::uint8_t code, std::string& out);
   void setVisible(bool visible, std::string& out);
   std::string cursorAddress(int row, int column) const;
+  static int addressLength(int row, int column);
+  static void appendAddress(std::string& out, int row, int column);
   // The terminal's own cursor shape, as told or as the entry says.
   const std::string& ownCursorShape() const;
 

@@ -201,9 +201,6 @@ void TerminalSession::setEmergencyBytes(std::string_view bytes) {
 }
 
 TerminalSession::Pending TerminalSession::take() {
-  char buffer[64];
-  while (::read(g.wake[0].get(), buffer, sizeof buffer) > 0) {
-  }
   Pending p;
   if (g.signals.resized) g.signals.resized = 0, p.resized = true;
   if (g.signals.continued) g.signals.continued = 0, p.continued = true;
@@ -231,6 +228,12 @@ void TerminalSession::recordKeySignals(bool suspend) {
 }
 
 int TerminalSession::wakeFd() const { return g.wake[0].get(); }
+
+void TerminalSession::drainWake() {
+  char buffer[64];
+  while (::read(g.wake[0].get(), buffer, sizeof buffer) == static_cast<ssize_t>(sizeof buffer)) {
+  }
+}
 
 void TerminalSession::stopSelf() {
   struct sigaction dfl {};

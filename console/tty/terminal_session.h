@@ -42,10 +42,12 @@ class TerminalSession {
     bool suspend = false;    // Ctrl+Z
     int terminate = 0;       // a signal that ends the program (SIGTERM, SIGHUP, SIGUSR1, ...)
   };
-  // The signals recorded since the last call.
+  // The signals recorded since the last call (the record alone: no system call).
   Pending take();
-  // Readable when a signal has been recorded (wakes a wait).
+  // Readable when a signal has been recorded (wakes a wait); drainWake empties it once poll()
+  // has found it readable.
   int wakeFd() const;
+  void drainWake();
 
   // The process's record of signals.
   static SignalRecord& record();

@@ -127,7 +127,25 @@ std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
     }
   }
   info.bytes_ = std::string(bytes);
+  info.indexExtendedNames();
   return info;
+}
+
+void TermInfo::indexExtendedNames() {
+  if (!hasExtended_) return;
+  const Section& e = extended_;
+  const std::string_view names = std::string_view(bytes_)
+                                     .substr(e.table, static_cast<std::size_t>(e.tableSize))
+                                     .substr(extendedNameTable_);
+  const int count = e.flagCount + e.numberCount + e.stringCount;
+  extendedByName_.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if (auto name = tableString(names, offsetAt(extendedNames_ + 2 * static_cast<std::size_t>(i))))
+      extendedByName_.emplace_back(std::string(*name), i);
+  }
+  // A name given twice is found at its first position, as a walk through the table finds it.
+  std::stable_sort(extendedByName_.begin(), extendedByName_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 int TermInfo::numberAt(std::size_t pos) const {
@@ -151,16 +169,10 @@ std::optional<std::string> TermInfo::stringAt(const Section& s, int index) const
 }
 
 int TermInfo::extendedIndex(std::string_view name) const {
-  if (!hasExtended_) return -1;
-  const Section& e = extended_;
-  const std::string_view names = std::string_view(bytes_)
-                                     .substr(e.table, static_cast<std::size_t>(e.tableSize))
-                                     .substr(extendedNameTable_);
-  const int count = e.flagCount + e.numberCount + e.stringCount;
-  for (int i = 0; i < count; ++i) {
-    if (tableString(names, offsetAt(extendedNames_ + 2 * static_cast<std::size_t>(i))) == name) return i;
-  }
-  return -1;
+  const auto found = std::lower_bound(
+      extendedByName_.begin(), extendedByName_.end(), name,
+      [](const std::pair<std::string, int>& entry, std::string_view n) { return entry.first < n; });
+  return found != extendedByName_.end() && found->first == name ? found->second : -1;
 }
 
 std::optional<TermInfo> TermInfo::load(std::string_view termName) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace talvero::tty {
@@ -37,6 +38,7 @@ class TermInfo {
   std::optional<std::string> stringAt(const Section& s, int index) const;
   // The position among the extended names of `name`, or -1.
   int extendedIndex(std::string_view name) const;
+  void indexExtendedNames();
 
   std::string bytes_;
   bool wideNumbers_ = false;
@@ -45,6 +47,9 @@ class TermInfo {
   Section extended_;
   std::size_t extendedNames_ = 0;     // the name offsets
   std::size_t extendedNameTable_ = 0; // where the names begin in the string table
+  // The extended names in byte order with their positions, made once by parse(): a lookup is a
+  // binary search, not a walk through the table.
+  std::vector<std::pair<std::string, int>> extendedByName_;
 };
 
 }  // namespace talvero::tty

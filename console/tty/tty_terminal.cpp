@@ -83,6 +83,7 @@ struct TtyTerminal::State {
   bool pcPalette = false;
   std::int64_t askedAt = 0;
   std::vector<TerminalReport> reports;
+  bool inputJustRead = false;  // a wait has just read the terminal
 
   void querySize() {
     winsize ws{};
@@ -256,6 +257,23 @@ struct TtyTerminal::State {
     handleReports(false);
   }
 
+  // Looks at the terminal and the signals' wake-up without waiting, and reads only what poll()
+  // finds there; right after a wait has read the terminal there is nothing more to look for.
+  void checkInput() {
+    if (inputJustRead) {
+      inputJustRead = false;
+      return;
+    }
+    pollfd fds[2] = {{session.wakeFd(), POLLIN, 0}, {kIn, POLLIN, 0}};
+    if (::poll(fds, 2, 0) <= 0) return;
+    if (fds[0].revents) {
+      session.drainWake();
+      handleSignals();
+    }
+    if (fds[1].revents & (POLLERR | POLLNVAL | POLLHUP)) hangUp();
+    if (fds[1].revents) readInput();
+  }
+
   // A program that ends before the answers to its questions have come takes them first.
   void awaitAnswers() {
     if (stateAsked && !answersAsked) {
@@ -291,6 +309,7 @@ struct TtyTerminal::State {
       const int n = ::poll(fds, keys ? 2 : 1, static_cast<int>(std::min<std::int64_t>(timeout, 1 << 30)));
       if (n < 0 && errno != EINTR) return;
       if (n > 0 && fds[0].revents) {
+        session.drainWake();
         handleSignals();
         if (keys) return;
         continue;
@@ -298,6 +317,8 @@ struct TtyTerminal::State {
       if (keys && n > 0 && (fds[1].revents & (POLLERR | POLLNVAL | POLLHUP))) hangUp();
       if (keys && n > 0) {
         readInput();
+        // A short read has taken everything there was: the next look for keys has no need to.
+        inputJustRead = true;
         return;
       }
       if (steadyMs() >= deadline || (keys && n == 0)) return;
@@ -322,7 +343,7 @@ TtyTerminal::~TtyTerminal() {
 
 void TtyTerminal::pollKeys(std::vector<Keystroke>& out) {
   s_->handleSignals();
-  s_->readInput();
+  s_->checkInput();
   s_->decoder.expire(steadyMs());
   if (s_->renderer.tooSmall()) {
     // Keys typed while the message shows are dropped: nothing is chosen blind.

@@ -13,6 +13,7 @@
 
 #include "base/upper_case.h"
 #include "shell/commands/command_registry.h"
+#include "shell/commands/command_steps.h"
 #include "shell/commands/file_io.h"
 
 namespace talvero::shell {
@@ -52,18 +53,6 @@ CopyPlan refused(std::string text, bool noneCopied) {
   plan.refusal = std::move(text);
   plan.noneCopied = noneCopied;
   return plan;
-}
-
-// Whether COPY asks before it writes over a file: at the prompt yes, in a batch file no, unless
-// COPYCMD or the command's own /Y or /-Y (the last one given) say otherwise.
-bool asksFirst(const CommandContext& call) {
-  bool ask = call.batches.frames().empty();
-  if (const auto preset = call.environment.get("COPYCMD")) {
-    const Arguments set = readArguments(*preset, "Y");
-    if (const Switch* y = set.last('Y')) ask = y->off;
-  }
-  if (const Switch* y = call.arguments.last('Y')) ask = y->off;
-  return ask;
 }
 
 // The sources, the destination and the way of copying, from the words of the command.
@@ -167,7 +156,7 @@ CopyPlan planCopy(const CommandContext& call) {
   plan.readText = sourceMode ? sourceMode->letter == 'A' : plan.joined;
   plan.markEnd = destinationMode ? destinationMode->letter == 'A' : plan.joined;
   plan.listed = wildcard || specs.size() > 1;
-  plan.ask = asksFirst(call);
+  plan.ask = asksBeforeOverwrite(call);
   return plan;
 }
 
@@ -208,17 +197,10 @@ class Copier {
     if (plan_.joined && onItself(first, name)) return true;  // COPY A+B A adds to A
     if (plan_.listed) call_.io.out.write(first.name + "\r\n");
     shown = plan_.listed;
-    for (;;) {
-      call_.shell.message(dos_message::withName(dos_message::kOverwrite, plan_.shownFolder + name));
-      const auto line = call_.io.in.readLine();
-      if (!call_.io.in.isTerminal() || !line) call_.shell.message(line ? *line + "\r\n" : "\r\n");
-      if (!line) return false;
-      const std::string answer = upperAscii(trimBlanks(*line));
-      if (answer.empty()) continue;
-      if (answer[0] == 'A') all_ = true;
-      if (answer[0] == 'Y' || answer[0] == 'A') return true;
-      if (answer[0] == 'N') return false;
-    }
+    const char answer =
+        askLetters(call_, dos_message::withName(dos_message::kOverwrite, plan_.shownFolder + name), "YNA");
+    if (answer == 'A') all_ = true;
+    return answer == 'Y' || answer == 'A';
   }
 
   bool onItself(const Source& source, const std::string& name) {
@@ -232,14 +214,12 @@ class Copier {
   // Streams one source into `out`; text ends at its byte 26. False when it cannot be read.
   bool copyInto(const Source& source, Output& out) {
     if (!source.place) {
-      while (auto line = call_.io.in.readLine()) {
-        const auto mark = line->find('\x1a');
-        out.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
-        if (mark != std::string::npos) break;
-      }
-      // Ctrl+C ends what is typed without making the file.
-      if (call_.io.in.interrupted()) interrupted_ = true;
-      return true;
+      const Read read = readPieces(typed_, [&](std::string_view piece) {
+        out.write(piece);
+        return true;
+      });
+      typed_ = UniqueFd();  // a second CON gets nothing more
+      return read != Read::failed;
     }
     const auto from = call_.drive.openForReading(*source.place, source.hostName);
     if (from.kind != DosDrive::ReadSource::file) return false;
@@ -258,7 +238,10 @@ class Copier {
   // The destination as an output; nullptr and the refusal said when it cannot be written; the
   // terminal's own output for CON.
   std::unique_ptr<Output> open(const std::string& name, bool& refusedIt) {
-    auto destination = call_.drive.openForWriting(plan_.into, name, false);
+    // A file made where none was is put in place without the syncs, as a host copy is: a COPY
+    // of many files would wait for the disk at each. One replaced keeps every sync, so that a
+    // power loss cannot leave it empty.
+    auto destination = call_.drive.openForWriting(plan_.into, name, false, Durability::thisRun);
     refusedIt = false;
     switch (destination.kind) {
       case DosDrive::WriteTarget::file: return std::make_unique<FileOutput>(std::move(destination.writer));
@@ -273,6 +256,30 @@ class Copier {
     return nullptr;
   }
 
+  // What CON gives, up to its ^Z (or the end of an input that is no terminal), into a file of no
+  // name, before the destination is made: a terminal that goes away first (a hang-up) leaves
+  // nothing on the drive. False then, or when the text cannot be held.
+  bool readConsole() {
+    PipeOutput held(call_.drive.pipeFile());
+    bool ended = !call_.io.in.isTerminal();
+    while (auto line = call_.io.in.readLine()) {
+      const auto mark = line->find('\x1a');
+      held.write(line->substr(0, mark) + (mark == std::string::npos ? "\r\n" : ""));
+      if (mark != std::string::npos) {
+        ended = true;
+        break;
+      }
+    }
+    if (call_.io.in.interrupted()) interrupted_ = true;
+    if (!ended || interrupted_) return false;
+    if (!held.end().empty()) {
+      call_.refuse(dos_message::kPipeError);
+      return false;
+    }
+    typed_ = held.take();
+    return bool(typed_);
+  }
+
   // One destination file from the sources; true when it is whole and in place.
   bool copyTo(const std::string& name, const std::vector<const Source*>& parts) {
     bool shown = false;
@@ -283,6 +290,9 @@ class Copier {
         }
       }
       return false;
+    }
+    for (const Source* source : parts) {
+      if (!source->place && !typed_ && !readConsole()) return false;
     }
     bool refusedIt = false;
     const std::unique_ptr<Output> file = open(name, refusedIt);
@@ -311,6 +321,7 @@ class Copier {
   const CopyPlan& plan_;
   bool interrupted_ = false;
   bool all_ = false;  // "All" was the answer: no more questions
+  UniqueFd typed_;    // what CON gave, from its start
 };
 
 void reportCopied(CommandContext& call, int copied) {

@@ -36,6 +36,10 @@ Flow run(CommandContext& call) {
   bool any = false;
   for (const auto& entry : drive.entries(*where, *pattern)) {
     if (entry.folder) continue;
+    if (entry.readOnly) {  // ATTRIB +R
+      call.refuse(dos_message::kAccessDenied);
+      continue;
+    }
     if (drive.removeFile(*where, entry.hostName) == 0) {
       any = true;
     } else {

@@ -38,7 +38,10 @@ Flow run(CommandContext& call) {
   call.state.inFor = true;
   Flow flow = Flow::next;
   for (const std::string& item : itemsOf(call.drive, loop.set)) {
-    flow = call.shell.runCommand(substituteFor(loop.command, loop.variable, item), call.io);
+    const std::string command = substituteFor(loop.command, loop.variable, item);
+    // With ECHO ON each command shows as it runs.
+    if (call.state.echo) call.shell.showCommand(command);
+    flow = call.shell.runCommand(command, call.io);
     if (flow != Flow::next) break;
   }
   call.state.inFor = false;

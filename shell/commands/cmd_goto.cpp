@@ -11,7 +11,7 @@ Flow run(CommandContext& call) {
   auto* batch = call.batches.current();
   if (!batch) return Flow::next;
   const std::string label = labelKey(call.rest);
-  const auto position = label.empty() ? std::nullopt : findLabel(batch->file, label);
+  const auto position = label.empty() ? std::nullopt : findFrameLabel(*batch, label);
   if (!position) {
     call.refuse(dos_message::kLabelNotFound);
     call.batches.endCurrent();

@@ -6,7 +6,7 @@ namespace talvero::shell {
 namespace {
 
 Flow run(CommandContext& call) {
-  call.io.out.write("Press any key to continue . . .");
+  call.io.out.write(dos_message::kPressAnyKey);
   call.io.out.finish();
   if (call.io.in.isTerminal()) {
     const bool key = call.host.waitForKey();

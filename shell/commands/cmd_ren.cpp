@@ -1,4 +1,5 @@
-// REN and RENAME name newname: renames files of a folder (wildcards allowed, as "*.BAK").
+// REN and RENAME name newname: renames files of a folder (wildcards allowed, as "*.BAK"); a
+// folder is never renamed (MOVE does that).
 #include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
@@ -23,9 +24,10 @@ Flow run(CommandContext& call) {
   bool clash = !pattern || !target;
   if (!clash) {
     for (const auto& entry : drive.entries(*where, *pattern)) {
+      if (entry.folder) continue;  // REN renames files only
       const std::string name = applyPattern(entry.name, *target);
       const auto newName = cutDosName(name);
-      if (!newName || (*newName != entry.name && !drive.entries(*where, *newName).empty())) {
+      if (!newName || (*newName != entry.name && drive.holds(*where, *newName))) {
         clash = true;
         continue;
       }

@@ -53,6 +53,7 @@ Flow run(CommandContext& call) {
     lines.push_back(std::move(*line));
     if (mark != std::string::npos) break;
   }
+  if (in.interrupted()) return Flow::interrupted;  // Ctrl+C while it read: nothing is written
   std::vector<std::string> keys;
   keys.reserve(lines.size());
   for (const std::string& line : lines) keys.push_back(upperAscii(line.size() > column ? line.substr(column) : ""));

@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/drive/batch_file.h"
 #include "shell/drive/dos_folder.h"
 #include "shell/host/shell_host.h"
 #include "shell/host/shell_io.h"
@@ -51,7 +53,14 @@ struct BatchFrame {
   std::filesystem::path file;
   std::uint64_t position = 0;
   std::vector<std::string> parameters;  // %0 first
+  // Where the session holds its batch files (a locked login session): the text it runs from,
+  // none when it has none; without it the file is read as it runs.
+  std::shared_ptr<const std::optional<std::string>> held;
 };
+// The frame's line at its position, and the position after a label, from the file or the text
+// the frame holds.
+BatchRead readFrameLine(const BatchFrame& frame);
+std::optional<std::uint64_t> findFrameLabel(const BatchFrame& frame, std::string_view label);
 class BatchStack {
  public:
   // The running batch file, nullptr at the prompt.
@@ -75,6 +84,9 @@ class CommandShell {
   virtual void fail() = 0;
   // CLS cleared the terminal: no empty line before the next prompt.
   virtual void clearedScreen() = 0;
+  // Shows a command about to run as ECHO ON shows a batch line: an empty line, the prompt and
+  // the command (each command a FOR runs).
+  virtual void showCommand(std::string_view command) = 0;
   // Runs one command (no pipes), as IF and FOR do.
   virtual Flow runCommand(std::string_view text, CommandIo io) = 0;
   // The DOS program or batch file a name stands for, found as DOS finds them: NAME.COM, NAME.EXE,

@@ -12,11 +12,18 @@ constexpr const CommandEntry* kCommands[] = {
 };
 #undef TALVERO_COMMAND
 
+// The programs and commands of MS-DOS 6.22 (and the older ones batch files still call) that the
+// shell has not: never the host's program of the name.
 constexpr std::string_view kDosPrograms[] = {
-    "ATTRIB", "CHCP",   "CHKDSK",   "CTTY",     "DEBUG",  "DEFRAG",
-    "DELTREE", "DISKCOPY", "DOSKEY", "EDLIN",    "EMM386", "FDISK",
-    "FORMAT", "LABEL",    "MEM",    "MODE",     "MOVE",   "MSD",
-    "SCANDISK", "SUBST",    "SYS",    "TREE",     "UNDELETE", "XCOPY"};
+    "APPEND",   "ASSIGN",   "BACKUP",   "CHCP",     "CHKDSK",   "COMP",     "CTTY",
+    "DBLSPACE", "DEBUG",    "DEFRAG",   "DISKCOMP", "DISKCOPY", "DOSKEY",   "DOSSHELL",
+    "DRVSPACE", "EDLIN",    "EMM386",   "EXE2BIN",  "EXPAND",   "FASTHELP", "FASTOPEN",
+    "FC",       "FDISK",    "FORMAT",   "GRAPHICS", "INTERLNK", "INTERSVR", "JOIN",
+    "KEYB",     "LABEL",    "LOADFIX",  "MEM",      "MEMMAKER", "MIRROR",   "MODE",
+    "MSAV",     "MSBACKUP", "MSCDEX",   "MSD",      "NLSFUNC",  "POWER",    "PRINT",
+    "QBASIC",   "RECOVER",  "REPLACE",  "RESTORE",  "SCANDISK", "SETVER",   "SHARE",
+    "SIZER",    "SMARTDRV", "SUBST",    "SYS",      "TRUENAME", "UNDELETE", "UNFORMAT",
+    "VSAFE"};
 
 // Whether `key` is one of the blank-separated names.
 bool among(std::string_view names, std::string_view key) {
@@ -64,7 +71,9 @@ bool isDosProgram(std::string_view key) {
 }
 
 Flow runEntry(const CommandEntry& entry, CommandContext& context) {
-  if (trimBlanks(context.rest).starts_with("/?")) {
+  // /? shows the help: first, or for a command that takes words, anywhere among them.
+  if (trimBlanks(context.rest).starts_with("/?") ||
+      (entry.reading == Reading::words && readArguments(context.rest, "?").has('?'))) {
     context.io.out.write(entry.help);
     return Flow::next;
   }

@@ -4,6 +4,39 @@
 
 namespace talvero::shell {
 
+std::string dosPathOf(const DosDrive& drive, const DosDrive::Place& where, std::string_view name) {
+  std::string path = "C:";
+  for (const std::string& folder : where.names) path += "\\" + upperAscii(drive.dosText(folder));
+  if (!name.empty()) path += "\\" + std::string(name);
+  return where.names.empty() && name.empty() ? "C:\\" : path;
+}
+
+std::optional<DosDrive::Place> folderIn(const DosDrive& drive, const DosDrive::Place& where,
+                                        std::string_view name) {
+  return drive.place(dosPathOf(drive, where, name), true);
+}
+
+char askLetters(CommandContext& call, std::string_view question, std::string_view letters) {
+  for (;;) {
+    call.shell.message(question);
+    const auto line = call.io.in.readLine();
+    if (!call.io.in.isTerminal() || !line) call.shell.message(line ? *line + "\r\n" : "\r\n");
+    if (!line) return 0;
+    const std::string answer = upperAscii(trimBlanks(*line));
+    if (!answer.empty() && letters.find(answer[0]) != std::string_view::npos) return answer[0];
+  }
+}
+
+bool asksBeforeOverwrite(const CommandContext& call) {
+  bool ask = call.batches.frames().empty();
+  if (const auto preset = call.environment.get("COPYCMD")) {
+    const Arguments set = readArguments(*preset, "Y");
+    if (const Switch* y = set.last('Y')) ask = y->off;
+  }
+  if (const Switch* y = call.arguments.last('Y')) ask = y->off;
+  return ask;
+}
+
 Flow onOffSetting(CommandContext& call, std::string_view name, bool& setting) {
   const std::string word = upperAscii(trimBlanks(call.rest));
   if (word.empty()) {

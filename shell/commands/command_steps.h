@@ -36,4 +36,18 @@ class Pager {
   int lines_ = 0;
 };
 
+// The whole DOS path of a name in a place's folder ("C:\SUB\A.TXT"; "C:\SUB" for no name).
+std::string dosPathOf(const DosDrive& drive, const DosDrive::Place& where, std::string_view name);
+// The folder of that name in the place's folder, as a place with no name.
+std::optional<DosDrive::Place> folderIn(const DosDrive& drive, const DosDrive::Place& where,
+                                        std::string_view name);
+
+// Asks the question (a message) until an answer line begins with one of the upper-case letters,
+// without regard to case, and gives that letter; 0 at the end of the input.
+char askLetters(CommandContext& call, std::string_view question, std::string_view letters);
+
+// Whether COPY, MOVE and XCOPY ask before they write over a file: at the prompt yes, in a batch
+// file no, unless COPYCMD or the command's own /Y or /-Y (the last one given) say otherwise.
+bool asksBeforeOverwrite(const CommandContext& call);
+
 }  // namespace talvero::shell

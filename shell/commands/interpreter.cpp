@@ -56,7 +56,7 @@ Interpreter::Interpreter(ShellHost& host, const fs::path& root, fs::path program
       drive_(root),
       programFolder_(std::move(programFolder)),
       terminal_(host, host.terminalUtf8()),
-      keyboard_(host, host.terminalUtf8()),
+      keyboard_(host),
       utf8_(host.terminalUtf8()) {
   drive_.setUtf8(utf8_);
   environment_.set("COMSPEC", kComspec);
@@ -87,10 +87,17 @@ void Interpreter::writePromptLine(std::string_view line) {
   message(promptText() + std::string(line) + "\r\n");
 }
 
+void Interpreter::showCommand(std::string_view command) {
+  blankPending_ = true;
+  writePromptLine(command);
+}
+
 bool Interpreter::boot() {
   const auto name = findWithoutCase(drive_.root(), "AUTOEXEC.BAT", EntryKind::file);
-  if (!name) return true;
-  startBatch(drive_.root() / *name, {"AUTOEXEC"});
+  const fs::path file = drive_.root() / (name ? fs::path(*name) : fs::path("AUTOEXEC.BAT"));
+  const std::optional<std::string>* held = heldRootBatch(file);
+  if (held ? !*held : !name) return true;
+  startBatch(file, {"AUTOEXEC"});
   return runFrames(0) != Flow::exit;
 }
 
@@ -130,7 +137,7 @@ Flow Interpreter::runFrames(std::size_t depth) {
       break;
     }
     BatchFrame& frame = batches_.frames().back();
-    const BatchRead read = readBatchLine(frame.file, frame.position);
+    const BatchRead read = readFrameLine(frame);
     if (read.kind == BatchRead::missing) {
       message(dos_message::kBatchMissing);
       batches_.frames().pop_back();
@@ -185,6 +192,13 @@ Flow Interpreter::runLine(std::string_view line) {
   bool quiet = false;
   const std::string_view text = withoutQuietMark(line, quiet);
   if (trimBlanks(text).empty()) return Flow::next;
+  // The line a host command belongs to is this one until it ends, also after a line run inside
+  // it (COMMAND /C) has ended.
+  struct Current {
+    std::string& line;
+    std::string outer;
+    ~Current() { line = std::move(outer); }
+  } current{line_, std::exchange(line_, std::string(text))};
   // No failure of one line ends the shell (in a login session that would end the session): what
   // it left half done is undone as its files and pipes are given up.
   try {
@@ -293,6 +307,12 @@ Flow Interpreter::runPipeline(const std::vector<Stage>& stages, std::string_view
 }
 
 Flow Interpreter::runHost(std::string_view text, int input, int output) {
+  // A session may let only some lines reach the host, each as a whole.
+  if (!host_.limits().allowsHostLine(line_)) {
+    message(dos_message::kBadCommand);
+    fail();
+    return Flow::next;
+  }
   const std::string line = cp437ToHost(text, utf8_);
   const bool finished = input >= 0 || output >= 0
                             ? host_.runHostCommandPiped(line, drive_.hostFolder(), input, output)
@@ -421,12 +441,42 @@ Flow Interpreter::run(const Lookup& lookup, std::string_view text, CommandIo io)
   return Flow::next;
 }
 
+const std::optional<std::string>* Interpreter::heldRootBatch(const fs::path& file) const {
+  const HostLimits& limits = host_.limits();
+  if (limits.heldBatchFiles.empty()) return nullptr;
+  if (file.parent_path().lexically_normal() != drive_.root().lexically_normal()) return nullptr;
+  return limits.heldBatchFile(upperAscii(file.filename().string()));
+}
+
+BatchFrame Interpreter::newFrame(const fs::path& file, std::vector<std::string> parameters) {
+  BatchFrame frame{file, 0, std::move(parameters), nullptr};
+  if (const std::optional<std::string>* held = heldRootBatch(file)) {
+    frame.held = std::make_shared<const std::optional<std::string>>(*held);
+  } else if (host_.limits().wholeBatchFiles) {
+    frame.held =
+        std::make_shared<const std::optional<std::string>>(readWholeBatch(file, kLargestHeldBatch));
+  }
+  return frame;
+}
+
+BatchRead readFrameLine(const BatchFrame& frame) {
+  if (!frame.held) return readBatchLine(frame.file, frame.position);
+  if (!*frame.held) return {BatchRead::missing, {}, frame.position};
+  return readBatchLine(std::string_view(**frame.held), frame.position);
+}
+
+std::optional<std::uint64_t> findFrameLabel(const BatchFrame& frame, std::string_view label) {
+  if (!frame.held) return findLabel(frame.file, label);
+  if (!*frame.held) return std::nullopt;
+  return findLabel(std::string_view(**frame.held), label);
+}
+
 Flow Interpreter::startBatch(const fs::path& file, std::vector<std::string> parameters) {
   if (batches_.frames().empty()) {
     echoBefore_ = state_.echo;
-    batches_.frames().push_back({file, 0, std::move(parameters)});
+    batches_.frames().push_back(newFrame(file, std::move(parameters)));
   } else {
-    batches_.frames().back() = {file, 0, std::move(parameters)};
+    batches_.frames().back() = newFrame(file, std::move(parameters));
   }
   return Flow::chained;
 }
@@ -477,7 +527,7 @@ Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> param
   }
   if (batches_.frames().empty()) echoBefore_ = state_.echo;
   const std::size_t depth = batches_.frames().size();
-  batches_.frames().push_back({file, 0, std::move(parameters)});
+  batches_.frames().push_back(newFrame(file, std::move(parameters)));
   // ECHO ON or OFF belongs to a batch level: the caller's comes back after the CALL.
   const bool echo = state_.echo;
   // A FOR of the called batch file is its own, not one nested in the caller's.

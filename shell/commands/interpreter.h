@@ -15,6 +15,8 @@
 // line's goes, and the caller goes on with its next line when it ends.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,7 @@ class Interpreter final : private CommandShell {
   void message(std::string_view text) override;
   void fail() override { status_ = 1; }
   void clearedScreen() override { blankPending_ = false; }
+  void showCommand(std::string_view command) override;
   Flow runCommand(std::string_view text, CommandIo io) override;
   std::optional<std::filesystem::path> findProgramFile(std::string_view name) override;
   Flow callBatch(const std::filesystem::path& file, std::vector<std::string> parameters) override;
@@ -76,6 +79,10 @@ class Interpreter final : private CommandShell {
   Lookup lookUp(std::string_view text);
   Flow run(const Lookup& lookup, std::string_view text, CommandIo io);
   Flow startBatch(const std::filesystem::path& file, std::vector<std::string> parameters);
+  // A frame for the batch file, its text taken as the session holds batch files.
+  BatchFrame newFrame(const std::filesystem::path& file, std::vector<std::string> parameters);
+  // The held text of a batch file of the root the session holds, nullptr for any other.
+  const std::optional<std::string>* heldRootBatch(const std::filesystem::path& file) const;
   // The empty line DOS shows before a prompt after a command's output.
   void writeBlankLine();
   // Runs batch lines until the stack is back to `depth` frames (or empty); exit on EXIT.
@@ -87,6 +94,7 @@ class Interpreter final : private CommandShell {
 
   ShellHost& host_;
   DosDrive drive_;
+  std::string line_;  // the line being run, for the session's host line rule
   std::filesystem::path programFolder_;
   Environment environment_;
   BatchStack batches_;

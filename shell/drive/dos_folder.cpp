@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "base/atomic_file.h"
 #include "shell/language/command_line.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
@@ -49,6 +51,23 @@ std::vector<std::string> namesIn(const HeldFolder& folder) {
 
 }  // namespace
 
+FolderNames::FolderNames(std::vector<std::string> names) : all_(std::move(names)) {
+  for (const std::string& name : all_) byKey_[upperAscii(name)].push_back(name);
+  for (auto& [key, same] : byKey_) std::sort(same.begin(), same.end());
+}
+
+const std::vector<std::string>& FolderNames::sameWithoutCase(std::string_view hostName) const {
+  static const std::vector<std::string> none;
+  const auto it = byKey_.find(upperAscii(hostName));
+  return it == byKey_.end() ? none : it->second;
+}
+
+void FolderNames::add(const std::string& hostName) {
+  std::vector<std::string>& same = byKey_[upperAscii(hostName)];
+  const auto at = std::lower_bound(same.begin(), same.end(), hostName);
+  if (at == same.end() || *at != hostName) same.insert(at, hostName);
+}
+
 DosDrive::DosDrive(const fs::path& root)
     : root_([&] {
         std::error_code error;
@@ -76,8 +95,14 @@ std::string DosDrive::displayPath() const {
   return out;
 }
 
+FolderNames& DosDrive::namesOf(const Place& place) const {
+  if (!place.entryNames) place.entryNames = std::make_shared<FolderNames>(namesIn(place.held));
+  return *place.entryNames;
+}
+
 std::optional<std::string> DosDrive::find(const HeldFolder& folder, std::string_view name,
-                                          bool wantFolder, bool anyKind) const {
+                                          bool wantFolder, bool anyKind,
+                                          const FolderNames* names) const {
   if (name.empty()) return std::nullopt;
   const auto fits = [&](const std::string& candidate) {
     if (anyKind) {
@@ -88,6 +113,7 @@ std::optional<std::string> DosDrive::find(const HeldFolder& folder, std::string_
     if (!entry || !entry->exists) return false;
     return wantFolder ? S_ISDIR(entry->info.st_mode) : S_ISREG(entry->info.st_mode);
   };
+  if (names) return pickWithoutCase(name, names->sameWithoutCase(name), fits);
   return pickWithoutCase(name, namesIn(folder), fits);
 }
 
@@ -174,7 +200,7 @@ std::optional<DosDrive::Place> DosDrive::place(std::string_view dosPath, bool fo
 
 std::vector<DosDrive::Entry> DosDrive::entries(const Place& place, std::string_view pattern) const {
   std::vector<Entry> out;
-  for (const std::string& hostName : namesIn(place.held)) {
+  for (const std::string& hostName : namesOf(place).all()) {
     const std::string name = dosText(hostName);
     if (!isDosName(name) || !matchesPattern(name, pattern)) continue;
     const auto entry = beneath_.entry(place.held, hostName, true);
@@ -183,6 +209,7 @@ std::vector<DosDrive::Entry> DosDrive::entries(const Place& place, std::string_v
     shown.name = upperAscii(name);
     shown.hostName = hostName;
     shown.folder = S_ISDIR(entry->info.st_mode);
+    shown.readOnly = !shown.folder && (entry->info.st_mode & S_IWUSR) == 0;
     if (!shown.folder && !S_ISREG(entry->info.st_mode)) continue;
     shown.size = shown.folder ? 0 : static_cast<std::uintmax_t>(entry->info.st_size);
     shown.modified = entry->info.st_mtime;
@@ -202,8 +229,20 @@ std::optional<std::string> DosDrive::hostName(const Place& place, std::string_vi
   const auto dos = cutDosName(name);
   if (!dos) return std::nullopt;
   const std::string host = hostText(*dos);
-  if (const auto found = find(place.held, host, false, true)) return *found;
+  if (const auto found = find(place.held, host, false, true, &namesOf(place))) return *found;
   return host;
+}
+
+bool DosDrive::holds(const Place& place, std::string_view dosName) const {
+  const std::string key = upperAscii(dosName);
+  for (const std::string& hostName : namesOf(place).sameWithoutCase(hostText(dosName))) {
+    const std::string name = dosText(hostName);
+    if (!isDosName(name) || upperAscii(name) != key) continue;
+    const auto entry = beneath_.entry(place.held, hostName, true);
+    if (entry && entry->exists && (S_ISDIR(entry->info.st_mode) || S_ISREG(entry->info.st_mode)))
+      return true;
+  }
+  return false;
 }
 
 DosDrive::ReadSource DosDrive::openForReading(const Place& place, const std::string& hostName) const {
@@ -242,7 +281,7 @@ DosDrive::ReadSource DosDrive::openForReading(std::string_view dosPath) const {
 }
 
 DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_view name,
-                                               bool append) const {
+                                               bool append, Durability newFile) const {
   WriteTarget out;
   switch (deviceOf(name)) {
     case Device::console: out.kind = WriteTarget::console; return out;
@@ -264,9 +303,12 @@ DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_v
   const bool sameFolder = entry->folder.get() == where.held.get();
   const bool swept = sameFolder && where.swept;
   out.writer = append ? FileWrite::appending(*entry, out.problem, swept)
-                      : FileWrite::replacing(*entry, out.problem, swept);
+                      : FileWrite::replacing(*entry, out.problem, swept, newFile);
   if (out.writer) out.kind = WriteTarget::file;
-  if (out.writer && sameFolder) where.swept = true;
+  if (out.writer && sameFolder) {
+    where.swept = true;
+    if (!entry->exists && where.entryNames) where.entryNames->add(*host);  // once it is whole
+  }
   return out;
 }
 
@@ -298,14 +340,69 @@ int DosDrive::removeFile(const Place& place, const std::string& hostName) const 
 }
 
 int DosDrive::renameEntry(const Place& place, const std::string& from, const std::string& to) const {
-  // Never over an entry that is there (renameat2's RENAME_NOREPLACE where the file system has it).
+  // Never over an entry that is there, not even one made a moment before: the host itself renames
+  // only to a free name. A file system that cannot do so gets a file linked under the new name
+  // (which fails on any entry there) and then unlinked under the old. A folder cannot be linked:
+  // there the free name is looked at first, and what a rename could then still replace is an
+  // empty folder made in between.
+  const int folder = place.held.get();
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
   struct stat info {};
-  if (::fstatat(place.held.get(), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  return ::renameat(place.held.get(), from.c_str(), place.held.get(), to.c_str()) == 0 ? 0 : errno;
+  if (::fstatat(folder, from.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) {
+    if (::fstatat(folder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
+  }
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return errno;
+  if (::unlinkat(folder, from.c_str(), 0) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, to.c_str(), 0);  // the file keeps its old name alone
+    return error;
+  }
+  return 0;
 }
 
 int DosDrive::makeFolder(const Place& place, const std::string& hostName) const {
   return ::mkdirat(place.held.get(), hostName.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int DosDrive::moveEntry(const Place& from, const std::string& fromName, const Place& to,
+                        const std::string& toName, bool replace) const {
+  struct stat info {};
+  if (::fstatat(to.held.get(), toName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (!replace || !S_ISREG(info.st_mode))) {
+    return EEXIST;
+  }
+  return ::renameat(from.held.get(), fromName.c_str(), to.held.get(), toName.c_str()) == 0 ? 0 : errno;
+}
+
+bool DosDrive::isLink(const Place& place, const std::string& hostName) const {
+  struct stat info {};
+  return ::fstatat(place.held.get(), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISLNK(info.st_mode);
+}
+
+int DosDrive::setReadOnly(const Place& place, const std::string& hostName, bool readOnly) const {
+  const auto entry = beneath_.entry(place.held, hostName, true);
+  if (!entry || !entry->exists) return ENOENT;
+  const UniqueFd fd(::openat(entry->folder.get(), entry->name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0) return errno != 0 ? errno : EACCES;
+  if (!S_ISREG(info.st_mode)) return EACCES;
+  const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+  // +R takes every write bit; -R gives the owner's back (the others' as the umask allows).
+  mode_t mode = info.st_mode & 07777;
+  if (readOnly) {
+    mode &= ~writeBits;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode |= writeBits & ~mask;
+    mode |= S_IWUSR;
+  }
+  return ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
 }
 
 int DosDrive::removeFolder(const Place& place, const std::string& hostName) const {

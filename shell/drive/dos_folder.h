@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/drive/beneath_root.h"
@@ -20,6 +21,24 @@
 #include "shell/language/dos_name.h"
 
 namespace talvero::shell {
+
+// The names of one folder, read once for a command that works through many of its entries (COPY
+// and REN over a wildcard): a name is found without regard to case at once, and a file the command
+// makes is added. It only says which names to try: each is still looked at on the host before it
+// is used, so that a name gone meanwhile (renamed or removed, by the command or another program)
+// is not found, and one taken meanwhile is refused by the exclusive rename or the replace.
+class FolderNames {
+ public:
+  explicit FolderNames(std::vector<std::string> names);
+  const std::vector<std::string>& all() const { return all_; }
+  // The host names that are `hostName` without regard to letter case, in byte order.
+  const std::vector<std::string>& sameWithoutCase(std::string_view hostName) const;
+  void add(const std::string& hostName);
+
+ private:
+  std::vector<std::string> all_;  // as read (names added later are not among them)
+  std::unordered_map<std::string, std::vector<std::string>> byKey_;
+};
 
 class DosDrive {
  public:
@@ -60,6 +79,8 @@ class DosDrive {
     // Set once the abandoned temporary files of its folder are removed: a command that writes
     // many files into the folder removes them once.
     mutable bool swept = false;
+    // The folder's names, read the first time they are needed and kept by every copy.
+    mutable std::shared_ptr<FolderNames> entryNames = nullptr;
   };
   std::optional<Place> place(std::string_view dosPath, bool folderWhole = false) const;
 
@@ -68,6 +89,7 @@ class DosDrive {
     std::string name;      // the DOS name, upper case, code page 437
     std::string hostName;  // as on the host
     bool folder = false;
+    bool readOnly = false;  // a file its owner may not write (ATTRIB's R)
     std::uintmax_t size = 0;
     std::time_t modified = 0;
   };
@@ -95,11 +117,16 @@ class DosDrive {
     WriteProblem problem = WriteProblem::creationError;  // for refused
   };
   WriteTarget openForWriting(std::string_view dosPath, bool append) const;
-  WriteTarget openForWriting(const Place& place, std::string_view name, bool append) const;
+  // `newFile`: how a file made where none was is put in place (FileWrite::replacing).
+  WriteTarget openForWriting(const Place& place, std::string_view name, bool append,
+                             Durability newFile = Durability::kept) const;
 
   // The host name of the name in the place's folder (an existing entry, found without regard
   // to case, or the DOS name of a new one); nullopt for a name that is no DOS name.
   std::optional<std::string> hostName(const Place& place, std::string_view name) const;
+  // True when the place's folder holds a file or folder of the DOS name (no wildcards), as
+  // entries() would show it.
+  bool holds(const Place& place, std::string_view dosName) const;
   // True when the two are one file (COPY onto itself).
   bool sameFile(const UniqueFd& source, const Place& place, const std::string& hostName) const;
 
@@ -111,6 +138,14 @@ class DosDrive {
   int removeFile(const Place& place, const std::string& hostName) const;
   int renameEntry(const Place& place, const std::string& from, const std::string& to) const;
   int makeFolder(const Place& place, const std::string& hostName) const;
+  // An entry into another folder of the drive (MOVE), never over one that is there.
+  // `replace`: over a file of the name, in one step.
+  int moveEntry(const Place& from, const std::string& fromName, const Place& to,
+                const std::string& toName, bool replace = false) const;
+  // Whether the entry is a symbolic link: DELTREE, XCOPY and TREE never go through one.
+  bool isLink(const Place& place, const std::string& hostName) const;
+  // ATTRIB +R and -R: the file's write permission taken away or given back (a plain file only).
+  int setReadOnly(const Place& place, const std::string& hostName, bool readOnly) const;
   // Never the root, the current folder or a folder above it, never through a link.
   int removeFolder(const Place& place, const std::string& hostName) const;
 
@@ -129,7 +164,9 @@ class DosDrive {
   // first in byte order) that is a folder (`wantFolder`) or a plain file, links followed on the
   // drive; any entry at all when `anyKind`.
   std::optional<std::string> find(const HeldFolder& folder, std::string_view name, bool wantFolder,
-                                  bool anyKind = false) const;
+                                  bool anyKind = false, const FolderNames* names = nullptr) const;
+  // The place's names (read now when they were not yet).
+  FolderNames& namesOf(const Place& place) const;
 
   std::filesystem::path root_;
   BeneathRoot beneath_;

@@ -45,19 +45,21 @@ FileWrite::~FileWrite() {
 }
 
 std::unique_ptr<FileWrite> FileWrite::replacing(const Resolved& entry, WriteProblem& problem,
-                                                bool sweptAlready) {
+                                                bool sweptAlready, Durability newFile) {
   int error = 0;
-  return startReplace(entry, problem, error, sweptAlready);
+  return startReplace(entry, problem, error, sweptAlready, newFile);
 }
 
 std::unique_ptr<FileWrite> FileWrite::startReplace(const Resolved& entry, WriteProblem& problem,
-                                                   int& error, bool sweptAlready) {
+                                                   int& error, bool sweptAlready,
+                                                   Durability newFile) {
   error = 0;
   if (entry.exists && !S_ISREG(entry.info.st_mode)) {
     problem = S_ISDIR(entry.info.st_mode) ? WriteProblem::creationError : WriteProblem::accessDenied;
     return nullptr;
   }
-  std::unique_ptr<FileWrite> out(new FileWrite(entry.folder));
+  std::unique_ptr<FileWrite> out(
+      new FileWrite(entry.folder, entry.exists ? Durability::kept : newFile));
   error = out->replace_.begin(entry.folder.get(), entry.name, entry.exists ? &entry.info : nullptr,
                               sweptAlready);
   if (error != 0) {
@@ -145,7 +147,7 @@ std::unique_ptr<FileWrite> FileWrite::appending(const Resolved& entry, WriteProb
   // A folder that takes no new file may still hold a file that may be written: written on in
   // place, and put back to its old bytes when a write fails or the output is given up.
   if (error != EACCES && error != EPERM) return nullptr;
-  std::unique_ptr<FileWrite> out(new FileWrite(entry.folder));
+  std::unique_ptr<FileWrite> out(new FileWrite(entry.folder, Durability::kept));
   out->done_ = true;  // until the file is open
   UniqueFd inPlace(out->host_.openAt(entry.folder.get(), entry.name,
                                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

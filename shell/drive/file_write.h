@@ -33,8 +33,10 @@ class FileWrite {
   // A new file for the entry (which may exist: a plain file, then replaced); nullptr when it
   // cannot be made, `problem` saying why.
   // `sweptAlready`: the folder's abandoned temporary files are gone already (AtomicReplace).
+  // `newFile`: how a file made where none was is put in place (one replaced is always synced).
   static std::unique_ptr<FileWrite> replacing(const Resolved& entry, WriteProblem& problem,
-                                              bool sweptAlready = false);
+                                              bool sweptAlready = false,
+                                              Durability newFile = Durability::kept);
   // The entry's file (made when there is none) written on from its end.
   static std::unique_ptr<FileWrite> appending(const Resolved& entry, WriteProblem& problem,
                                               bool sweptAlready = false);
@@ -52,17 +54,19 @@ class FileWrite {
   WriteProblem problem() const { return problem_; }
 
  private:
-  explicit FileWrite(const HeldFolder& folder) : folder_(folder) {}
+  FileWrite(const HeldFolder& folder, Durability durability)
+      : folder_(folder), replace_(host_, durability) {}
   // replacing(), with the errno of a replace that could not start.
   static std::unique_ptr<FileWrite> startReplace(const Resolved& entry, WriteProblem& problem,
-                                                 int& error, bool sweptAlready);
+                                                 int& error, bool sweptAlready,
+                                                 Durability newFile = Durability::kept);
   int fd() const { return inPlace_ ? inPlace_.get() : replace_.fd(); }
   void giveUp();
   bool fail(int error, bool creating = false);
 
   HeldFolder folder_;  // held while the new file is put in it
   HostFiles host_;
-  AtomicReplace replace_{host_};  // a new file
+  AtomicReplace replace_;  // a new file
   UniqueFd inPlace_;              // ">>": the old file, written on
   std::uint64_t offset_ = 0;      // where the next byte goes
   std::uint64_t oldLength_ = 0;   // in place: the length to go back to

@@ -78,6 +78,18 @@ void nap() {
   ::nanosleep(&t, nullptr);
 }
 
+// Reaps every child that has ended but `keep`, which is waited for on its own.
+void reapOthers(pid_t keep) {
+  for (;;) {
+    siginfo_t info{};
+    if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0 ||
+        info.si_pid == keep) {
+      return;
+    }
+    ::waitpid(info.si_pid, nullptr, WNOHANG);
+  }
+}
+
 bool holdsProcesses(pid_t group) { return ::kill(-group, 0) == 0 || errno == EPERM; }
 
 // A group whose first program has been reaped is ours while it holds processes and no process
@@ -397,6 +409,8 @@ ChildEnd ChildGroups::run(const char* file, char* const argv[], const char* fold
   constexpr int kWatchSteps = 100;
   int watching = 0;
   for (;;) {
+    // Orphans that come to a session's reaper are reaped as they end, not kept as zombies.
+    reapOthers(pid);
     const pid_t changed = ::waitpid(pid, &end.status, WUNTRACED | WNOHANG);
     if (changed < 0) {
       if (errno == EINTR) continue;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <system_error>
 
 namespace talvero::shell {
@@ -32,15 +31,14 @@ bool isAssignment(std::string_view word) {
 }
 
 // Reserved words and built-in commands of the POSIX shell.
-constexpr std::array<std::string_view, 46> kShellWords{
+constexpr std::string_view kShellWords[] = {
     "!",       "{",     "}",      "case",    "do",     "done",   "elif",  "else",
     "esac",    "fi",    "for",    "if",      "in",     "then",   "until", "while",
     ":",       "[",     "alias",  "bg",      "break",  "cd",     "command", "continue",
     "echo",    "eval",  "exec",   "exit",    "export", "false",  "fg",    "getopts",
     "hash",    "jobs",  "kill",   "printf",  "pwd",    "read",   "readonly", "return",
-    "set",     "shift", "test",   "trap",    "true",   "type"};
-constexpr std::array<std::string_view, 6> kMoreShellWords{"ulimit", "umask", "unalias",
-                                                          "unset",  "wait",  "times"};
+    "set",     "shift", "test",   "trap",    "true",   "type",   "ulimit", "umask",
+    "unalias", "unset", "wait",   "times"};
 
 }  // namespace
 
@@ -66,7 +64,8 @@ std::string shellQuoted(std::string_view text) {
 
 std::string editorCommand(const char* visual, const char* editor, std::string_view searchPath) {
   for (const char* chosen : {visual, editor}) {
-    if (chosen != nullptr && std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
+    if (chosen != nullptr &&
+        std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos)
       return chosen;
   }
   for (const std::string_view program : {"nano", "vi"}) {
@@ -101,9 +100,6 @@ bool isHostCommand(std::string_view word, std::string_view searchPath,
   if (word.front() == '"' || word.front() == '\'' || word.front() == '$') return true;
   if (isAssignment(word)) return true;
   for (auto w : kShellWords) {
-    if (word == w) return true;
-  }
-  for (auto w : kMoreShellWords) {
     if (word == w) return true;
   }
   for (;;) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/small_file.h"
+#include "base/host_files.h"
 #include "base/unique_fd.h"
 #include "shell/host/host_lookup.h"
 #include "console/tty/host_clock.h"
@@ -26,7 +27,7 @@
 #include "shell/host/session_reaper.h"
 #include "shell/host/single_key_mode.h"
 #include "shell/language/dos_messages.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
@@ -97,7 +98,17 @@ PosixHost::~PosixHost() {
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
-void PosixHost::write(std::string_view text) { tty::writeAll(STDOUT_FILENO, text); }
+void PosixHost::write(std::string_view text) {
+  tty::writeAll(STDOUT_FILENO, text);
+  const auto end = text.rfind('\n');
+  if (end == std::string_view::npos) {
+    openLine_ += text;
+  } else {
+    openLine_ = text.substr(end + 1);
+  }
+  constexpr std::size_t kLongestPrompt = 512;
+  if (openLine_.size() > kLongestPrompt) openLine_.erase(0, openLine_.size() - kLongestPrompt);
+}
 
 TypedLine PosixHost::readLine() {
   if (terminal_) {
@@ -133,6 +144,7 @@ TypedLine PosixHost::readLine() {
     if (c != '\0') typed.text += c;
   }
   if (!typed.text.empty() && typed.text.back() == '\r') typed.text.pop_back();
+  typed.text = hostToCp437(typed.text, terminalUtf8());
   return typed;
 }
 
@@ -142,6 +154,7 @@ TypedLine PosixHost::readEditedLine() {
   const auto now = monotonicMs;
   tty::KeyDecoder decoder(tty::KeyDecoderOptions{terminalUtf8(), false, {}});
   editor_.start();
+  const std::string prompt = openLine_;  // shown again after F7's list
   TypedLine typed;
   std::vector<Keystroke> pressed;
   for (bool done = false; !done;) {
@@ -180,6 +193,7 @@ TypedLine PosixHost::readEditedLine() {
       }
       const LineEditor::Step step = editor_.key(key);
       write(cp437ToHost(step.echo, terminalUtf8()));
+      if (step.redraw) write(prompt + cp437ToHost(editor_.shown(), terminalUtf8()));
       if (step.done) {
         done = true;
         break;
@@ -187,7 +201,7 @@ TypedLine PosixHost::readEditedLine() {
     }
   }
   keys.putBack();
-  if (typed.kind == TypedLine::line) typed.text = cp437ToHost(editor_.line(), terminalUtf8());
+  if (typed.kind == TypedLine::line) typed.text = editor_.line();
   return typed;
 }
 
@@ -316,7 +330,8 @@ class PrivateFolder {
   // A new file of the folder with exactly these bytes.
   bool write(std::string_view name, std::string_view bytes) const {
     const UniqueFd fd(::open((path_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    return fd && tty::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    HostFiles host;
+    return fd && tty::writeAll(fd.get(), bytes) && host.syncWhereSupported(fd.get()) == 0;
   }
 
  private:

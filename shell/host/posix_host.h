@@ -12,17 +12,10 @@
 
 #include "shell/host/child_groups.h"
 #include "shell/host/line_editor.h"
+#include "shell/host/session_rules.h"
 #include "shell/host/shell_host.h"
 
 namespace talvero::shell {
-
-// What the host refuses to start.
-struct HostLimits {
-  bool hostCommands = true;  // false: a host line gets "Bad command or file name"
-  bool setupProgram = true;  // false: the setup program is not started
-  bool editor = true;        // false: EDIT opens no editor
-  bool dosPrograms = true;   // false: a DOS program of the drive is not started
-};
 
 class PosixHost : public ShellHost {
  public:
@@ -50,6 +43,7 @@ class PosixHost : public ShellHost {
                            int output) override;
   bool runDosProgram(const DosProgram& program) override;
   int exitStatus() override { return lastStatus_; }
+  const HostLimits& limits() const override { return limits_; }
   bool terminalUtf8() override;
   std::int64_t clockMs() override;
   void setClockMs(std::int64_t ms) override;
@@ -69,6 +63,7 @@ class PosixHost : public ShellHost {
   Limits limits_;
   ChildGroups groups_;
   LineEditor editor_;      // the prompt's line, its template and the lines before
+  std::string openLine_;   // what was written after the last line end (the prompt)
   int lastStatus_ = 0;     // of the last child: its exit status, or 128 + the signal that ended it
 };
 

@@ -19,8 +19,9 @@ namespace talvero::shell {
 
 namespace {
 
-// Far above the processes one session runs; a longer list is ended in several rounds.
-constexpr int kMaxProcesses = 8192;
+// Every process of the system is read to find the descendants, so the table holds more than the
+// system's default limit of process ids (32768); static storage, touched only as far as it is used.
+constexpr int kMaxProcesses = 65536;
 
 struct Process {
   pid_t pid;
@@ -31,6 +32,8 @@ struct Process {
 // Signal handlers reach only static storage.
 Process gTable[kMaxProcesses];
 pid_t gFound[kMaxProcesses];
+char gFoundState[kMaxProcesses];
+pid_t gFoundGroup[kMaxProcesses];
 volatile sig_atomic_t gReaper = 0;
 
 void nap() {
@@ -95,14 +98,95 @@ int readTable() {
   return count;
 }
 
-// Async-signal-safe: every living descendant of this process, found through the parents that
-// /proc records (a zombie is left to the reaping, and its children come to this process when it
-// is reaped). Returns how many went into gFound.
+// Async-signal-safe: "/proc/" and the numbers, each after a "/", as a path into `path`.
+void procPath(char (&path)[96], long first, const char* middle, long second, const char* last) {
+  int at = 0;
+  const auto put = [&](const char* text) {
+    while (*text != '\0' && at < 90) path[at++] = *text++;
+  };
+  const auto number = [&](long n) {
+    char digits[24];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (count > 0 && at < 90) path[at++] = digits[--count];
+  };
+  put("/proc/");
+  number(first);
+  put(middle);
+  if (second >= 0) number(second);
+  put(last);
+  path[at] = '\0';
+}
+
+// Async-signal-safe: appends the children of every thread of `pid` (what each thread's children
+// list in /proc shows at the instant it is read) to gFound from `found` on; the new count, or -1
+// where the kernel keeps no such list.
+int appendChildren(pid_t pid, int found) {
+  char path[96];
+  procPath(path, pid, "/task", -1, "");
+  const UniqueFd tasks = openDescriptor(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!tasks) return found;  // it ended meanwhile
+  alignas(8) char buffer[4096];
+  for (;;) {
+    const long got = ::syscall(SYS_getdents64, tasks.get(), buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* digits = entry->d_name;
+      if (*digits < '1' || *digits > '9') continue;
+      const pid_t task = readNumber(digits);
+      procPath(path, pid, "/task/", task, "/children");
+      const UniqueFd list = openDescriptor(path, O_RDONLY | O_CLOEXEC);
+      if (!list) {
+        if (errno == ENOENT && pid == ::getpid()) return -1;
+        continue;
+      }
+      char text[4096];
+      const ssize_t n = ::read(list.get(), text, sizeof text - 1);
+      if (n <= 0) continue;
+      text[n] = '\0';
+      for (const char* c = text; *c != '\0' && found < kMaxProcesses;) {
+        if (*c < '0' || *c > '9') {
+          ++c;
+          continue;
+        }
+        gFound[found++] = readNumber(c);
+      }
+    }
+  }
+  return found;
+}
+
+// Async-signal-safe: every living descendant of this process into gFound (with its state and
+// group); returns how many. Followed from this process down the children lists, which hold
+// still as they are read, or, where the kernel has none, found through the parents that /proc
+// records (a zombie is left to the reaping, and its children come to this process when it is
+// reaped).
 int findDescendants() {
+  int found = appendChildren(::getpid(), 0);
+  if (found >= 0) {
+    for (int i = 0; i < found; ++i) {
+      const int more = appendChildren(gFound[i], found);
+      if (more > found) found = more;
+    }
+    int alive = 0;
+    for (int i = 0; i < found; ++i) {
+      Process p{};
+      if (!readProcess(gFound[i], p) || p.state == 'Z' || p.state == 'X') continue;
+      gFoundState[alive] = p.state;
+      gFoundGroup[alive] = p.group;
+      gFound[alive++] = p.pid;
+    }
+    return alive;
+  }
   const int count = readTable();
   // Descendants: whoever has a descendant (or this process) as parent, until nothing is added.
   const pid_t self = ::getpid();
-  int found = 0;
+  found = 0;
   bool added = true;
   while (added) {
     added = false;
@@ -112,6 +196,8 @@ int findDescendants() {
       bool ours = p.parent == self;
       for (int j = 0; j < found && !ours; ++j) ours = gFound[j] == p.parent;
       if (!ours) continue;
+      gFoundState[found] = p.state;
+      gFoundGroup[found] = p.group;
       gFound[found++] = p.pid;
       p.pid = 0;  // counted
       added = true;
@@ -125,13 +211,96 @@ void reapAll() {
   }
 }
 
-// Sends the signal to every descendant; returns how many it could reach.
+// Sends the signal to every descendant; returns how many it may signal (one that ended since
+// it was found counts: its children come to this process).
 int signalDescendants(int count, int signal) {
   int reached = 0;
   for (int i = 0; i < count; ++i) {
-    if (::kill(gFound[i], signal) == 0) ++reached;
+    if (::kill(gFound[i], signal) == 0 || errno != EPERM) ++reached;
   }
   return reached;
+}
+
+// Whether this process has a child, after the ended ones are reaped: its list of children is read
+// at one instant, and every descendant, however fast it forks and ends, is at every instant a
+// child of it or of one of its children. Without that list (a kernel without it), whether /proc
+// shows a descendant, by two looks, since a process that forked and ended between two reads of
+// /proc may hide its child once.
+bool hasChildren() {
+  reapAll();
+  char path[64] = "/proc/self/task/";
+  int at = 16;
+  char digits[16];
+  int n = 0;
+  for (long t = ::syscall(SYS_gettid); t > 0; t /= 10) digits[n++] = static_cast<char>('0' + t % 10);
+  while (n > 0) path[at++] = digits[--n];
+  for (const char c : "/children") path[at++] = c;
+  const UniqueFd fd = openDescriptor(path, O_RDONLY | O_CLOEXEC);
+  if (fd) {
+    char byte = 0;
+    ssize_t got;
+    do {
+      got = ::read(fd.get(), &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got >= 0) return got > 0;
+  }
+  for (int look = 0; look < 2; ++look) {
+    reapAll();
+    if (findDescendants() > 0) return true;
+  }
+  return false;
+}
+
+// Whether every living process of the group is a descendant found last (gFound, `count` of
+// them), by a table of every process read now, and the group is not this process's own.
+bool groupIsOurs(pid_t group, int count) {
+  if (group <= 0 || group == ::getpgrp()) return false;
+  const int all = readTable();
+  for (int i = 0; i < all; ++i) {
+    const Process& p = gTable[i];
+    if (p.group != group || p.state == 'Z' || p.state == 'X') continue;
+    bool ours = false;
+    for (int j = 0; j < count && !ours; ++j) ours = gFound[j] == p.pid;
+    if (!ours) return false;
+  }
+  return true;
+}
+
+// Stops every descendant, again and again, until two looks in a row find them all stopped: a
+// process that keeps forking cannot outrun it, since a stopped one forks no more. Returns how many there
+// are (they stay stopped).
+int freezeDescendants() {
+  int before = -1;  // how many the last look found, all stopped (-1: not all were)
+  // Bounded: a process in an uninterruptible wait never shows as stopped.
+  for (int round = 0; round < 500; ++round) {
+    if (!hasChildren()) return 0;
+    const int count = findDescendants();
+    bool allStopped = true;
+    pid_t stoppedGroups[64];
+    int groups = 0;
+    for (int i = 0; i < count; ++i) {
+      if (gFoundState[i] == 'T' || gFoundState[i] == 't') continue;
+      allStopped = false;
+      // A signal to a group reaches every member at once, also one being forked: a process that
+      // forks and ends faster than /proc can be read is caught by its group.
+      const pid_t group = gFoundGroup[i];
+      bool done = false;
+      for (int j = 0; j < groups && !done; ++j) done = stoppedGroups[j] == group;
+      if (!done && groups < 64 && groupIsOurs(group, count)) {
+        ::kill(-group, SIGSTOP);
+        stoppedGroups[groups++] = group;
+      }
+      ::kill(gFound[i], SIGSTOP);
+    }
+    if (count == 0) allStopped = false;  // a child /proc did not show in time
+    if (allStopped && count == before) return count;
+    before = allStopped ? count : -1;
+    if (!allStopped) {
+      timespec t{0, 1'000'000};
+      ::nanosleep(&t, nullptr);
+    }
+  }
+  return findDescendants();
 }
 
 }  // namespace
@@ -145,21 +314,26 @@ bool isSessionReaper() { return gReaper != 0; }
 void endDescendants(int signal) {
   // A second of grace for SIGHUP and SIGTERM, asked again of newcomers every tenth of a second.
   for (int round = 0; round < 100; ++round) {
-    reapAll();
+    if (!hasChildren()) return;
     const int count = findDescendants();
-    if (count == 0) return;
-    if (round % 10 == 0) {
+    if (round % 10 == 0 && count > 0) {
       if (signalDescendants(count, signal) == 0) return;  // none is ours to signal
       signalDescendants(count, SIGTERM);
       signalDescendants(count, SIGCONT);
     }
     nap();
   }
+  // What is left is stopped as a whole and then killed, so that nothing forks meanwhile.
+  const int frozen = freezeDescendants();
+  if (frozen > 0) {
+    signalDescendants(frozen, SIGKILL);
+    nap();  // they end as zombies, reaped below
+  }
   // Then SIGKILL, until none is left (a process in an uninterruptible wait may take a while).
   for (int round = 0; round < 1000; ++round) {
-    reapAll();
+    if (!hasChildren()) return;
     const int count = findDescendants();
-    if (count == 0 || signalDescendants(count, SIGKILL) == 0) return;
+    if (count > 0 && signalDescendants(count, SIGKILL) == 0) return;
     nap();
   }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/host/dos_program.h"
+#include "shell/host/session_rules.h"
 
 namespace talvero::shell {
 
@@ -18,7 +19,9 @@ inline constexpr std::string_view kSetupProgramName = "talveros";
 // How a line typed at the prompt (or an answer) came in.
 struct TypedLine {
   enum Kind { line, interrupted, endOfInput } kind = line;
-  std::string text;  // without its line end
+  // Without its line end, in code page 437: the line editor's own text, or the host's bytes
+  // converted once as they came in, so that a typed line is never converted back and forth.
+  std::string text;
 };
 
 // One key read without waiting for Enter.
@@ -86,6 +89,12 @@ class ShellHost : public CommandHost {
   virtual bool runDosProgram(const DosProgram& program) = 0;
   // The exit status of the last program or host command (128 + n after signal n).
   virtual int exitStatus() = 0;
+
+  // What the session lets run (everything, but for a login session's limits).
+  virtual const HostLimits& limits() const {
+    static const HostLimits everything;
+    return everything;
+  }
 
   // The search path for host commands (the PATH of the environment).
   virtual std::string searchPath() = 0;

@@ -16,7 +16,7 @@ std::optional<std::string> TerminalInput::readLine() {
   const TypedLine typed = host_.readLine();
   interrupted_ = typed.kind == TypedLine::interrupted;
   if (typed.kind != TypedLine::line) return std::nullopt;
-  return hostToCp437(typed.text, utf8_);
+  return typed.text;
 }
 
 std::optional<char> TerminalInput::readKey() { return take(host_.readKey()); }

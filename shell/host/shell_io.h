@@ -1,14 +1,15 @@
 #pragma once
 // Where a command's output goes and its input comes from: the terminal, a file of the drive, the
 // next command of a pipeline, or nowhere (NUL). Commands write code page 437 with DOS line ends
-// (CR LF); the terminal gets them as characters (TerminalText), a file gets the bytes.
+// (CR LF); the terminal gets them as characters (EscapeFilter), a file gets the bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "shell/host/shell_host.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/escape_filter.h"
+#include "shell/language/text_codec.h"
 
 namespace talvero::shell {
 
@@ -38,7 +39,7 @@ class TerminalOutput : public Output {
 
  private:
   ShellHost& host_;
-  TerminalText text_;
+  EscapeFilter text_;
 };
 
 class StringOutput : public Output {
@@ -69,10 +70,10 @@ class Input {
   virtual bool isTerminal() const { return false; }
 };
 
-// Typed lines arrive in the terminal's encoding and become code page 437.
+// The keyboard as a command's input: typed lines (in code page 437, as the host gives them) and keys.
 class TerminalInput : public Input {
  public:
-  TerminalInput(ShellHost& host, bool utf8) : host_(host), utf8_(utf8) {}
+  explicit TerminalInput(ShellHost& host) : host_(host) {}
   std::optional<std::string> readLine() override;
   std::optional<char> readKey() override;
   std::optional<char> readKeyWithin(std::int64_t ms) override;
@@ -83,7 +84,6 @@ class TerminalInput : public Input {
  private:
   std::optional<char> take(const KeyPress& key);
   ShellHost& host_;
-  bool utf8_;
   bool interrupted_ = false;
   bool timedOut_ = false;
 };

@@ -273,4 +273,35 @@ bool isDosProgramFile(std::string_view fileName) {
   return extension == "COM" || extension == "EXE";
 }
 
+std::string labelKey(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (isBlank(text[i]) || text[i] == ':')) ++i;
+  std::size_t end = i;
+  while (end < text.size() && !isBlank(text[end]) && text[end] != '=' && text[end] != ',' &&
+         text[end] != ';') {
+    ++end;
+  }
+  return upperAscii(text.substr(i, std::min(end - i, kNameLetters)));
+}
+
+std::optional<std::string_view> labelOf(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (i >= line.size() || line[i] != ':') return std::nullopt;
+  return line.substr(i + 1);
+}
+
+bool runsNothing(std::string_view line) {
+  bool quiet = false;
+  for (char c : line) {
+    if (isBlank(c)) continue;
+    if (c == '@' && !quiet) {
+      quiet = true;  // "@" with nothing after it is an empty line that is not echoed
+      continue;
+    }
+    return c == ':' && !quiet;
+  }
+  return true;
+}
+
 }  // namespace talvero::shell

@@ -79,6 +79,17 @@ struct EchoAction {
 };
 EchoAction echoAction(std::string_view argument);
 
+// Label lines of batch files.
+// A label as GOTO and a label line compare it: the first word after the ":" (blanks before it
+// skipped), its first eight letters, upper case.
+std::string labelKey(std::string_view text);
+
+// The label of a line when it is a label line (its first non-blank character is ":").
+std::optional<std::string_view> labelOf(std::string_view line);
+
+// A line that runs nothing: empty, only blanks and tabs (also after an "@"), or a label.
+bool runsNothing(std::string_view line);
+
 enum class Program { none, menu, setup };
 // TALVERO or TALVEROS by the first eight letters, bare or with the extension EXE or COM.
 Program matchProgram(std::string_view name);

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/setup_refusal.h"
+#include "base/terminal_modes.h"
+
 namespace talvero::shell::dos_message {
 
 // A line that names nothing the shell can run (also a host command that cannot be started).
@@ -45,11 +48,16 @@ inline constexpr std::string_view kChoiceTimeoutKey = "CHOICE: Timeout default n
 inline constexpr std::string_view kFindFormat = "FIND: Parameter format not correct\r\n";
 inline constexpr std::string_view kFindRequired = "FIND: Required parameter missing\r\n";
 inline constexpr std::string_view kSortTooBig = "SORT: Insufficient memory\r\n";
+inline constexpr std::string_view kMoveManyToOne = "Cannot move multiple files to a single file\r\n";
+inline constexpr std::string_view kInvalidPath = "Invalid path\r\n";
+inline constexpr std::string_view kNoSubfolders = "No subdirectories exist\r\n";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.
 inline constexpr std::string_view kBatchMissing = "Batch file missing\r\n";
 inline constexpr std::string_view kTerminateBatch = "Terminate batch job (Y/N)? ";
+// PAUSE, and DIR /P after each screenful.
+inline constexpr std::string_view kPressAnyKey = "Press any key to continue . . .";
 inline constexpr std::string_view kLabelNotFound = "Label not found\r\n";
 inline constexpr std::string_view kForNested = "FOR cannot be nested\r\n";
 inline constexpr std::string_view kEnvironmentFull = "Out of environment space\r\n";
@@ -59,8 +67,13 @@ inline constexpr std::string_view kInsufficientMemory = "Insufficient memory\r\n
 inline constexpr std::string_view kNotEnoughMemory = "Not enough memory\r\n";
 inline constexpr std::string_view kInvalidDate = "Invalid date\r\n";
 inline constexpr std::string_view kInvalidTime = "Invalid time\r\n";
+inline constexpr std::string_view kDosLineEnd = "\r\n";
+// The setup program says the same where it refuses itself.
 inline constexpr std::string_view kSetupNotAvailable =
-    "The setup program is not available in this session\r\n";
+    JoinedSequence<kSetupRefusedText, kDosLineEnd>::value;
+// A login session without the C> prompt, where the prompt would come.
+inline constexpr std::string_view kSessionWithoutPrompt =
+    "This session has no C> prompt: it ends here\r\n";
 // EDIT: no editor on this host, or none allowed in this session.
 inline constexpr std::string_view kNoEditor =
     "No editor found: install nano or vi, or set EDITOR to the one you use\r\n";

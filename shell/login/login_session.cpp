@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/child_start.h"
 #include "base/dos_name.h"
 #include "base/host_files.h"
 #include "base/small_file.h"
+#include "shell/login/path_trust.h"
 
 namespace talvero::shell {
 
@@ -35,13 +37,8 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// A text from a file or the system as it may reach the terminal: printable ASCII, "?" for the rest.
-std::string shown(std::string_view text) {
-  std::string out;
-  for (const char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
-  return out;
-}
-std::string shown(const fs::path& path) { return shown(std::string_view(path.native())); }
+std::string shown(std::string_view text) { return shownText(text); }
+std::string shown(const fs::path& path) { return shownPath(path); }
 
 std::optional<fs::path> settingPath(std::string_view value, const fs::path& home) {
   fs::path path;
@@ -256,7 +253,15 @@ LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home) 
   std::string error;
   switch (config.kind) {
     case SmallFile::read: break;
-    case SmallFile::missing: return {defaultLoginSettings(home), {}};
+    case SmallFile::missing: {
+      // Only a file that is not there at all gives the defaults: a link whose file is gone is
+      // a configuration lost, not none.
+      std::error_code ignored;
+      if (fs::is_symlink(fs::symlink_status(file, ignored))) {
+        return {{}, shown(file) + " is a link that leads nowhere"};
+      }
+      return {defaultLoginSettings(home), {}};
+    }
     case SmallFile::notAFile: error = "not a file"; break;
     case SmallFile::tooLarge:
       error = "larger than " + std::to_string(kLoginConfigLimit / 1024) + " KiB";
@@ -345,21 +350,58 @@ DriveClaim claimDrive(const fs::path& drive) {
   return claim;
 }
 
-std::optional<fs::path> makeSessionFolder(std::string& problem) {
-  fs::path base = "/tmp";
+fs::path sessionFolderBase() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   struct stat info {};
   if (runtime != nullptr && runtime[0] == '/' && ::stat(runtime, &info) == 0 &&
       S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && ::access(runtime, W_OK) == 0) {
-    base = runtime;
+    return runtime;
   }
-  std::string name = (base / "talvero-session.XXXXXX").string();
+  return "/tmp";
+}
+
+std::optional<fs::path> makeSessionFolder(std::string& problem, UniqueFd* lock) {
+  const fs::path base = sessionFolderBase();
+  std::string name = (base / (std::string(kSessionFolderPrefix) + "XXXXXX")).string();
   if (::mkdtemp(name.data()) == nullptr) {  // mode 700
     problem = "a folder for the session cannot be made in " + shown(base) + ": " +
               systemError(errno);
     return std::nullopt;
   }
+  if (lock != nullptr) {
+    *lock = openDescriptor(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!*lock || ::flock(lock->get(), LOCK_EX | LOCK_NB) != 0) {
+      problem = "the session's folder cannot be locked";
+      std::error_code ignored;
+      fs::remove_all(name, ignored);
+      return std::nullopt;
+    }
+  }
   return fs::path(name);
+}
+
+int removeStaleSessionFolders() {
+  int removed = 0;
+  std::vector<fs::path> bases = {sessionFolderBase()};
+  if (bases.front() != "/tmp") bases.emplace_back("/tmp");
+  for (const fs::path& base : bases) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
+      if (!entry.path().filename().string().starts_with(kSessionFolderPrefix)) continue;
+      struct stat info {};
+      if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+          info.st_uid != ::getuid()) {
+        continue;
+      }
+      // A session that runs holds its folder locked; a folder nobody holds was left behind.
+      const UniqueFd fd =
+          openDescriptor(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+      std::error_code ignored;
+      if (fs::remove_all(entry.path(), ignored) > 0) ++removed;
+    }
+  }
+  return removed;
 }
 
 std::string prepareDrive(const LoginSettings& settings, const fs::path& demoTool,

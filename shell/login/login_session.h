@@ -23,8 +23,8 @@ inline constexpr std::size_t kLoginConfigLimit = 64 * 1024;
 struct LoginSettings {
   std::filesystem::path drive;                     // the folder used as drive C:
   std::optional<std::filesystem::path> template_;  // copied into a new drive folder
-  bool prompt = true;  // false: the session ends where the C> prompt would come
-  bool setup = true;   // false: the setup program does not run in the session
+  bool prompt = false;  // false: the session ends where the C> prompt would come (locked)
+  bool setup = false;   // false: the setup program does not run in the session
   bool fresh = false;  // true: each login runs in a private copy of the template
   bool dosPrograms = false;  // true: a locked session runs the drive's DOS programs in DOSBox
 };
@@ -41,8 +41,9 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 // Lines of "name = value"; blank lines and lines beginning with # are skipped. Settings:
 //   drive = PATH       the folder used as drive C: (default ~/TALVERO)
 //   template = PATH    the folder copied into a new user's drive at the first login
-//   prompt = yes|no    whether the C> prompt comes when the menu cycle ends (default yes)
-//   setup = yes|no     whether the setup program runs in the session (default yes)
+//   prompt = yes|no    whether the C> prompt comes when the menu cycle ends (default no: a
+//                      locked session, as every login is that the administrator has not opened)
+//   setup = yes|no     whether the setup program runs in the session (default no)
 //   fresh = yes|no     whether each login runs in a private copy of the template (default no)
 //   dos_programs = yes|no  whether a locked session runs the drive's DOS programs (default no)
 // A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special. A
@@ -50,7 +51,8 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 // a value never becomes part of it.
 LoginSettingsRead parseLoginSettings(std::string_view text, const std::filesystem::path& home);
 
-// Reads the configuration file; a file that is not there gives the defaults.
+// Reads the configuration file; a file that is not there gives the defaults, a link to none is
+// refused as any file that cannot be read.
 LoginSettingsRead readLoginSettings(const std::filesystem::path& file,
                                     const std::filesystem::path& home);
 
@@ -85,8 +87,14 @@ struct DriveClaim {
 DriveClaim claimDrive(const std::filesystem::path& drive);
 
 // A new private folder (mode 700) for one session's copy of the drive, in $XDG_RUNTIME_DIR where
-// the system gives the user one, else in /tmp.
-std::optional<std::filesystem::path> makeSessionFolder(std::string& problem);
+// the system gives the user one, else in /tmp; with `lock`, locked by the descriptor put there for
+// as long as it stays open, which tells a running session's folder from one left behind.
+inline constexpr std::string_view kSessionFolderPrefix = "talvero-session.";
+std::optional<std::filesystem::path> makeSessionFolder(std::string& problem,
+                                                       UniqueFd* lock = nullptr);
+// Removes the user's session folders that no session holds (left by a session whose folder's
+// watcher was killed); returns how many.
+int removeStaleSessionFolders();
 
 // True when the preparation is to stop (the session is being ended).
 using StopRequested = std::function<bool()>;

@@ -2,11 +2,19 @@
 
 #include <utility>
 
+#include "console/program_options.h"
 #include "shell/login/login_session.h"
 
 namespace talvero::shell {
 
 namespace {
+
+constexpr OptionRule kShellOptions[] = {
+    {.name = "-c", .value = "a command line", .once = true},
+    {.name = "--login", .shortName = "-l"},
+    {.name = "--config", .value = "a file", .once = true, .nonEmpty = true},
+    {.name = "--check-login", .value = "a user", .once = true, .nonEmpty = true},
+};
 
 ShellOptions usage(std::string error) {
   ShellOptions options;
@@ -18,50 +26,42 @@ ShellOptions usage(std::string error) {
 }  // namespace
 
 ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool loginName) {
+  const ParsedOptions parsed = parseOptions(kShellOptions, OtherWords::none, arguments);
   ShellOptions options;
-  options.login = loginName;
-  bool configGiven = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (isHelpOption(a)) {
-      options.action = ShellOptions::showHelp;
-      return options;
+  switch (parsed.outcome) {
+    case ParsedOptions::help: options.action = ShellOptions::showHelp; return options;
+    case ParsedOptions::version: options.action = ShellOptions::showVersion; return options;
+    case ParsedOptions::refused: return usage(parsed.error);
+    case ParsedOptions::run: break;
+  }
+  options.login = loginName || parsed.has("--login");
+  if (const auto line = parsed.value("-c")) {
+    options.action = ShellOptions::runLine;
+    options.line = *line;
+  }
+  const auto config = parsed.value("--config");
+  if (config) options.config = *config;
+  const auto user = parsed.value("--check-login");
+  if (user) {
+    if (options.login) return usage("option --check-login cannot be used in a login session");
+    if (options.action == ShellOptions::runLine) {
+      return usage("option --check-login cannot be used with -c");
     }
-    if (a == "--version") {
-      options.action = ShellOptions::showVersion;
-      return options;
-    }
-    if (a == "-c") {
-      if (i + 1 >= arguments.size()) return usage("option -c needs a command line");
-      if (options.action == ShellOptions::runLine) return usage("option -c given twice");
-      options.action = ShellOptions::runLine;
-      options.line = arguments[++i];
-      continue;
-    }
-    if (a == "-l" || a == "--login") {
-      options.login = true;
-      continue;
-    }
-    if (a == "--config") {
-      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        return usage("option --config needs a file");
-      }
-      if (configGiven) return usage("option --config given twice");
-      configGiven = true;
-      options.config = arguments[++i];
-      continue;
-    }
-    return usage("unknown argument '" + shownArgument(a) + "'");
+    options.action = ShellOptions::checkLogin;
+    options.user = *user;
   }
   // A login session is the menu cycle and nothing else: no line of the caller's runs in it.
   if (options.login && options.action == ShellOptions::runLine) {
     return usage("option -c cannot be used in a login session");
   }
-  if (configGiven && !options.login) return usage("option --config needs -l");
+  if (config && !options.login && !user) return usage("option --config needs -l or --check-login");
   return options;
 }
 
-std::string shellUsageLine() { return usageLine("talvero-shell", "[-c LINE | -l [--config FILE]]"); }
+std::string shellUsageLine() {
+  return usageLine("talvero-shell",
+                   "[-c LINE | -l [--config FILE] | --check-login USER [--config FILE]]");
+}
 
 std::string shellHelpText() {
   return shellUsageLine() +
@@ -73,7 +73,11 @@ std::string shellHelpText() {
          "  -l, --login    a login session: drive C: is the folder login.conf names (by default\n"
          "                 ~/TALVERO, made with the demo menu at the first login); also when\n"
          "                 started under a name beginning with \"-\"\n"
-         "  --config FILE  with -l: read FILE in place of " + std::string(kLoginConfig) + "\n" +
+         "  --config FILE  with -l or --check-login: read FILE in place of\n"
+         "                 " + std::string(kLoginConfig) + "\n" +
+         "  --check-login USER\n"
+         "                 list the weaknesses of a login of USER, each with its remedy (exit\n"
+         "                 status 0: none)\n" +
          "  -h, --help     show this text and end\n"
          "  --version      show the version and end\n"
          "\n"

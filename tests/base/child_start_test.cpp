@@ -67,6 +67,15 @@ TEST(ChildStart, TheChildFindsItsFolderDescriptorsGroupAndSignals) {
   EXPECT_EQ(group, pid);  // a group of its own
   // The program's own signal state, read by the program that was started.
   EXPECT_EQ(runIn(start, folder, {"/bin/grep", "-E", "^(SigBlk|SigIgn)", "/proc/self/status"}), 0);
+  // The child borrows the parent's memory until its exec, never its signal state: the parent's
+  // mask and dispositions are as they were.
+  sigset_t now;
+  ::sigprocmask(SIG_BLOCK, nullptr, &now);
+  EXPECT_TRUE(sigismember(&now, SIGUSR1));
+  EXPECT_FALSE(sigismember(&now, SIGTERM));
+  struct sigaction intNow {};
+  ::sigaction(SIGINT, nullptr, &intNow);
+  EXPECT_EQ(intNow.sa_handler, SIG_IGN);
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGQUIT, &oldQuit, nullptr);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -57,7 +57,7 @@ const HostCase kHosts[] = {
      {"CLS", "less GUIDE.TXT", "PAUSE", "MENU"}},
     {{"ncal"}, "1 - This month's calendar", {"CLS", "ncal -b", "PAUSE", "MENU"},
      {"CLS", "cat GUIDE.TXT", "PAUSE", "MENU"}},
-    {{}, "1 - Today's date and time", {"CLS", "env date", "PAUSE", "MENU"},
+    {{}, "1 - Today's date and time", {"CLS", "ECHO.|DATE", "ECHO.|TIME", "PAUSE", "MENU"},
      {"CLS", "cat GUIDE.TXT", "PAUSE", "MENU"}},
     {{"cal", "less", "dosbox"}, "1 - This month's calendar", {"CLS", "cal", "PAUSE", "MENU"},
      {"CLS", "less GUIDE.TXT", "PAUSE", "MENU"}},
@@ -144,7 +144,14 @@ TEST(DemoMenu, FitsTheProgramsAndTheShell) {
       EXPECT_LE(commands.size(), 10u);
       for (const std::string& command : commands) {
         EXPECT_LE(command.size(), 60u) << command;
-        EXPECT_EQ(command.find_first_of("%|<>\""), std::string::npos) << command;
+        EXPECT_EQ(command.find_first_of("%<>\""), std::string::npos) << command;
+        // A pipe only between two of the shell's own commands, ECHO. giving DATE and TIME the
+        // empty answer that keeps the clock.
+        if (const auto bar = command.find('|'); bar != std::string::npos) {
+          EXPECT_EQ(command.substr(0, bar), "ECHO.") << command;
+          EXPECT_TRUE(command.substr(bar + 1) == "DATE" || command.substr(bar + 1) == "TIME")
+              << command;
+        }
         std::string word = command.substr(command[0] == '@', command.find(' ') - (command[0] == '@'));
         EXPECT_FALSE(dosWords.count(word)) << "a lower-case DOS word: " << command;
       }

@@ -2,7 +2,8 @@
 # The demo menu in the real cycle: each selection shows its output and holds it with PAUSE until a
 # key brings the menu back; the guarded selection takes the demo's password; the return line
 # leaves the user at the C> prompt, where MENU brings the menu back and EXIT ends the shell.
-# Stand-ins for cal and less make the output known.
+# Stand-ins for cal and less make the output known. On a host without a calendar the first
+# selection shows DOS's date, the one DATE (or the menu's F1) set, not the host's.
 source "$(dirname "$0")/shell_common.bash"
 
 mkdir "$WORK/host"
@@ -44,6 +45,27 @@ wait_for 'Enter MENU to bring the menu back, or EXIT to leave.'
 wait_for 'C>'
 type_line 'MENU'
 wait_for 'TALVERO DEMO MENU'
+type_text 'R'
+wait_for 'Enter MENU to bring the menu back, or EXIT to leave.'
+type_line 'EXIT'
+wait_for 'SHELL ENDED 0'
+
+rm "$DRIVE/TALVERO.DAT"
+PATH=/nonexistent "$BIN/talvero-demo" "$DRIVE" >/dev/null
+# A new session before the old one goes: a server left without sessions would end meanwhile.
+t rename-session -t main old
+start_shell
+t kill-session -t old
+wait_for 'Please enter your selection:' 15
+wait_for "1 - Today's date and time"
+type_text 'r'
+wait_for 'Enter MENU to bring the menu back, or EXIT to leave.'
+wait_for_prompt
+type_line 'DATE 12-25-99'
+wait_for_prompt
+type_line 'MENU'
+wait_for 'Please enter your selection:' 15
+choose 1 'Current date is Sat 12-25-1999' 'Current time is'
 type_text 'R'
 wait_for 'Enter MENU to bring the menu back, or EXIT to leave.'
 type_line 'EXIT'

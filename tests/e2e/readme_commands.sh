@@ -4,8 +4,10 @@
 # runs, is only found there), in folders of this test's own: ./start against a copy of itself
 # whose build folder holds the built demo tool and a stand-in shell (a stand-in cmake builds
 # nothing), the clock file's removal after a real program wrote it, an install into a prefix of
-# this test removed by its manifest. The Debian packages'
-# removal is not run (it would change the machine): their names are checked against the build's.
+# this test removed by the uninstall target, files and folders. The Debian packages' removal is not
+# run (it would change the machine): their names are checked against the build's. The README's
+# statements that a command can check are checked too: the menu data file's name on the disk, what
+# ./start installs and where it keeps the clock, what F3 hides, the password's Enter.
 source "$(dirname "$0")/start_common.bash" "$@"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 README="$SOURCE/README.md"
@@ -18,7 +20,7 @@ checked=(
   './test'
   'rm -rf demo && ./start'
   'rm -rf ~/.local/state/talvero'
-  "sudo xargs -d '\\n' rm -f < build/install_manifest.txt"
+  'sudo cmake --build build --target uninstall'
   'sudo apt remove talvero talvero-window'
 )
 while IFS= read -r command; do
@@ -56,16 +58,29 @@ mkdir -p "$home"
 HOME="$home" bash -c 'rm -rf ~/.local/state/talvero' || fail "the clock's removal failed"
 [ ! -e "$home/.local/state/talvero" ] || fail "the clock is still there"
 
-# An install by cmake --install comes off by its manifest (as root there is no sudo to ask).
+# An install by cmake --install comes off by the uninstall target, files and the folders it made
+# (the prefix here among them); as root there is no sudo to ask. The build folder's manifest is
+# this install's for as long as the test holds it.
 prefix="$WORK/prefix"
 cmake --install "$BIN/.." --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 [ -n "$(find "$prefix" -type f)" ] || fail "cmake --install installed nothing"
 mkdir -p "$WORK/checkout"
 ln -s "$(cd "$BIN/.." && pwd)" "$WORK/checkout/build"
-remove="xargs -d '\\n' rm -f < build/install_manifest.txt"
+remove="cmake --build build --target uninstall"
 [ "$(id -u)" -eq 0 ] || remove="sudo -n $remove"
-(cd "$WORK/checkout" && bash -c "$remove") || fail "the removal by the manifest failed"
-[ -z "$(find "$prefix" ! -type d)" ] || fail "files are left: $(find "$prefix" ! -type d)"
+(cd "$WORK/checkout" && bash -c "$remove" >"$WORK/out" 2>&1) || fail "the uninstall target failed: $(cat "$WORK/out")"
+[ ! -e "$prefix" ] || fail "the uninstall left: $(find "$prefix")"
+
+# The menu data file is named as it is on the disk, so that a command typed with its name finds it.
+grep -q 'TALVERO\.dat' "$README" && fail "the README names TALVERO.dat; on the disk it is TALVERO.DAT"
+(cd "$repo/demo" && cat TALVERO.DAT >/dev/null) || fail "cat TALVERO.DAT fails in the demo folder"
+# ./start installs the build tools with apt-get, and only when missing, as the README says.
+grep -q 'apt-get' "$SOURCE/start" || fail "./start installs nothing with apt-get"
+grep -q 'installs nothing outside the repository' "$README" && fail "the README says ./start installs nothing"
+# F3 hides the date and the clock, in the README as in the program's own help.
+grep -q 'F3 hides or shows the date and' "$README" || fail "the README does not say F3 hides the date too"
+"$BIN/talvero" --help | grep -q 'F3 hides or shows the date and the clock' ||
+  fail "talvero --help does not say F3 hides the date too"
 
 # ./test is what the continuous integration runs (running it here would run this check again).
 grep -qx 'exec ./test' "$SOURCE/.ci/run" || fail "the CI does not run ./test"

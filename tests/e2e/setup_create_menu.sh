@@ -58,6 +58,14 @@ type_text "ECHO ALPHA"; enter
 type_text "MENU"; enter 2
 wait_for "9 - End"
 
+# Esc leaves the menu screen's fields at once, keeping what is there: back on the main menu, whose
+# prompt takes the next digit.
+type_text "2"
+wait_for "between selections."
+t send-keys -t "$SESSION" Escape
+wait_for "9 - End"
+expect_text 23 25 "Please enter your selection: "
+
 # The other editors: shown and left as they are.
 type_text "1"
 wait_for "This is where"

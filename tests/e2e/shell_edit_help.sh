@@ -38,7 +38,8 @@ type_line EXIT
 wait_for 'SHELL ENDED 0'
 
 # No editor at all: neither VISUAL nor EDITOR, no nano or vi on the shell's PATH.
-t kill-server
+# A new session before the old one goes: a server left without sessions would end meanwhile.
+t rename-session -t main old
 mkdir -p "$WORK/empty"
 {
   echo 'export LANG=C.UTF-8 LC_ALL=C.UTF-8 EDITOR= VISUAL='
@@ -48,6 +49,7 @@ mkdir -p "$WORK/empty"
   echo 'sleep 600'
 } >"$WORK/run.sh"
 t -f "$WORK/tmux.conf" new-session -d -s main -x 80 -y 25 "bash '$WORK/run.sh'"
+t kill-session -t old
 wait_for_prompt
 type_line 'EDIT notes.txt'
 wait_for 'No editor found: install nano or vi, or set EDITOR to the one you use'

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The menu at login, for real: a throwaway user whose login shell is the installed talvero-shell
 # logs in with "su -" in a terminal. The first login shows the demo menu that AUTOEXEC.BAT starts;
-# Ctrl+Z there never brings back the shell su was typed in; a selection runs; EXIT ends the
-# session; no process of the user is left. The user is removed at the end. Needs root; the test's
+# Ctrl+Z there never brings back the shell su was typed in; the defaults lock the session, so that
+# leaving the menu cycle ends it without a prompt; a selection runs; EXIT ends the session; no
+# process of the user is left. The user is removed at the end. Needs root; the test's
 # /etc/talvero is its own and empty, so the sessions run with the defaults.
 source "$(dirname "$0")/login_common.bash"
 
@@ -43,12 +44,11 @@ for pid in $(user_pids); do
   waited_for 20 not_stopped "$pid" || fail "Ctrl+Z left process $pid stopped"
 done
 wait_for "$title"
-# Leaving the demo's cycle for the prompt, whatever its keys: the menu program ends.
+# Leaving the demo's cycle, whatever its keys: the menu program ends, and with it the session,
+# which the defaults give no prompt.
 kill -KILL "$menu"
-wait_for 'C>'
-t send-keys -t login -l 'EXIT'
-t send-keys -t login Enter
 wait_for 'SESSION ENDED 0'
+screen | grep -q '^C>$' && fail "a session with the defaults showed the C> prompt"
 
 # The next login finds the drive as the user left it; here a menu this test knows.
 rm -f "$drive"/*

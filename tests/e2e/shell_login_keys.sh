@@ -48,7 +48,7 @@ answer() {
 }
 
 # The first login: the demo menu in a folder that did not exist, nor its parent.
-printf '# the default place\ndrive = ~/TALVERO\n' >"$WORK/first.conf"
+printf '# the default place, open\ndrive = ~/TALVERO\nprompt = yes\nsetup = yes\n' >"$WORK/first.conf"
 start_login "$WORK/first.conf"
 drive_made() { [ -f "$HOME_DIR/TALVERO/AUTOEXEC.BAT" ] || [ -f "$HOME_DIR/TALVERO/autoexec.bat" ]; }
 wait_until 30 "the first login made no drive" drive_made

@@ -2,9 +2,9 @@
 # ">" and ">>" over a large file, ended by SIGINT, SIGTERM, SIGHUP or SIGKILL at a moment chosen at
 # random: the file is the old one, or the whole new one once the command has ended, never part of
 # either, and no temporary file stays (after SIGKILL, none once a shell starts in the drive again).
-# The command is COPY CON CON with its output redirected, its input the shell's own from a FIFO
-# that the test feeds line by line: each signal comes when the file being written holds the old
-# bytes (">>") and a chosen number of new lines. Gets the folder of the built programs as $1.
+# The command is FIND with its output redirected, its input the shell's own from a FIFO that the
+# test feeds line by line: each signal comes when the file being written holds the old bytes
+# (">>") and a chosen number of new lines. Gets the folder of the built programs as $1.
 source "$(dirname "$0")/tmux_common.bash"
 
 DRIVE="$WORK/drive"
@@ -12,7 +12,6 @@ mkdir -p "$DRIVE"
 awk 'BEGIN { for (i = 0; i < 60000; i++) printf "line %06d of the old file, which must stay whole\r\n", i }' \
   >"$WORK/old"
 OLD_SIZE=$(stat -c %s "$WORK/old")
-COPIED=$'        1 file(s) copied\r\n'
 
 temporaries() { find "$DRIVE" -name '.talvero-*' | wc -l; }
 
@@ -26,14 +25,14 @@ temporary_size() {
 # run_case SIGNAL REDIRECT LINES: the command, LINES lines, then SIGNAL once they are in the file
 # (SIGNAL "none": the end of the input instead, and the command ends whole).
 run_case() {
-  local signal=$1 redirect=$2 lines=$3 what="$1 during COPY CON CON $2 OLD.TXT after $3 lines"
+  local signal=$1 redirect=$2 lines=$3 what="$1 during FIND \"new\" $2 OLD.TXT after $3 lines"
   cp "$WORK/old" "$DRIVE/OLD.TXT"
   rm -f "$WORK/in" "$WORK/new"
   mkfifo "$WORK/in"
   (cd "$DRIVE" && exec "$BIN/talvero-shell" <"$WORK/in" >"$WORK/out" 2>&1) &
   local pid=$! sent=0 line i waited=0
   exec 3>"$WORK/in"
-  printf 'COPY CON CON %s OLD.TXT\r\n' "$redirect" >&3
+  printf 'FIND "new" %s OLD.TXT\r\n' "$redirect" >&3
   for ((i = 0; i < lines; i++)); do
     line="new line $i of the output, written while a signal may come"
     printf '%s\r\n' "$line" >&3
@@ -41,9 +40,9 @@ run_case() {
     sent=$((sent + ${#line} + 2))
   done
   if [ "$signal" = none ]; then
+    touch "$WORK/new"
     exec 3>&-
     { wait "$pid"; } 2>/dev/null || fail "$what: the shell ended with $?"
-    printf '%s' "$COPIED" >>"$WORK/new"
     if [ "$redirect" = '>' ]; then
       cmp -s "$WORK/new" "$DRIVE/OLD.TXT" || fail "$what: the new file is not whole"
     else

@@ -60,29 +60,34 @@ ENDINGS=(normal INT TERM)
 cat >"$WORK/session.sh" <<EOF
 W=$WORK/\$1
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME=$WORK/state
+# Reads what the terminal sends into the file \$1 until it holds the text \$2 (a pattern of grep):
+# at most 30 seconds.
+read_until() {
+  : >"\$1"
+  for _ in \$(seq 300); do
+    dd bs=65536 count=1 iflag=nonblock 2>/dev/null >>"\$1"
+    grep -aq -- "\$2" "\$1" && return
+    sleep 0.1
+  done
+}
 # What the terminal answers about its 16 colours and its modes (cursor keys, autowrap, cursor
-# shown, keypad, Meta sends Esc, Alt sends Esc, blinking) and its cursor shape, the device
-# attributes last: read until they have come.
+# shown, keypad, Meta sends Esc, Alt sends Esc, blinking) and its cursor shape. The answer to the
+# last question (the device attributes, ESC [ ? ... c) comes after all the others.
 state() {
   stty raw -echo
   for i in \$(seq 0 15); do printf '\\033]4;%d;?\\a' "\$i"; done
   for mode in 1 7 25 66 1036 1039 12; do printf '\\033[?%d\$p' "\$mode"; done
   printf '\\033P\$q q\\033\\\\\\033[c'
-  answers=
-  for _ in \$(seq 100); do
-    sleep 0.05
-    answers+=\$(dd bs=65536 count=1 iflag=nonblock 2>/dev/null | od -An -c | tr -s ' \\n' '  ')
-    [[ "\$answers" =~ \\[\ +\\?\ +([0-9\;]\ +)*c ]] && break
-  done
-  echo "\$answers" >"\$W.\$1.state"
+  read_until "\$W.\$1.answers" '\\[?[0-9;]*c'
+  od -An -c <"\$W.\$1.answers" | tr -s ' \\n' '  ' >"\$W.\$1.state"
   stty sane
 }
-# The bytes of the keys the driver types now.
+# The bytes of the keys the driver types now, the last of them a plain z.
 keys() {
   stty raw -echo
   touch "\$W.\$1.keys-ready"
-  sleep 1.5
-  dd bs=65536 count=1 iflag=nonblock 2>/dev/null | od -An -c >"\$W.\$1.keys"
+  read_until "\$W.\$1.key-bytes" z
+  od -An -c <"\$W.\$1.key-bytes" >"\$W.\$1.keys"
   stty sane
 }
 # A picture of the terminal's own colours and its cursor, for screenshots.
@@ -159,6 +164,23 @@ looks() {
 
 type_keys() { xdotool mousemove 200 150 key --delay 40 "$@"; }
 
+# The look() picture is on the screen: its first row shows a dozen colours or more (nothing else
+# the terminal shows has as many), at most 30 seconds.
+picture_drawn() {
+  [ "$(xwd -root -silent | convert xwd:- -crop 700x6+0+3 -depth 8 rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+print(len({d[i:i + 3] for i in range(0, len(d) - 2, 3)}))')" -ge 12 ]
+}
+wait_drawn() {
+  local waited=0
+  until picture_drawn; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 300 ] || fail "the terminal never showed the picture of its colours"
+  done
+}
+
 same_state() {  # same_state NAME: the terminal answers after NAME as it did before the programs
   local before after
   before=$(cat "$WORK/$RUN.before.state")
@@ -184,7 +206,7 @@ menu_run() {  # menu_run ENDING
     sleep 0.1
   done
   [ -n "$menu" ] || fail "the menu did not start under the shell"
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 120); do
     sample_colours
     near_brown "$MARGIN" && near_brown "$CELL" && break
     sleep 0.25
@@ -202,8 +224,8 @@ menu_run() {  # menu_run ENDING
 # The probe: every key typed on the X keyboard read as the PC's.
 key_probe() {
   local expected="" names=() same got wrong i
+  # The probe reads keys in raw mode from before it notes its process id.
   wait_file "$WORK/$RUN.probe-pid"
-  sleep 0.5
   same=${SAME_AS[$NAME]:-}
   for ((i = 0; i < ${#KEYS[@]}; i += 2)); do
     names+=("${KEYS[i]}")
@@ -214,18 +236,20 @@ key_probe() {
     fi
   done
   type_keys "${names[@]}"
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     [ "$(wc -l <"$WORK/$RUN.probe" 2>/dev/null || echo 0)" -ge 50 ] && break
     sleep 0.1
   done
-  sleep 0.3
-  got=$(paste -d ' ' <(printf '%s\n' "${names[@]}") <(head -n 50 "$WORK/$RUN.probe"))
-  wrong=$(diff <(printf '%s' "$expected") <(printf '%s\n' "$got") | grep '^>' | cut -c3- | tr '\n' ',' || true)
-  [ "$(wc -l <"$WORK/$RUN.probe")" -eq 50 ] && [ -z "$wrong" ] ||
-    fail "keys read as expected: $((50 - $(printf '%s' "$wrong" | tr -cd ',' | wc -c))) of 50; wrong: $wrong; all: $(tr '\n' ' ' <"$WORK/$RUN.probe")"
+  # F10 (0;68, the log's last line) ends the probe: every key typed before it is in the log once
+  # the probe has ended.
   type_keys F10
   wait_file "$WORK/$RUN.probe-status"
   [ "$(cat "$WORK/$RUN.probe-status")" = 0 ] || fail "the probe ended with $(cat "$WORK/$RUN.probe-status")"
+  got=$(paste -d ' ' <(printf '%s\n' "${names[@]}") <(head -n 50 "$WORK/$RUN.probe"))
+  wrong=$(diff <(printf '%s' "$expected") <(printf '%s\n' "$got") | grep '^>' | cut -c3- | tr '\n' ',' || true)
+  [ "$(wc -l <"$WORK/$RUN.probe")" -eq 51 ] && [ "$(tail -n 1 "$WORK/$RUN.probe")" = "0;68" ] &&
+    [ -z "$wrong" ] ||
+    fail "keys read as expected: $((50 - $(printf '%s' "$wrong" | tr -cd ',' | wc -c))) of 50; wrong: $wrong; all: $(tr '\n' ' ' <"$WORK/$RUN.probe")"
 }
 
 # How each terminal is started with a command, at 90 x 27 cells in the corner.
@@ -265,9 +289,9 @@ for NAME in ${TERMINALS:-xterm urxvt st sakura konsole kitty alacritty screen}; 
     TERMINAL_PID=$!
     if [ -n "$keys" ]; then
       wait_file "$WORK/$RUN.before.keys-ready"
-      type_keys Delete Insert Home Up
+      type_keys Delete Insert Home Up z
       wait_file "$WORK/$RUN.before.look"
-      sleep 0.5
+      wait_drawn
       looks >"$WORK/$RUN.look-before"
       touch "$WORK/$RUN.before.looked"
     fi
@@ -276,9 +300,9 @@ for NAME in ${TERMINALS:-xterm urxvt st sakura konsole kitty alacritty screen}; 
     if [ -n "$keys" ]; then
       key_probe
       wait_file "$WORK/$RUN.after.keys-ready"
-      type_keys Delete Insert Home Up
+      type_keys Delete Insert Home Up z
       wait_file "$WORK/$RUN.after.look"
-      sleep 0.5
+      wait_drawn
       looks >"$WORK/$RUN.look-after"
       touch "$WORK/$RUN.after.looked"
       wait_file "$WORK/$RUN.after.state" 200

@@ -14,7 +14,8 @@
 #include "shell/host/line_editor.h"
 #include "shell/language/command_line.h"
 #include "shell/language/expand.h"
-#include "shell/language/terminal_text.h"
+#include "shell/language/escape_filter.h"
+#include "shell/language/text_codec.h"
 
 using namespace talvero::shell;
 
@@ -56,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (bool utf8 : {true, false}) {
-    TerminalText whole(utf8);
+    EscapeFilter whole(utf8);
     std::string once = whole.feed(bytes);
     once += whole.flush();
     checkOnlyAnsiEscapes(once);
     const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
-    TerminalText split(utf8);
+    EscapeFilter split(utf8);
     std::string twice = split.feed(bytes.substr(0, cut));
     twice += split.feed(bytes.substr(cut));
     twice += split.flush();

@@ -38,6 +38,7 @@ class FakeHost : public ShellHost {
   std::int64_t clock = 0;                // the system clock
   std::map<std::string, std::string> pipedOutput;  // what a piped host command writes, by line
   std::vector<std::string> pipedInput;   // what piped host commands were given
+  HostLimits rules;                      // what the session lets run
 
   void type(std::string line) { typed.push_back({TypedLine::line, std::move(line)}); }
   void press(char c) { keys.push_back({KeyPress::key, c}); }
@@ -103,6 +104,7 @@ class FakeHost : public ShellHost {
     return finished;
   }
   int exitStatus() override { return status; }
+  const HostLimits& limits() const override { return rules; }
   std::string searchPath() override {
     ++pathLookups;
     return path;

@@ -145,6 +145,29 @@ TEST(VtermView, OtherColoursTakeTheNearestPcColour) {
   EXPECT_EQ(s.at(0, 2).background, 7);
 }
 
+// The cells kept here follow the state: a screen scrolled by many lines shows the last ones, an
+// erase fills with the pen's background, the alternate screen comes and goes with the main one
+// as it was, and what the library would move or erase outside the screen is left alone.
+TEST(VtermView, ScrollsErasesAndSwitchesScreens) {
+  VtermView view;
+  for (int line = 0; line < 40; ++line) view.feed("line " + std::to_string(line) + "\r\n");
+  EXPECT_EQ(rowText(view, 0, 8), "line 16 ");
+  EXPECT_EQ(rowText(view, 23, 8), "line 39 ");
+  EXPECT_EQ(rowText(view, 24, 8), "        ");
+
+  view.feed("\x1b[?1049h\x1b[44m\x1b[2J\x1b[HALT");
+  EXPECT_EQ(rowText(view, 0, 4), "ALT ");
+  EXPECT_EQ(view.screen().at(12, 40).background, 1);
+  EXPECT_EQ(view.screen().at(12, 40).code, 32);
+  view.feed("\x1b[0m\x1b[?1049l");
+  EXPECT_EQ(rowText(view, 0, 8), "line 16 ");
+  EXPECT_EQ(view.screen().at(12, 40).background, 0);
+
+  // Edits of lines and characters at the screen's edges, in a scrolling region and without.
+  view.feed("\x1b[1;1H\x1b[2@\x1b[5P\x1b[3L\x1b[2M\x1b[10;20r\x1b[5S\x1b[5T\x1b[r");
+  EXPECT_GE(view.screen().cursorRow, 0);
+}
+
 }  // namespace
 }  // namespace talvero::window
 

@@ -326,6 +326,31 @@ TEST_F(BatchLanguageTest, CopyPairsWildcardsAndTakesItsModesFromWhereTheyStand) 
   }
 }
 
+// /? anywhere among a command's words shows its help and does nothing else; REN renames files,
+// never a folder; with ECHO ON each command of a FOR shows as it runs.
+TEST_F(BatchLanguageTest, HelpAnywhereRenOfFilesAndForUnderEchoOn) {
+  drive.put("A.TXT", "a");
+  drive.makeFolder("SUB");
+  ASSERT_TRUE(shell.runTypedLine("COPY A.TXT B.TXT /? > HELP.OUT"));
+  EXPECT_EQ(read("HELP.OUT"), std::string(helpOf("COPY")));
+  EXPECT_FALSE(std::filesystem::exists(drive / "B.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("DEL A.TXT /?"));
+  EXPECT_TRUE(std::filesystem::exists(drive / "A.TXT"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("REN SUB NEWSUB"));
+  ASSERT_TRUE(shell.runTypedLine("REN S* T*"));
+  EXPECT_EQ(host.screen, "Duplicate file name or file not found\n"
+                         "Duplicate file name or file not found\n");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "SUB"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("FOR %x IN (one two) DO ECHO %x"));
+  EXPECT_EQ(host.screen, "\nC>ECHO one\none\n\nC>ECHO two\ntwo\n");
+  drive.put("QUIET.BAT", "@ECHO OFF\r\nFOR %%x IN (one) DO ECHO %%x\r\n");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("QUIET"));
+  EXPECT_EQ(host.screen, "one\n");
+}
+
 TEST_F(BatchLanguageTest, DirListsDosNamesInNameOrder) {
   drive.put("readme.txt", "hello\r\n");
   drive.put("B", std::string(1234, 'x'));
@@ -426,6 +451,31 @@ TEST_F(BatchLanguageTest, SlashQuestionMarkShowsACommandsHelpAndHelpListsThem) {
   EXPECT_NE(list.find("VOL      Shows the drive's label.\r\n"), std::string::npos);
 }
 
+// Every entry of the table, by its name and each alias, answers /? with its help before anything
+// else it would do (no switch refused, no file touched), and HELP lists each once by name.
+TEST_F(BatchLanguageTest, EveryEntryAnswersSlashQuestionMarkWithItsHelp) {
+  ASSERT_TRUE(shell.runTypedLine("HELP > HELP.TXT"));
+  const std::string list = read("HELP.TXT");
+  for (const CommandEntry* entry : allCommands()) {
+    std::vector<std::string> names{std::string(entry->name)};
+    for (std::string_view aliases = entry->aliases; !aliases.empty();) {
+      const auto blank = aliases.find(' ');
+      names.emplace_back(aliases.substr(0, blank));
+      aliases = blank == std::string_view::npos ? std::string_view() : aliases.substr(blank + 1);
+    }
+    for (const std::string& name : names) {
+      std::filesystem::remove(drive / "OUT.TXT");
+      ASSERT_TRUE(shell.runTypedLine(name + " /? /Z > OUT.TXT")) << name;
+      EXPECT_EQ(read("OUT.TXT"), entry->help) << name;
+      EXPECT_EQ(shell.status(), 0) << name;
+    }
+    std::string line(entry->name);
+    line.resize(9, ' ');
+    line += entry->help.substr(0, entry->help.find("\r\n") + 2);
+    EXPECT_NE(list.find(line), std::string::npos) << entry->name;
+  }
+}
+
 // EDIT hands the host's editor the file of the drive that a DOS name reaches (its letter case on
 // the host, a new name in upper case), or no file; a wildcard, a folder that is not there and a
 // second name are refused; without an editor, or in a session that allows none, it says so.
@@ -478,7 +528,7 @@ TEST_F(BatchLanguageTest, HelpOnTheTerminalIsShownAScreenfulAtATime) {
     rows.push_back(host.screen.substr(start, end - start));
   ASSERT_GE(rows.size(), 26u);
   EXPECT_EQ(rows[24], "-- More --");
-  EXPECT_EQ(rows[0].substr(0, 9), "BREAK    ");
+  EXPECT_EQ(rows[0].substr(0, 9), "ATTRIB   ");
   EXPECT_NE(host.screen.find("Type a command and /? for its help."), std::string::npos);
 
   host.screen.clear();

@@ -25,7 +25,7 @@ TEST(CommandTable, ShellCommandsByNameAndTheFormsWithoutABlank) {
       {"SHIFT", "SHIFT", 0},   {"SET", "SET", 0},        {"PATH", "PATH", 0},
       {"PROMPT", "PROMPT", 0}, {"VER", "VER", 0},        {"DATE", "DATE", 0},
       {"TIME", "TIME", 0},     {"LOADHIGH", "LH", 0},    {"echoing", "", 0},
-      {"cdrom", "", 0},        {"MENU", "", 0},          {"DELTREE", "", 0},
+      {"cdrom", "", 0},        {"MENU", "", 0},          {"DELTREE", "DELTREE", 0},
       {"", "", 0},             {"CH", "", 0},            {"RE", "", 0},
   };
   for (const auto& c : cases) {
@@ -35,7 +35,9 @@ TEST(CommandTable, ShellCommandsByNameAndTheFormsWithoutABlank) {
         commandNamed(upperAscii(prefix ? c.name.substr(0, prefix) : c.name));
     EXPECT_EQ(entry ? entry->name : std::string_view(), c.command) << c.name;
   }
-  EXPECT_TRUE(isDosProgram("XCOPY"));
+  EXPECT_TRUE(isDosProgram("EXPAND"));
+  EXPECT_TRUE(isDosProgram("JOIN"));
+  EXPECT_FALSE(isDosProgram("XCOPY"));  // the shell's own
   EXPECT_TRUE(isDosProgram("FORMAT"));
   EXPECT_FALSE(isDosProgram("FIND"));  // the shell's own
   EXPECT_FALSE(isDosProgram("LS"));

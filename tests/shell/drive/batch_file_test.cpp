@@ -76,21 +76,6 @@ TEST(FindLabel, FirstEightLettersWithoutCase) {
   EXPECT_EQ(findLabel(path, "END").value_or(0), std::filesystem::file_size(path));
   EXPECT_EQ(findLabel(path, "missing"), std::nullopt);
   EXPECT_EQ(findLabel(folder / "NONE.BAT", "start"), std::nullopt);
-  EXPECT_EQ(labelKey("  :Next one"), "NEXT");
-  EXPECT_EQ(labelKey("abcdefghij"), "ABCDEFGH");
-}
-
-TEST(RunsNothing, EmptyLinesAndLabels) {
-  EXPECT_TRUE(runsNothing(""));
-  EXPECT_TRUE(runsNothing(" \t "));
-  EXPECT_TRUE(runsNothing(":start"));
-  EXPECT_TRUE(runsNothing("  :again"));
-  EXPECT_TRUE(runsNothing("@"));
-  EXPECT_TRUE(runsNothing(" @ \t"));
-  EXPECT_FALSE(runsNothing("@@"));
-  EXPECT_FALSE(runsNothing("@ECHO OFF"));
-  EXPECT_FALSE(runsNothing("MENU"));
-  EXPECT_FALSE(runsNothing(" . reminder"));
 }
 
 }  // namespace

@@ -339,6 +339,22 @@ TEST(PosixHostTerminalTest, AStoppedProgramStopsTheShellOrInALoginSessionGoesOnA
   }
 }
 
+// A line typed at the prompt comes in code page 437 as the line editor holds it: a UTF-8 "é" is
+// code 130, and nothing is converted back and forth on the way.
+TEST(PosixHostTerminalTest, ATypedLineComesInCodePage437) {
+  PtySession session([&] {
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    PosixHost host(PosixHost::Session::ordinary);
+    if (!host.terminalUtf8()) return 77;
+    const TypedLine typed = host.readLine();
+    return typed.kind == TypedLine::line && typed.text == "caf\x82 \xc9" ? 0 : 1;
+  });
+  session.type("caf\xc3\xa9 \xe2\x95\x94\r");
+  const int status = session.finish();
+  if (status == 77) GTEST_SKIP() << "the UTF-8 locale is not there";
+  EXPECT_EQ(status, 0);
+}
+
 TEST(PosixHostTerminalTest, TheEndOfALoginSessionHangsUpWhatItsProgramsLeftRunning) {
   for (const auto kind : {PosixHost::Session::ordinary, PosixHost::Session::login}) {
     SCOPED_TRACE(kind == PosixHost::Session::login ? "login" : "ordinary");

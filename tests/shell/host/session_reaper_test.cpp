@@ -75,6 +75,43 @@ TEST(SessionReaper, EndsEveryDescendantWhereverItWent) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+// A process that forks and lets its parent end, over and over, deaf to hang-ups, never outruns
+// the end: it is stopped as a whole before it is killed.
+TEST(SessionReaper, AProcessThatKeepsForkingAwayDoesNotOutrunTheEnd) {
+  becomeSessionReaper();
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    ::close(ends[0]);
+    ::setpgid(0, 0);  // a program of the session, in a group of its own
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGTERM, SIG_IGN);
+    (void)!::write(ends[1], "x", 1);
+    ::close(ends[1]);
+    // Bounded, so that a reaper that fails cannot flood the machine: a fork every half a
+    // millisecond (each far quicker than a read of /proc), and an end by itself after ten seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      if (::fork() != 0) ::_exit(0);  // the parent ends, the child goes on as an orphan
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  char started = 0;
+  ASSERT_EQ(::read(ends[0], &started, 1), 1);
+  ::close(ends[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  endDescendants(SIGHUP);
+  // Nothing of it is left: no descendant to reap, and none comes later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a descendant is left";
+  EXPECT_EQ(errno, ECHILD);
+}
+
 TEST(SessionReaper, AGroupLetGoOnHasNoStoppedMember) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

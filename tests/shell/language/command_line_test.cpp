@@ -264,5 +264,23 @@ TEST(EchoAction, OnOffStateAndText) {
   }
 }
 
+TEST(LabelKey, FirstWordAfterTheColonByItsFirstEightLetters) {
+  EXPECT_EQ(labelKey("  :Next one"), "NEXT");
+  EXPECT_EQ(labelKey("abcdefghij"), "ABCDEFGH");
+}
+
+TEST(RunsNothing, EmptyLinesAndLabels) {
+  EXPECT_TRUE(runsNothing(""));
+  EXPECT_TRUE(runsNothing(" \t "));
+  EXPECT_TRUE(runsNothing(":start"));
+  EXPECT_TRUE(runsNothing("  :again"));
+  EXPECT_TRUE(runsNothing("@"));
+  EXPECT_TRUE(runsNothing(" @ \t"));
+  EXPECT_FALSE(runsNothing("@@"));
+  EXPECT_FALSE(runsNothing("@ECHO OFF"));
+  EXPECT_FALSE(runsNothing("MENU"));
+  EXPECT_FALSE(runsNothing(" . reminder"));
+}
+
 }  // namespace
 }  // namespace talvero::shell

@@ -27,22 +27,22 @@ struct Case {
   std::string template_;  // "-" for none
   bool prompt = true;
   std::string error;  // the error expected
-  bool setup = true;
+  bool setup = false;
   bool fresh = false;
   bool dosPrograms = false;
 };
 
 TEST(LoginSettingsTest, ParsesSettingsStrictly) {
   const Case cases[] = {
-      {"", "/home/ann/TALVERO", "-", true, ""},
-      {"# only a comment\n\n   \n\t# another\n", "/home/ann/TALVERO", "-", true, ""},
-      {"drive = ~/MENU\n", "/home/ann/MENU", "-", true, ""},
-      {"drive=/srv/kiosk/\n", "/srv/kiosk", "-", true, ""},
-      {"  drive\t=\t~/A B  \n", "/home/ann/A B", "-", true, ""},
-      {"drive = ~\n", "/home/ann", "-", true, ""},
-      {"drive = /srv/a/../b/./c\n", "/srv/b/c", "-", true, ""},
+      {"", "/home/ann/TALVERO", "-", false, ""},
+      {"# only a comment\n\n   \n\t# another\n", "/home/ann/TALVERO", "-", false, ""},
+      {"drive = ~/MENU\n", "/home/ann/MENU", "-", false, ""},
+      {"drive=/srv/kiosk/\n", "/srv/kiosk", "-", false, ""},
+      {"  drive\t=\t~/A B  \n", "/home/ann/A B", "-", false, ""},
+      {"drive = ~\n", "/home/ann", "-", false, ""},
+      {"drive = /srv/a/../b/./c\n", "/srv/b/c", "-", false, ""},
       {"template = /srv/menu\nprompt = no", "/home/ann/TALVERO", "/srv/menu", false, ""},
-      {"drive = /x/$HOME/`id`\n", "/x/$HOME/`id`", "-", true, ""},  // nothing is evaluated
+      {"drive = /x/$HOME/`id`\n", "/x/$HOME/`id`", "-", false, ""},  // nothing is evaluated
       {"prompt = yes\n", "/home/ann/TALVERO", "-", true, ""},
       {"drive = TALVERO\n", "", "", true,
        "line 1: 'TALVERO' is neither an absolute path nor one beginning with ~/"},
@@ -57,11 +57,11 @@ TEST(LoginSettingsTest, ParsesSettingsStrictly) {
       {"drive = /a\r\n", "", "", true, "line 1: a control character"},
       {std::string("drive = /a\0b\n", 13), "", "", true, "line 1: a control character"},
       {"# fine\ndrive = /\x1b]2;x\x07\n", "", "", true, "line 2: a control character"},
-      {"setup = no\nfresh = yes\n", "/home/ann/TALVERO", "-", true, "", false, true},
-      {"fresh = no\nsetup = yes\n", "/home/ann/TALVERO", "-", true, "", true, false},
+      {"setup = no\nfresh = yes\n", "/home/ann/TALVERO", "-", false, "", false, true},
+      {"fresh = no\nsetup = yes\n", "/home/ann/TALVERO", "-", false, "", true, false},
       {"setup = off\n", "", "", true, "line 1: setup is yes or no, not 'off'"},
       {"fresh = 1\n", "", "", true, "line 1: fresh is yes or no, not '1'"},
-      {"dos_programs = yes\n", "/home/ann/TALVERO", "-", true, "", true, false, true},
+      {"dos_programs = yes\n", "/home/ann/TALVERO", "-", false, "", false, false, true},
       {"dos_programs = on\n", "", "", true, "line 1: dos_programs is yes or no, not 'on'"},
       // A comment after a value, as an example copied carelessly would have it.
       {"prompt = no  # end the session\n", "", "", true,
@@ -106,7 +106,8 @@ TEST(LoginSettingsTest, TheShippedExampleIsQuotedWholeAndLoads) {
   const LoginSettingsRead read = readLoginSettings(source / "docs/examples/login.conf", kHome);
   ASSERT_TRUE(read.settings) << read.error;
   EXPECT_EQ(read.settings->drive, fs::path("/home/ann/TALVERO"));
-  EXPECT_EQ(read.settings->template_, fs::path("/srv/talvero/menu"));
+  // Copied as it stands it works: the template it names is left as a comment until it is made.
+  EXPECT_FALSE(read.settings->template_);
   EXPECT_FALSE(read.settings->prompt);
   EXPECT_FALSE(read.settings->setup);
   EXPECT_TRUE(read.settings->fresh);
@@ -262,6 +263,9 @@ TEST_F(PrepareDriveTest, AnExistingDriveGetsBackWhatIsMissing) {
 // or no setup program.
 TEST(LoginSessionTest, TheDemoFormFollowsTheSettings) {
   LoginSettings settings;
+  EXPECT_STREQ(demoForm(settings), "--locked");  // the defaults lock a session
+  settings.prompt = true;
+  settings.setup = true;
   EXPECT_STREQ(demoForm(settings), "--login");
   settings.prompt = false;
   EXPECT_STREQ(demoForm(settings), "--locked");
@@ -418,7 +422,17 @@ TEST(ShellOptionsTest, LoginSessions) {
        ShellOptions::usageError,
        false,
        "",
-       "option --config needs -l"},
+       "option --config needs -l or --check-login"},
+      {{"--check-login", "kiosk", "--config", "k.conf"},
+       false,
+       ShellOptions::checkLogin,
+       false,
+       "k.conf",
+       ""},
+      {{"--check-login"}, false, ShellOptions::usageError, false, "",
+       "option --check-login needs a user"},
+      {{"-l", "--check-login", "kiosk"}, false, ShellOptions::usageError, false, "",
+       "option --check-login cannot be used in a login session"},
       {{"-l", "--config"},
        false,
        ShellOptions::usageError,

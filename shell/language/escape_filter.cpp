@@ -1,4 +1,4 @@
-#include "shell/language/terminal_text.h"
+#include "shell/language/escape_filter.h"
 
 #include "base/cp437.h"
 
@@ -42,7 +42,7 @@ Sequence classify(std::string_view held) {
 
 }  // namespace
 
-void TerminalText::glyph(std::string& out, unsigned char code) const {
+void EscapeFilter::glyph(std::string& out, unsigned char code) const {
   if (utf8_) {
     talvero::appendUtf8(out, talvero::cp437ToUnicode(code));
   } else {
@@ -50,7 +50,7 @@ void TerminalText::glyph(std::string& out, unsigned char code) const {
   }
 }
 
-void TerminalText::character(std::string& out, unsigned char code) {
+void EscapeFilter::character(std::string& out, unsigned char code) {
   if (heldCr_) {
     heldCr_ = false;
     if (code == '\n') {
@@ -70,7 +70,7 @@ void TerminalText::character(std::string& out, unsigned char code) {
   glyph(out, code);
 }
 
-std::string TerminalText::feed(std::string_view cp437) {
+std::string EscapeFilter::feed(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
     const auto code = static_cast<unsigned char>(c);
@@ -102,7 +102,7 @@ std::string TerminalText::feed(std::string_view cp437) {
   return out;
 }
 
-std::string TerminalText::flush() {
+std::string EscapeFilter::flush() {
   std::string out;
   if (!held_.empty()) {
     const std::string rest = held_.substr(1);
@@ -113,43 +113,6 @@ std::string TerminalText::flush() {
   if (heldCr_) {
     heldCr_ = false;
     out += '\r';
-  }
-  return out;
-}
-
-std::string cp437ToHost(std::string_view cp437, bool utf8) {
-  if (!utf8) return std::string(cp437);
-  std::string out;
-  for (char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 128) {
-      out += c;
-    } else {
-      talvero::appendUtf8(out, talvero::cp437ToUnicode(code));
-    }
-  }
-  return out;
-}
-
-std::string hostToCp437(std::string_view text, bool utf8) {
-  if (!utf8) return std::string(text);
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out += text[i++];
-      continue;
-    }
-    const Utf8Step step = decodeUtf8(text.substr(i));
-    if (step.kind != Utf8Step::character) {
-      out += '?';
-      i += step.length;
-      continue;
-    }
-    i += step.length;
-    const auto code = unicodeToCp437(step.c);
-    out += code ? static_cast<char>(*code) : '?';
   }
   return out;
 }

@@ -1,11 +1,11 @@
-#include "shell/language/terminal_text.h"
+#include "shell/language/escape_filter.h"
 
 #include <gtest/gtest.h>
 
 namespace talvero::shell {
 namespace {
 
-TEST(TerminalText, CodePageGlyphsAndOnlyTheAnsiSequencesOfDos) {
+TEST(EscapeFilter, CodePageGlyphsAndOnlyTheAnsiSequencesOfDos) {
   struct Case {
     std::string cp437;
     std::string utf8;
@@ -35,42 +35,24 @@ TEST(TerminalText, CodePageGlyphsAndOnlyTheAnsiSequencesOfDos) {
   for (const auto& c : cases) {
     for (bool utf8 : {true, false}) {
       const std::string& expected = utf8 ? c.utf8 : c.ascii;
-      TerminalText whole(utf8);
+      EscapeFilter whole(utf8);
       const std::string fed = whole.feed(c.cp437);
       EXPECT_EQ(fed + whole.flush(), expected) << c.cp437;
       // Split at every byte, and byte by byte: a sequence cut in two is held until it is whole.
       for (std::size_t at = 0; at <= c.cp437.size(); ++at) {
-        TerminalText split(utf8);
+        EscapeFilter split(utf8);
         std::string got = split.feed(c.cp437.substr(0, at));
         got += split.feed(c.cp437.substr(at));
         got += split.flush();
         EXPECT_EQ(got, expected) << c.cp437 << " split at " << at;
       }
-      TerminalText bytes(utf8);
+      EscapeFilter bytes(utf8);
       std::string got;
       for (char ch : c.cp437) got += bytes.feed(std::string_view(&ch, 1));
       got += bytes.flush();
       EXPECT_EQ(got, expected) << c.cp437;
     }
   }
-}
-
-TEST(TerminalText, HostLinesAndTypedText) {
-  EXPECT_EQ(cp437ToHost("CD CAF\x90", true), "CD CAFÉ");
-  EXPECT_EQ(cp437ToHost("CD CAF\x90", false), "CD CAF\x90");
-  EXPECT_EQ(hostToCp437("ECHO café ╔", true), "ECHO caf\x82 \xc9");
-  EXPECT_EQ(hostToCp437("日本", true), "??");
-  EXPECT_EQ(hostToCp437("bad \xff\xc3", true), "bad ??");
-  EXPECT_EQ(hostToCp437("bytes \xe9", false), "bytes \xe9");
-}
-
-// An overlong form is no character: typed or in a file name it never passes as "/" or "A".
-TEST(HostToCp437, RefusesOverlongFormsAndSurrogates) {
-  EXPECT_EQ(hostToCp437("CD \xE0\x80\xAF", true), "CD ???");
-  EXPECT_EQ(hostToCp437("\xC1\x81", true), "??");
-  EXPECT_EQ(hostToCp437("\xC0\xAF..", true), "??..");
-  EXPECT_EQ(hostToCp437("\xED\xA0\x80x", true), "???x");
-  EXPECT_EQ(hostToCp437("caf\xC3\xA9 \xE2\x95", true), "caf\x82 ?");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Text of batch files, typed lines and files on its way to and from the terminal. Everything the
-// shell handles is code page 437, as DOS's; the terminal shows each code as its glyph (decoded to
-// UTF-8, or to the programs' ASCII look-alikes without it). Line ends (CR, LF) and tabs keep
+// The escape filter: code page 437 text (of batch files, typed lines and files) on its way to the
+// terminal. Everything the shell handles is code page 437, as DOS's; the terminal shows each code
+// as its glyph (decoded to UTF-8, or to the programs' ASCII look-alikes without it). Line ends (CR, LF) and tabs keep
 // their meaning; every other control character shows as its glyph. Of the escape sequences only
 // the ANSI ones DOS batch files used pass as sequences: ESC [ digits and ; ended by m, H, f, J,
 // K, A, B, C, D, s or u. Any other escape (titles, device reports, modes) shows as its glyph and
@@ -11,9 +11,9 @@
 
 namespace talvero::shell {
 
-class TerminalText {
+class EscapeFilter {
  public:
-  explicit TerminalText(bool utf8) : utf8_(utf8) {}
+  explicit EscapeFilter(bool utf8) : utf8_(utf8) {}
 
   // The bytes for the terminal; an escape sequence cut between two calls is held back until it
   // is whole (or can no longer be one). CR LF becomes LF, which the terminal's line mode ends.
@@ -28,13 +28,5 @@ class TerminalText {
   std::string held_;     // an escape sequence not yet ended
   bool heldCr_ = false;  // a CR whose LF may follow
 };
-
-// A line for the host (a command for /bin/sh): bytes 128 to 255 as the code page's characters in
-// UTF-8 when the terminal speaks it; otherwise unchanged.
-std::string cp437ToHost(std::string_view cp437, bool utf8);
-
-// A host text (a typed line, a file name) as code page 437: UTF-8 decoded and each character
-// replaced by its code, "?" for characters the code page lacks. Without UTF-8 bytes stay.
-std::string hostToCp437(std::string_view text, bool utf8);
 
 }  // namespace talvero::shell
