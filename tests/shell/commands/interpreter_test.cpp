@@ -247,6 +247,23 @@ TEST_F(InterpreterTest, CdMessages) {
   }
 }
 
+// RD never removes the current folder, however it is named; once the shell has left it, it goes.
+TEST_F(InterpreterTest, RdNeverRemovesTheCurrentFolder) {
+  drive.makeFolder("EMPTY");
+  ASSERT_TRUE(shell.runTypedLine("CD \\EMPTY"));
+  for (const char* line : {"RD \\EMPTY", "RD ..\\EMPTY", "rd c:\\empty\\", "RMDIR \\.\\EMPTY"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_TRUE(std::filesystem::is_directory(drive / "EMPTY")) << line;
+    EXPECT_EQ(host.screen, "Invalid path, not directory,\nor directory not empty\n") << line;
+  }
+  ASSERT_TRUE(shell.runTypedLine("CD \\"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("RD EMPTY"));
+  EXPECT_EQ(host.screen, "");
+  EXPECT_FALSE(std::filesystem::exists(drive / "EMPTY"));
+}
+
 TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
   drive.put("LONG.BAT", "sleep 100\r\nECHO went on\r\n");
   host.commands["sleep 100"] = [](const std::filesystem::path&) { return false; };
