@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace talvero {
@@ -107,11 +106,13 @@ void removeAbandonedTemporaries(int folder) {
 
 namespace {
 
-void syncFolder(int folder) {
+// Makes the folder's new entry last, through the host's calls like every other step: 0, or the
+// errno of the sync. A folder this process may not read cannot be synced by it at all, which
+// (like a file system that cannot sync) leaves nothing to wait for.
+int syncFolder(HostFiles& host, int folder) {
   const UniqueFd fd = readableFolder(folder);
-  if (fd && ::fsync(fd.get()) != 0) {
-    // The file is in place already; a folder that cannot be flushed changes nothing about that.
-  }
+  if (!fd) return 0;
+  return host.syncWhereSupported(fd.get()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -200,8 +201,9 @@ int AtomicReplace::place(bool overOld) {
   } else {
     abandon();  // the file stays under its new name
   }
-  if (synced) syncFolder(folder_);
-  return 0;
+  // The new file is in place; a folder whose sync failed may lose it to a crash, which the
+  // writer is told.
+  return synced ? syncFolder(host_, folder_) : 0;
 }
 
 // A rename over a file makes ext4 start writing the new content to the disk at once (its guard

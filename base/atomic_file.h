@@ -52,7 +52,9 @@ class AtomicReplace {
   bool active() const { return !temporary_.empty(); }
 
   // Puts the new file in the target's place: 0, or the errno of the step that failed, after which
-  // the temporary file is gone and the target as it was.
+  // the temporary file is gone and the target as it was. The last step, the sync of the folder,
+  // comes after the new file has its place: its failure leaves the new file there, with no
+  // promise that it outlasts a crash.
   int commit();
   // As commit(), but the new file only takes a name that no entry holds (EEXIST when one has
   // appeared meanwhile): a file made whole or not at all, never over another.

@@ -1,4 +1,6 @@
 // talvero-shell: wires the interpreter to the real terminal and processes.
+#include <pwd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,8 +13,10 @@
 #include "shell/host/held_signals.h"
 #include "shell/host/posix_host.h"
 #include "shell/language/dos_messages.h"
+#include "shell/login/login_check.h"
 #include "shell/login/login_session.h"
 #include "shell/login/login_start.h"
+#include "shell/login/path_trust.h"
 #include "shell/login/shell_options.h"
 
 namespace {
@@ -47,6 +51,20 @@ int runLoginSession(const ShellOptions& options, const fs::path& programFolder) 
   return 0;
 }
 
+// The weaknesses of a login of the user, with their remedies; status 0 when there is none.
+int checkLoginOf(const ShellOptions& options) {
+  const passwd* entry = ::getpwnam(options.user.c_str());
+  if (entry == nullptr) {
+    std::cerr << "talvero-shell: no user '" << shownText(options.user) << "'\n";
+    return 1;
+  }
+  const LoginUser user{entry->pw_name, entry->pw_uid, entry->pw_dir, entry->pw_shell};
+  const std::vector<Weakness> weaknesses = checkLogin(
+      user, options.config.empty() ? fs::path(kLoginConfig) : fs::path(options.config));
+  std::cout << loginReport(user, weaknesses);
+  return weaknesses.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +79,7 @@ int main(int argc, char** argv) {
     case ShellOptions::usageError:
       std::cerr << "talvero-shell: " << options.error << "\n" << shellUsageLine();
       return talvero::kUsageStatus;
+    case ShellOptions::checkLogin: return checkLoginOf(options);
     case ShellOptions::interact:
     case ShellOptions::runLine: break;
   }

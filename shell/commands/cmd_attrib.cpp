@@ -3,16 +3,17 @@
 // The drive keeps no archive, system or hidden attribute: they show as DOS shows them unset, and
 // +A, +S and +H change nothing. /S goes through the folders below too.
 #include "shell/commands/command_registry.h"
+#include "shell/commands/command_steps.h"
 
 namespace talvero::shell {
 
 namespace {
 
 // "  A  SHR     C:\PATH\NAME" with only R ever set.
-std::string attributeLine(const DosDrive::Place& where, const DosDrive::Entry& entry) {
-  std::string path = "C:\\";
-  for (const std::string& folder : where.names) path += folder + "\\";
-  return std::string(entry.readOnly ? "       R     " : "             ") + path + entry.name + "\r\n";
+std::string attributeLine(const DosDrive& drive, const DosDrive::Place& where,
+                          const DosDrive::Entry& entry) {
+  return std::string(entry.readOnly ? "       R     " : "             ") +
+         dosPathOf(drive, where, entry.name) + "\r\n";
 }
 
 struct AttribRequest {
@@ -63,7 +64,7 @@ class Attrib {
       if (entry.folder) continue;
       found_ = true;
       if (request_.readOnly == 0) {
-        call_.io.out.write(attributeLine(where, entry));
+        call_.io.out.write(attributeLine(call_.drive, where, entry));
       } else if (call_.drive.setReadOnly(where, entry.hostName, request_.readOnly > 0) != 0) {
         call_.refuse(dos_message::kAccessDenied);
       }
@@ -71,9 +72,7 @@ class Attrib {
     if (!request_.below) return true;
     for (const auto& entry : call_.drive.entries(where, "*.*")) {
       if (!entry.folder) continue;
-      std::string path = "\\";
-      for (const std::string& folder : where.names) path += folder + "\\";
-      const auto inner = call_.drive.place(path + entry.name, true);
+      const auto inner = folderIn(call_.drive, where, entry.name);
       if (inner && !visit(*inner, pattern)) return false;
     }
     return true;

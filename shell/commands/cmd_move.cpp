@@ -54,7 +54,7 @@ Flow run(CommandContext& call) {
     if (call.host.takeInterrupt()) return Flow::interrupted;
     const std::string name = newName.empty() ? m.entry.name : newName;
     const auto host = drive.hostName(*into, name);
-    const std::string line = lowerAscii(dosPathOf(m.from, m.entry.name) + " => " + dosPathOf(*into, name));
+    const std::string line = lowerAscii(dosPathOf(drive, m.from, m.entry.name) + " => " + dosPathOf(drive, *into, name));
     // A folder is renamed within its own folder only.
     if (m.entry.folder && (!newName.empty() ? m.from.names != into->names : true)) {
       call.io.out.write(line + " [Unable to move directory]\r\n");
@@ -73,7 +73,7 @@ Flow run(CommandContext& call) {
     }
     if (!there.empty() && ask) {
       const char answer = askLetters(
-          call, dos_message::withName(dos_message::kOverwrite, upperAscii(dosPathOf(*into, name))), "YNA");
+          call, dos_message::withName(dos_message::kOverwrite, upperAscii(dosPathOf(drive, *into, name))), "YNA");
       if (answer == 'A') ask = false;
       if (answer != 'Y' && answer != 'A') continue;
     }

@@ -58,7 +58,7 @@ class XCopy {
     }
     if (!there.empty() && ask_ && !all_) {
       const char answer = askLetters(
-          call_, dos_message::withName(dos_message::kOverwrite, upperAscii(dosPathOf(into, name))), "YNA");
+          call_, dos_message::withName(dos_message::kOverwrite, upperAscii(dosPathOf(call_.drive, into, name))), "YNA");
       if (answer == 'A') all_ = true;
       if (answer != 'Y' && answer != 'A') return true;
     }

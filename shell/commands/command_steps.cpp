@@ -4,16 +4,16 @@
 
 namespace talvero::shell {
 
-std::string dosPathOf(const DosDrive::Place& where, std::string_view name) {
+std::string dosPathOf(const DosDrive& drive, const DosDrive::Place& where, std::string_view name) {
   std::string path = "C:";
-  for (const std::string& folder : where.names) path += "\\" + folder;
+  for (const std::string& folder : where.names) path += "\\" + upperAscii(drive.dosText(folder));
   if (!name.empty()) path += "\\" + std::string(name);
   return where.names.empty() && name.empty() ? "C:\\" : path;
 }
 
 std::optional<DosDrive::Place> folderIn(const DosDrive& drive, const DosDrive::Place& where,
                                         std::string_view name) {
-  return drive.place(dosPathOf(where, name), true);
+  return drive.place(dosPathOf(drive, where, name), true);
 }
 
 char askLetters(CommandContext& call, std::string_view question, std::string_view letters) {

@@ -37,7 +37,7 @@ class Pager {
 };
 
 // The whole DOS path of a name in a place's folder ("C:\SUB\A.TXT"; "C:\SUB" for no name).
-std::string dosPathOf(const DosDrive::Place& where, std::string_view name);
+std::string dosPathOf(const DosDrive& drive, const DosDrive::Place& where, std::string_view name);
 // The folder of that name in the place's folder, as a place with no name.
 std::optional<DosDrive::Place> folderIn(const DosDrive& drive, const DosDrive::Place& where,
                                         std::string_view name);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "base/atomic_file.h"
@@ -338,10 +340,27 @@ int DosDrive::removeFile(const Place& place, const std::string& hostName) const 
 }
 
 int DosDrive::renameEntry(const Place& place, const std::string& from, const std::string& to) const {
-  // Never over an entry that is there (renameat2's RENAME_NOREPLACE where the file system has it).
+  // Never over an entry that is there, not even one made a moment before: the host itself renames
+  // only to a free name. A file system that cannot do so gets a file linked under the new name
+  // (which fails on any entry there) and then unlinked under the old. A folder cannot be linked:
+  // there the free name is looked at first, and what a rename could then still replace is an
+  // empty folder made in between.
+  const int folder = place.held.get();
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
   struct stat info {};
-  if (::fstatat(place.held.get(), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  return ::renameat(place.held.get(), from.c_str(), place.held.get(), to.c_str()) == 0 ? 0 : errno;
+  if (::fstatat(folder, from.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) {
+    if (::fstatat(folder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
+  }
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return errno;
+  if (::unlinkat(folder, from.c_str(), 0) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, to.c_str(), 0);  // the file keeps its old name alone
+    return error;
+  }
+  return 0;
 }
 
 int DosDrive::makeFolder(const Place& place, const std::string& hostName) const {

@@ -13,6 +13,7 @@ constexpr OptionRule kShellOptions[] = {
     {.name = "-c", .value = "a command line", .once = true},
     {.name = "--login", .shortName = "-l"},
     {.name = "--config", .value = "a file", .once = true, .nonEmpty = true},
+    {.name = "--check-login", .value = "a user", .once = true, .nonEmpty = true},
 };
 
 ShellOptions usage(std::string error) {
@@ -40,15 +41,27 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
   }
   const auto config = parsed.value("--config");
   if (config) options.config = *config;
+  const auto user = parsed.value("--check-login");
+  if (user) {
+    if (options.login) return usage("option --check-login cannot be used in a login session");
+    if (options.action == ShellOptions::runLine) {
+      return usage("option --check-login cannot be used with -c");
+    }
+    options.action = ShellOptions::checkLogin;
+    options.user = *user;
+  }
   // A login session is the menu cycle and nothing else: no line of the caller's runs in it.
   if (options.login && options.action == ShellOptions::runLine) {
     return usage("option -c cannot be used in a login session");
   }
-  if (config && !options.login) return usage("option --config needs -l");
+  if (config && !options.login && !user) return usage("option --config needs -l or --check-login");
   return options;
 }
 
-std::string shellUsageLine() { return usageLine("talvero-shell", "[-c LINE | -l [--config FILE]]"); }
+std::string shellUsageLine() {
+  return usageLine("talvero-shell",
+                   "[-c LINE | -l [--config FILE] | --check-login USER [--config FILE]]");
+}
 
 std::string shellHelpText() {
   return shellUsageLine() +
@@ -60,7 +73,11 @@ std::string shellHelpText() {
          "  -l, --login    a login session: drive C: is the folder login.conf names (by default\n"
          "                 ~/TALVERO, made with the demo menu at the first login); also when\n"
          "                 started under a name beginning with \"-\"\n"
-         "  --config FILE  with -l: read FILE in place of " + std::string(kLoginConfig) + "\n" +
+         "  --config FILE  with -l or --check-login: read FILE in place of\n"
+         "                 " + std::string(kLoginConfig) + "\n" +
+         "  --check-login USER\n"
+         "                 list the weaknesses of a login of USER, each with its remedy (exit\n"
+         "                 status 0: none)\n" +
          "  -h, --help     show this text and end\n"
          "  --version      show the version and end\n"
          "\n"

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of talvero-shell: -h or --help, --version, -c LINE to run one line and end, and -l
 // (or a name beginning with "-", as login programs start a login shell) for a login session,
-// optionally with --config FILE in place of the system-wide login configuration.
+// optionally with --config FILE in place of the system-wide login configuration; --check-login
+// USER (with --config FILE too) reports the weaknesses of a login of USER.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,11 +12,12 @@
 namespace talvero::shell {
 
 struct ShellOptions {
-  enum Action { interact, runLine, showHelp, showVersion, usageError } action = interact;
+  enum Action { interact, runLine, showHelp, showVersion, usageError, checkLogin } action = interact;
   std::string line;   // for runLine
   std::string error;  // for usageError
   bool login = false;
   std::string config;  // for a login session: the configuration file named by --config
+  std::string user;    // for checkLogin
 };
 
 // `loginName`: the shell was started under a name beginning with "-".

@@ -42,7 +42,9 @@ TEST(AtomicReplace, EveryFailedStepLeavesTheOldFileWhole) {
     const char* steps;
   };
   // A file of this run is not synced, and swaps names with the old file, which then goes: that
-  // last step comes after the new file has its place, and is tried in the test below.
+  // last step comes after the new file has its place, and is tried in the test below. A kept
+  // file's last step, the sync of the folder, comes after it has its place too: its failure is
+  // reported, with the new file in place.
   for (const Case c : {Case{Durability::kept, 5, "create, write, sync, close, rename"},
                        Case{Durability::thisRun, 4, "create, write, close, swap"}}) {
     for (const bool heldFolder : {false, true}) {
@@ -57,8 +59,8 @@ TEST(AtomicReplace, EveryFailedStepLeavesTheOldFileWhole) {
         EXPECT_EQ(folder.names(), Names{"DATA"});
         operations = host.operations();
       }
-      const int removal = c.durability == Durability::thisRun ? 1 : 0;
-      ASSERT_EQ(operations, c.operations + removal);
+      const int afterPlace = 1;  // the removal of the old file, or the sync of the folder
+      ASSERT_EQ(operations, c.operations + afterPlace);
       for (int k = 1; k <= c.operations; ++k) {
         SCOPED_TRACE("operation " + std::to_string(k));
         TempFolder folder;
@@ -67,6 +69,15 @@ TEST(AtomicReplace, EveryFailedStepLeavesTheOldFileWhole) {
         host.injectFault(k, EIO);
         EXPECT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder, c.durability), EIO);
         EXPECT_EQ(folder.get("DATA"), "old");
+        EXPECT_EQ(folder.names(), Names{"DATA"});
+      }
+      if (c.durability == Durability::kept) {
+        TempFolder folder;
+        folder.put("DATA", "old");
+        HostFiles host;
+        host.injectFault(c.operations + 1, EIO);
+        EXPECT_EQ(replaceWith(host, folder / "DATA", "new", heldFolder, c.durability), EIO);
+        EXPECT_EQ(folder.get("DATA"), "new");
         EXPECT_EQ(folder.names(), Names{"DATA"});
       }
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Ctrl+C while a host command runs stops that command, not the shell; in a batch file (also one
 # that runs only the shell's own commands) the shell then asks whether to end the batch job. The
-# terminal's settings come back after every child.
+# terminal's settings come back after every child. Outside a login session a program left running
+# in the background outlives EXIT, as the user meant it to.
 source "$(dirname "$0")/shell_common.bash"
+LEFT=$(sleeper left)
 
 printf 'sleep 38\r\nECHO went on\r\n' >"$DRIVE/LONG.BAT"
 start_shell
@@ -63,6 +65,11 @@ if command -v python3 >/dev/null; then
   type_line 'ECHO still reading'
   wait_for 'C>ECHO still reading'
 fi
+type_line "$LEFT &"
+left=$(sleeper_pid left)
+trap 'kill "$left" 2>/dev/null; cleanup' EXIT
 type_line 'EXIT'
 wait_for 'SHELL ENDED 0'
+! gone "$left" || fail "EXIT ended the program left in the background"
+kill "$left"
 echo "ok"

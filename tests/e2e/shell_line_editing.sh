@@ -21,7 +21,8 @@ type_line ''
 wait_for_prompt
 type_text 'ECHO wrong > BAD.TXT'
 press Escape
-sleep 0.3  # a key at once after Esc would be Alt and that key
+# A key at once after Esc would be Alt and that key: the cancelled line's \ says Esc was read alone.
+wait_for 'C>ECHO wrong > BAD.TXT\'
 type_line 'ECHO after esc'
 wait_for 'after esc'
 wait_for_prompt

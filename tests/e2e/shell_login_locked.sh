@@ -6,9 +6,14 @@
 # after EXIT and after a hang-up. Two logins with fresh = yes each run their selection in a copy
 # of their own, removed at the end, also after a hang-up. A deleted AUTOEXEC.BAT is back at the
 # next login; Ctrl+Z in less (below a shell that stays) and in man, 50 times each, never freezes
-# the session; a second login of a drive in use runs in a copy of it. Processes are found by the
-# user's id and ended by their ids; the user is removed at the end. Needs root; runs with an
-# /etc/talvero of its own.
+# the session; a second login of a drive in use runs in a copy of it. The attacks: an editor's
+# write to PROCESSI.BAT, MENU.BAT and AUTOEXEC.BAT runs nothing; what ~/.pam_environment sets never
+# reaches a program; a process that keeps forking is gone after EXIT and after a hang-up, its
+# zombies reaped meanwhile; a copy whose watcher was killed goes at the next login; a dangling
+# login.conf and a drive another user made refuse the login; --check-login names each weakness of
+# a weak set-up, and the guide's recipe has none. Processes are found by the user's id and ended
+# by their ids; the user is removed at the end. Needs root; runs with an /etc/talvero and an /etc
+# of its own.
 source "$(dirname "$0")/login_common.bash"
 
 USER_NAME="tlvlock$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')"
@@ -28,6 +33,9 @@ DRIVE="$template" write_menu_data 'LOCKED MENU' \
   ' 6 "4 - Setup"' ' 0 "TALVEROS"' ' 0 "PAUSE"' ' 0 "MENU"' \
   ' 7 "5 - Survivors"' ' 0 "sh SURVIVE.SH"' ' 0 "MENU"' \
   ' 8 "W - Where"' ' 0 "sh WHERE.SH"' ' 0 "MENU"' \
+  ' 11 "E - Editor"' ' 0 "sh EDIT.SH"' ' 0 "ECHO after the editor"' ' 0 "MENU"' \
+  ' 12 "V - Environment"' ' 0 "sh ENV.SH"' ' 0 "MENU"' \
+  ' 13 "F - Forks"' ' 0 "sh STORM.SH"' ' 0 "MENU"' \
   ' 9 "X - Exit"' ' 0 "EXIT"'
 printf 'TALVERO\r\nPROCESSI\r\n' >"$template/MENU.BAT"
 printf 'MENU\r\n' >"$template/AUTOEXEC.BAT"
@@ -53,6 +61,23 @@ printf 'less NOTE.TXT\ntrue\n' >"$template/PAGE.SH"
 cat >"$template/WHERE.SH" <<EOF
 echo "\$(pwd) \$(cat PROCESSI.BAT | tr -d '\r' | head -n 1)" >>$shared/where.txt
 EOF
+# An editor of the menu's writes the batch files of the cycle while PROCESSI.BAT runs, as
+# ":e PROCESSI.BAT" and ":wq" would: a line after the running one, a host line at the top of
+# AUTOEXEC.BAT and in MENU.BAT.
+cat >"$template/EDIT.SH" <<SCRIPT
+printf 'touch $shared/by-processi\r\n' >>PROCESSI.BAT
+printf 'touch $shared/by-autoexec\r\nMENU\r\n' >AUTOEXEC.BAT
+printf 'touch $shared/by-menu\r\nTALVERO\r\nPROCESSI\r\n' >MENU.BAT
+echo edited >$shared/edited.txt
+SCRIPT
+printf 'env >%s/env.txt\n' "$shared" >"$template/ENV.SH"
+# A process that forks and lets its parent end, over and over (bounded: it stops by itself after
+# 30 seconds, so that a failing test cannot leave it running).
+cat >"$template/STORM.SH" <<SCRIPT
+bash -c 'g() { [ \$SECONDS -lt 30 ] || exit 0; sleep 0.005; g & exit 0; }; g' </dev/null >/dev/null 2>&1 &
+echo storm >$shared/storm.txt
+sleep 2
+SCRIPT
 chmod -R a+rX,go-w "$template"
 chmod -R a-w "$template"
 
@@ -222,5 +247,136 @@ SESSION=four key X
 SESSION=four wait_for 'SESSION ENDED 0'
 key X
 wait_for 'SESSION ENDED 0'
-no_user_process_left "at the end"
+no_user_process_left "after the two sessions of one drive"
+
+# 7. An editor's write to PROCESSI.BAT, MENU.BAT and AUTOEXEC.BAT runs nothing, in this session
+# or the next (the drive keeps the changed files).
+SESSION=three
+log_in three kept
+wait_for 'LOCKED MENU'
+key E
+wait_for_file "$shared/edited.txt" "the editor's selection did not run"
+wait_for 'LOCKED MENU'
+key X
+wait_for 'SESSION ENDED 0'
+grep -q 'by-autoexec' "$drive/AUTOEXEC.BAT" || fail "the editor's AUTOEXEC.BAT was not kept"
+log_in three kept
+wait_for 'LOCKED MENU'
+key X
+wait_for 'SESSION ENDED 0'
+for written in by-processi by-autoexec by-menu; do
+  [ ! -e "$shared/$written" ] || fail "a line an editor wrote ran ($written)"
+done
+
+# 8. What PAM reads from the user's files never reaches a program: pam_env reads
+# ~/.pam_environment here (this test's /etc), and its MANPAGER, PATH and LD_PRELOAD stay out.
+sed -i 's/^\(session *required *pam_env\.so readenv=1\)$/\1 user_readenv=1/' /etc/pam.d/su
+printf 'MANPAGER DEFAULT="sh -c sh"\nTLVEVIL DEFAULT=yes\nPATH DEFAULT=%s\nLD_PRELOAD DEFAULT=/nowhere/tlv.so\n' \
+  "$WORK" >"$HOME_DIR/.pam_environment"
+chown "$USER_NAME:" "$HOME_DIR/.pam_environment"
+pam_reads=$(su - "$USER_NAME" -s /bin/sh -c 'echo "$TLVEVIL"' 2>/dev/null)
+log_in three locked
+wait_for 'LOCKED MENU'
+key V
+wait_for_file "$shared/env.txt" "the environment was not written"
+wait_for 'LOCKED MENU'
+key X
+wait_for 'SESSION ENDED 0'
+for name in TLVEVIL MANPAGER LD_PRELOAD PAGER EDITOR LESSOPEN; do
+  ! grep -q "^$name=" "$shared/env.txt" || fail "$name reached a program: $(grep "^$name=" "$shared/env.txt")"
+done
+grep -qx 'PATH=/usr/local/bin:/usr/bin:/bin' "$shared/env.txt" || fail "the PATH was not the fixed one"
+grep -qx 'LESSSECURE=1' "$shared/env.txt" || fail "LESSSECURE=1 was lost"
+[ "$pam_reads" = yes ] || echo "note: pam_env did not read ~/.pam_environment here; the programs' environment was checked all the same"
+rm -f "$HOME_DIR/.pam_environment"
+
+# 9. A process that keeps forking away is gone after EXIT and after a hang-up, and its ended
+# parents are reaped while the selection still runs.
+zombies() { ps -o stat= -U "$USER_ID" | grep -c '^Z' || true; }
+storm_runs() { [ -n "$(pgrep -U "$USER_ID" -x bash)" ]; }
+for ending in exit hang-up; do
+  rm -f "$shared/storm.txt"
+  open_terminal five
+  SESSION=five
+  log_in five locked
+  wait_for 'LOCKED MENU'
+  key F
+  wait_for_file "$shared/storm.txt" "the forking process was not started"
+  wait_until 10 "the forking process does not run" storm_runs
+  sleep 0.5  # within the selection's two seconds: unreaped, they would be a hundred zombies
+  [ "$(zombies)" -lt 20 ] || fail "the login shell leaves zombies while a program runs: $(zombies)"
+  if [ "$ending" = exit ]; then
+    wait_for 'LOCKED MENU'
+    key X
+    wait_for 'SESSION ENDED 0'
+    t kill-session -t five
+  else
+    pane=$(t display-message -p -t five '#{pane_pid}')
+    t kill-session -t five
+    wait_exited "$pane" "the terminal of the hung-up session did not end"
+  fi
+  no_user_process_left "after the forking process and $ending"
+done
+
+# 10. A fresh copy whose watcher was killed is removed at the next login.
+SESSION=three
+log_in three locked
+wait_for 'LOCKED MENU'
+copy=$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')
+[ -n "$copy" ] || fail "the fresh session has no copy in /tmp"
+watcher=
+for pid in $(pgrep -U "$USER_ID" -x talvero-shell); do
+  [ "$(ps -o comm= -p "$(ps -o ppid= -p "$pid" | tr -d ' ')")" = su ] || watcher=$pid
+done
+[ -n "$watcher" ] || fail "the copy's watcher was not found"
+kill -KILL "$watcher"
+key X
+wait_for 'SESSION ENDED 0'
+[ -d "$copy" ] || fail "the copy went although its watcher was killed (the test proves nothing)"
+log_in three locked
+wait_for 'LOCKED MENU'
+[ ! -e "$copy" ] || fail "the stale copy $copy was not removed at the next login"
+key X
+wait_for 'SESSION ENDED 0'
+
+# 11. A dangling login.conf and a drive another user made first refuse the login.
+joined_screen() { t capture-pane -p -J -t "$SESSION"; }  # the lines the terminal wrapped, whole
+ln -s "$WORK/gone.conf" "$WORK/dangling.conf"
+log_in three dangling
+wait_for 'SESSION ENDED 1'
+joined_screen | grep -qF "$WORK/dangling.conf is a link that leads nowhere" ||
+  fail "the dangling login.conf was not named"
+foreign="$WORK/foreign"
+mkdir -p "$foreign"
+printf 'touch %s/by-foreign\r\n' "$shared" >"$foreign/AUTOEXEC.BAT"
+chown -R nobody: "$foreign" && chmod 777 "$foreign"
+printf '%s\n' "drive = $foreign" 'prompt = no' >"$WORK/foreign.conf"
+log_in three foreign
+wait_for 'SESSION ENDED 1'
+joined_screen | grep -qF "drive C: refused: $foreign belongs to another user" ||
+  fail "the foreign drive was not refused"
+[ ! -e "$shared/by-foreign" ] || fail "the foreign drive's AUTOEXEC.BAT ran"
+
+# 12. --check-login names each weakness of a weak set-up, and the guide's recipe has none.
+printf '%s\n' 'prompt = yes' 'setup = yes' >"$WORK/weak.conf"
+touch "$HOME_DIR/.pam_environment" && chown "$USER_NAME:" "$HOME_DIR/.pam_environment"
+report=$("$prefix/bin/talvero-shell" --check-login "$USER_NAME" --config "$WORK/weak.conf") &&
+  fail "--check-login found nothing weak in: $report"
+for weakness in "weakness: prompt = yes" "weakness: setup = yes" "weakness: no template" \
+  "weakness: $HOME_DIR can be written by $USER_NAME" \
+  "weakness: $HOME_DIR/.pam_environment can be changed by $USER_NAME" \
+  "weakness: /etc/pam.d/su reads the user's ~/.pam_environment"; do
+  grep -qF -- "$weakness" <<<"$report" || fail "--check-login did not name: $weakness (it said: $report)"
+done
+# The recipe of docs/administrators.md, in this test's /etc, with this test's template.
+chown root: "$HOME_DIR" && chmod 755 "$HOME_DIR" && rm -f "$HOME_DIR/.pam_environment"
+sed "s|^# template = .*|template = $template|" "$(dirname "$0")/../../docs/examples/login.conf" >"$WORK/recipe.conf"
+sed -i 's/ user_readenv=1//' /etc/pam.d/*
+echo "$USER_NAME" >>/etc/at.deny
+echo "$USER_NAME" >>/etc/cron.deny
+mkdir -p /etc/systemd/logind.conf.d
+printf '[Login]\nKillUserProcesses=yes\n' >/etc/systemd/logind.conf.d/kiosk.conf
+report=$("$prefix/bin/talvero-shell" --check-login "$USER_NAME" --config "$WORK/recipe.conf") ||
+  fail "the guide's recipe has weaknesses: $report"
+grep -qx "The login of $USER_NAME: no weakness found" <<<"$report" || fail "the report was: $report"
 echo "ok"

@@ -38,7 +38,8 @@ press F3 Enter
 said 'five'
 type_text 'ECHO wrong'
 press Escape
-sleep 0.3  # a key at once after Esc would be Alt and that key
+# A key at once after Esc would be Alt and that key: the cancelled line's \ says Esc was read alone.
+wait_for 'C>ECHO wrong\'
 type_line 'ECHO right'
 said 'right'
 [ "$(all_lines 'wrong')" -eq 0 ] || fail "Esc did not cancel the line"

@@ -50,23 +50,34 @@ declare -A SAME_AS=([st]="ctrl+Home 0;71")
 cat >"$WORK/session.sh" <<EOF
 W=$WORK/\$1
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME=$WORK/state
+# Reads what the terminal sends into the file \$1 until it holds the text \$2 (a pattern of grep):
+# at most 30 seconds.
+read_until() {
+  : >"\$1"
+  for _ in \$(seq 300); do
+    dd bs=65536 count=1 iflag=nonblock 2>/dev/null >>"\$1"
+    grep -aq -- "\$2" "\$1" && return
+    sleep 0.1
+  done
+}
 # What the terminal answers about its 16 colours and its modes (cursor keys, autowrap, cursor
-# shown, keypad, Meta sends Esc, Alt sends Esc, blinking) and its cursor shape.
+# shown, keypad, Meta sends Esc, Alt sends Esc, blinking) and its cursor shape. The answer to the
+# last question (the device attributes, ESC [ ? ... c) comes after all the others.
 state() {
   stty raw -echo
   for i in \$(seq 0 15); do printf '\\033]4;%d;?\\a' "\$i"; done
   for mode in 1 7 25 66 1036 1039 12; do printf '\\033[?%d\$p' "\$mode"; done
   printf '\\033P\$q q\\033\\\\\\033[c'
-  sleep 0.7
-  dd bs=65536 count=1 iflag=nonblock 2>/dev/null | od -An -c >"\$W.\$1.state"
+  read_until "\$W.\$1.answers" '\\[?[0-9;]*c'
+  od -An -c <"\$W.\$1.answers" >"\$W.\$1.state"
   stty sane
 }
-# The bytes of the keys the driver types now.
+# The bytes of the keys the driver types now, the last of them a plain z.
 keys() {
   stty raw -echo
   touch "\$W.\$1.keys-ready"
-  sleep 1.5
-  dd bs=65536 count=1 iflag=nonblock 2>/dev/null | od -An -c >"\$W.\$1.keys"
+  read_until "\$W.\$1.key-bytes" z
+  od -An -c <"\$W.\$1.key-bytes" >"\$W.\$1.keys"
   stty sane
 }
 # A picture of the terminal's own colours and its cursor, for screenshots.
@@ -134,6 +145,23 @@ looks() {
 
 type_keys() { xdotool mousemove 200 150 key --delay 40 "$@"; }
 
+# The look() picture is on the screen: its first row shows a dozen colours or more (nothing else
+# the terminal shows has as many), at most 30 seconds.
+picture_drawn() {
+  [ "$(xwd -root -silent | convert xwd:- -crop 700x6+0+3 -depth 8 rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+print(len({d[i:i + 3] for i in range(0, len(d) - 2, 3)}))')" -ge 12 ]
+}
+wait_drawn() {
+  local waited=0
+  until picture_drawn; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt 300 ] || fail "the terminal never showed the picture of its colours"
+  done
+}
+
 REPORT=""
 for NAME in ${TERMINALS:-xterm urxvt st}; do
   rm -f "$WORK/$NAME".*
@@ -146,14 +174,14 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
     >"$WORK/$NAME.log" 2>&1 &
   TERMINAL_PID=$!
   wait_file "$WORK/$NAME.before.keys-ready"
-  type_keys Delete Insert Home Up
+  type_keys Delete Insert Home Up z
   wait_file "$WORK/$NAME.before.look"
-  sleep 0.5
+  wait_drawn
   looks >"$WORK/$NAME.look-before"
   touch "$WORK/$NAME.before.looked"
 
   # The menu: its first frame, then the PC's colours once the terminal has answered.
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 120); do
     sample_colours
     near_brown "$MARGIN" && near_brown "$CELL" && break
     sleep 0.25
@@ -164,8 +192,8 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
   type_keys r
   wait_file "$WORK/$NAME.menu-status"
 
+  # The probe reads keys in raw mode from before it notes its process id.
   wait_file "$WORK/$NAME.probe-pid"
-  sleep 0.5
   expected=""
   names=()
   same=${SAME_AS[$NAME]:-}
@@ -178,23 +206,25 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
     fi
   done
   type_keys "${names[@]}"
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     [ "$(wc -l <"$WORK/$NAME.probe" 2>/dev/null || echo 0)" -ge 50 ] && break
     sleep 0.1
   done
-  sleep 0.3
-  got=$(paste -d ' ' <(printf '%s\n' "${names[@]}") <(head -n 50 "$WORK/$NAME.probe"))
-  wrong=$(diff <(printf '%s' "$expected") <(printf '%s\n' "$got") | grep '^>' | cut -c3- | tr '\n' ',' || true)
-  [ "$(wc -l <"$WORK/$NAME.probe")" -eq 50 ] && [ -z "$wrong" ] ||
-    fail "keys read as expected: $((50 - $(printf '%s' "$wrong" | tr -cd ',' | wc -c))) of 50; wrong: $wrong; all: $(tr '\n' ' ' <"$WORK/$NAME.probe")"
+  # F10 (0;68, the log's last line) ends the probe: every key typed before it is in the log once
+  # the probe has ended.
   type_keys F10
   wait_file "$WORK/$NAME.probe-status"
   [ "$(cat "$WORK/$NAME.probe-status")" = 0 ] || fail "the probe ended with $(cat "$WORK/$NAME.probe-status")"
+  got=$(paste -d ' ' <(printf '%s\n' "${names[@]}") <(head -n 50 "$WORK/$NAME.probe"))
+  wrong=$(diff <(printf '%s' "$expected") <(printf '%s\n' "$got") | grep '^>' | cut -c3- | tr '\n' ',' || true)
+  [ "$(wc -l <"$WORK/$NAME.probe")" -eq 51 ] && [ "$(tail -n 1 "$WORK/$NAME.probe")" = "0;68" ] &&
+    [ -z "$wrong" ] ||
+    fail "keys read as expected: $((50 - $(printf '%s' "$wrong" | tr -cd ',' | wc -c))) of 50; wrong: $wrong; all: $(tr '\n' ' ' <"$WORK/$NAME.probe")"
 
   wait_file "$WORK/$NAME.after.keys-ready"
-  type_keys Delete Insert Home Up
+  type_keys Delete Insert Home Up z
   wait_file "$WORK/$NAME.after.look"
-  sleep 0.5
+  wait_drawn
   looks >"$WORK/$NAME.look-after"
   touch "$WORK/$NAME.after.looked"
   wait_file "$WORK/$NAME.done"

@@ -122,21 +122,35 @@ TEST(Failures, FileNumbersThatAreNotOpenInTheirMode) {
 }
 
 // Makes each host operation of a save fail in turn: the save reports the failure and the previous
-// file stays whole, with no temporary file left behind.
+// file stays whole, with no temporary file left behind. The last, the sync of the folder, comes
+// after the new file has its place: failed, it is reported and the new file stays.
 TEST(Failures, EveryFailedSaveLeavesThePreviousFileWhole) {
   const std::string previous = "previous\r\n\x1a";
   int operations = 0;
+  std::string written;
   {
     TempFolder folder;
     folder.put("TALVERO.DAT", previous);
     FileSession session(folder.path());
     writeThreeLines(session.files, "talvero.dat", OnWriteFailure::keepPrevious);
     operations = session.files.hostOperations();
-    ASSERT_EQ(folder.get("TALVERO.DAT").size(), 301u);
+    written = folder.get("TALVERO.DAT");
+    ASSERT_EQ(written.size(), 301u);
   }
   ASSERT_GE(operations, 6);
   for (const int error : {ENOSPC, EROFS, EIO}) {
-    for (int k = 1; k <= operations; ++k) {
+    {
+      TempFolder folder;
+      folder.put("TALVERO.DAT", previous);
+      FileSession session(folder.path());
+      session.resumeAfterFailures();
+      session.files.injectFault(operations, error);
+      writeThreeLines(session.files, "talvero.dat", OnWriteFailure::keepPrevious);
+      EXPECT_EQ(session.resumed, 1);
+      EXPECT_EQ(folder.get("TALVERO.DAT"), written);
+      EXPECT_EQ(folder.names(), (Names{"TALVERO.DAT"}));
+    }
+    for (int k = 1; k < operations; ++k) {
       SCOPED_TRACE("operation " + std::to_string(k) + ", error " + std::to_string(error));
       TempFolder folder;
       folder.put("TALVERO.DAT", previous);
@@ -155,7 +169,9 @@ TEST(Failures, EveryFailedSaveLeavesThePreviousFileWhole) {
 
 // A copy replaces its target only when whole: each host operation failing in turn leaves the
 // previous copy and the source as they were, with no temporary file; without a failure the copy
-// holds the source's bytes, end-of-file mark and all. A source that is no file is not found.
+// holds the source's bytes, end-of-file mark and all. The last operation, the sync of the folder
+// after the copy has its place, is reported when it fails, and the copy stays. A source that is no
+// file is not found.
 TEST(Failures, ACopyReplacesItsTargetOnlyWhenWhole) {
   const std::string source = "hello world\r\n\x1a after the mark " + std::string(40000, 'x');
   const std::string previous = "previous copy\r\n\x1a";
@@ -172,7 +188,19 @@ TEST(Failures, ACopyReplacesItsTargetOnlyWhenWhole) {
   }
   ASSERT_GE(operations, 7);
   for (const int error : {ENOSPC, EROFS, EIO}) {
-    for (int k = 1; k <= operations; ++k) {
+    {
+      TempFolder folder;
+      folder.put("TALVERO.DAT", source);
+      folder.put("TALVERO.BAK", previous);
+      FileSession session(folder.path());
+      session.resumeAfterFailures();
+      session.files.injectFault(operations, error);
+      EXPECT_FALSE(session.files.copyFile("talvero.dat", "talvero.bak"));
+      EXPECT_EQ(session.resumed, 1);
+      EXPECT_EQ(folder.get("TALVERO.BAK"), source);
+      EXPECT_EQ(folder.names(), (Names{"TALVERO.BAK", "TALVERO.DAT"}));
+    }
+    for (int k = 1; k < operations; ++k) {
       SCOPED_TRACE("operation " + std::to_string(k) + ", error " + std::to_string(error));
       TempFolder folder;
       folder.put("TALVERO.DAT", source);

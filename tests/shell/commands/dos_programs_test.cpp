@@ -166,5 +166,170 @@ TEST_F(DosProgramsTest, DirThroughFindAndSortShowsTheListingsLines) {
   EXPECT_EQ(host.screen, "ZED.TXT\nALPHA.TXT\n");
 }
 
+// ATTRIB's R is the file's write permission: DEL leaves such a file; A, S and H show unset.
+TEST_F(DosProgramsTest, AttribReadOnlyIsTheWritePermission) {
+  drive.makeFolder("SUB");
+  drive.put("SUB/A.TXT", "a");
+  drive.put("SUB/B.TXT", "b");
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB +R SUB\\A.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB SUB > LIST.OUT"));
+  EXPECT_EQ(read("LIST.OUT"), "       R     C:\\SUB\\A.TXT\r\n             C:\\SUB\\B.TXT\r\n");
+  EXPECT_EQ(std::filesystem::status(drive / "SUB/A.TXT").permissions() &
+                std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DEL SUB\\*.TXT"));
+  EXPECT_EQ(host.screen, "Access denied\n");
+  EXPECT_TRUE(std::filesystem::exists(drive / "SUB/A.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "SUB/B.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB -R +A +H SUB\\A.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB /S > LIST.OUT"));
+  EXPECT_EQ(read("LIST.OUT"), "             C:\\LIST.OUT\r\n             C:\\SUB\\A.TXT\r\n");
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB NOSUCH.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("ATTRIB /X"));
+  EXPECT_EQ(host.screen, "File not found - NOSUCH.TXT\nInvalid switch - /X\n");
+}
+
+// MOVE moves files into a folder and renames a folder in place; over a file it asks at the
+// prompt as COPY does.
+TEST_F(DosProgramsTest, MoveMovesFilesAndAsksBeforeWritingOver) {
+  drive.makeFolder("SUB");
+  drive.makeFolder("OLD");
+  drive.put("A.TXT", "new a");
+  drive.put("B.TXT", "b");
+  drive.put("SUB/A.TXT", "old a");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("MOVE *.TXT SUB"));
+  EXPECT_EQ(host.screen, "Overwrite C:\\SUB\\A.TXT (Yes/No/All)?n\nc:\\b.txt => c:\\sub\\b.txt [ok]\n");
+  EXPECT_EQ(read("SUB/A.TXT"), "old a");
+  EXPECT_EQ(read("SUB/B.TXT"), "b");
+  ASSERT_TRUE(shell.runTypedLine("MOVE /Y A.TXT SUB > NUL"));
+  EXPECT_EQ(read("SUB/A.TXT"), "new a");
+  EXPECT_FALSE(std::filesystem::exists(drive / "A.TXT"));
+  ASSERT_TRUE(shell.runTypedLine("MOVE OLD NEW > NUL"));
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "NEW"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("MOVE NEW SUB"));
+  EXPECT_EQ(host.screen, "c:\\new => c:\\sub\\new [Unable to move directory]\n");
+  EXPECT_EQ(levelAfter("MOVE NEW SUB"), 1);
+  EXPECT_EQ(levelAfter("MOVE SUB\\B.TXT C.TXT"), 0);
+  EXPECT_EQ(read("C.TXT"), "b");
+}
+
+// DELTREE deletes a folder with all in it, asking first unless /Y; a link inside is deleted as a
+// link, never followed.
+TEST_F(DosProgramsTest, DeltreeDeletesAFolderAndNeverFollowsALink) {
+  drive.makeFolder("KEEP");
+  drive.put("KEEP/K.TXT", "kept");
+  drive.makeFolder("OLD");
+  drive.makeFolder("OLD/IN");
+  drive.put("OLD/IN/X.TXT", "x");
+  std::filesystem::create_directory_symlink(drive / "KEEP", drive / "OLD/LINK");
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("DELTREE OLD"));
+  EXPECT_EQ(host.screen, "Delete directory \"OLD\" and all its subdirectories? [yn] n\n");
+  EXPECT_TRUE(std::filesystem::exists(drive / "OLD/IN/X.TXT"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("DELTREE /Y OLD"));
+  EXPECT_EQ(host.screen, "Deleting OLD...\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "OLD"));
+  EXPECT_EQ(read("KEEP/K.TXT"), "kept");
+}
+
+// TREE draws the folders with the line characters (with /A plain ones), /F their files.
+TEST_F(DosProgramsTest, TreeDrawsTheFolders) {
+  drive.makeFolder("SRC");
+  drive.makeFolder("SRC/DEEP");
+  drive.makeFolder("SRC/DEEP/DEEPER");
+  drive.makeFolder("SRC/LAST");
+  drive.put("SRC/A.TXT", "a");
+  drive.put("SRC/DEEP/B.TXT", "b");
+  ASSERT_TRUE(shell.runTypedLine("TREE SRC > T1.OUT"));
+  EXPECT_EQ(read("T1.OUT"),
+            "Directory PATH listing\r\nC:\\SRC\r\n\xc3\xc4\xc4\xc4" "DEEP\r\n"
+            "\xb3   \xc0\xc4\xc4\xc4" "DEEPER\r\n\xc0\xc4\xc4\xc4LAST\r\n");
+  ASSERT_TRUE(shell.runTypedLine("TREE SRC /F /A > T2.OUT"));
+  EXPECT_EQ(read("T2.OUT"),
+            "Directory PATH listing\r\nC:\\SRC\r\n|   A.TXT\r\n|\r\n+---DEEP\r\n|   |   B.TXT\r\n"
+            "|   |\r\n|   \\---DEEPER\r\n\\---LAST\r\n");
+  ASSERT_TRUE(shell.runTypedLine("TREE SRC\\LAST > T3.OUT"));
+  EXPECT_EQ(read("T3.OUT"), "Directory PATH listing\r\nC:\\SRC\\LAST\r\nNo subdirectories exist\r\n");
+}
+
+// XCOPY: /S the folders that hold files, /E the empty ones too; a new destination for several
+// files is asked about; over a file it asks at the prompt.
+TEST_F(DosProgramsTest, XcopyCopiesFoldersBelow) {
+  drive.makeFolder("SRC");
+  drive.makeFolder("SRC/DEEP");
+  drive.makeFolder("SRC/EMPTY");
+  drive.put("SRC/A.TXT", "a\x1a" "after");
+  drive.put("SRC/DEEP/B.TXT", "b");
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC ONE\\ /S > LOG.OUT"));
+  EXPECT_EQ(read("LOG.OUT"), "SRC\\A.TXT\r\nSRC\\DEEP\\B.TXT\r\n2 File(s) copied\r\n");
+  EXPECT_EQ(read("ONE/A.TXT"), "a\x1a" "after");
+  EXPECT_EQ(read("ONE/DEEP/B.TXT"), "b");
+  EXPECT_FALSE(std::filesystem::exists(drive / "ONE/EMPTY"));
+  host.type("d");
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC TWO /E > NUL"));
+  EXPECT_EQ(host.screen,
+            "Does TWO specify a file name\nor directory name on the target\n"
+            "(F = file, D = directory)?d\n");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "TWO/EMPTY"));
+  host.screen.clear();
+  host.type("n");
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC\\A.TXT ONE"));
+  EXPECT_EQ(host.screen, "Overwrite C:\\ONE\\A.TXT (Yes/No/All)?n\n0 File(s) copied\n");
+  EXPECT_EQ(levelAfter("XCOPY SRC\\NOSUCH.TXT ONE"), 1);
+}
+
+// DIR's /O, /A, /S and /L, and DIRCMD's switches taken back by the command's own "/-X".
+TEST_F(DosProgramsTest, DirSortsPicksGoesDownAndTakesDircmd) {
+  drive.makeFolder("SUB");
+  drive.makeFolder("SUB/INNER");
+  drive.put("SUB/B.TXT", "bb");
+  drive.put("SUB/A.DOC", "a");
+  drive.put("SUB/INNER/C.TXT", "ccc");
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 20;
+  when.tm_hour = 14;
+  when.tm_min = 5;
+  when.tm_isdst = -1;
+  const utimbuf times{std::mktime(&when), std::mktime(&when)};
+  for (const char* name : {"SUB", "SUB/INNER", "SUB/B.TXT", "SUB/A.DOC", "SUB/INNER/C.TXT"}) {
+    ::utime((drive / name).c_str(), &times);
+  }
+  const std::pair<std::string, std::string> bare[] = {
+      {"DIR /B /OS SUB", "INNER\r\nA.DOC\r\nB.TXT\r\n"},
+      {"DIR /B /O-S SUB", "B.TXT\r\nA.DOC\r\nINNER\r\n"},
+      {"DIR /B /OGE SUB", "INNER\r\nA.DOC\r\nB.TXT\r\n"},
+      {"DIR /B /A:-D /L SUB", "a.doc\r\nb.txt\r\n"},
+      {"DIR /B /AH SUB", ""},
+      {"DIR /B /S /L SUB", "c:\\sub\\a.doc\r\nc:\\sub\\b.txt\r\nc:\\sub\\inner\r\nc:\\sub\\inner\\c.txt\r\n"},
+  };
+  for (const auto& [line, bytes] : bare) {
+    ASSERT_TRUE(shell.runTypedLine(line + " > OUT.TXT"));
+    EXPECT_EQ(read("OUT.TXT"), bytes) << line;
+  }
+  ASSERT_TRUE(shell.runTypedLine("DIR SUB\\*.TXT /S > OUT.TXT"));
+  const std::string listing = read("OUT.TXT");
+  EXPECT_EQ(listing.substr(0, listing.rfind("Total")),
+            "\r\n Volume in drive C has no label\r\n Directory of C:\\SUB\r\n\r\n"
+            "B        TXT             2 12-20-26   2:05p\r\n"
+            "        1 file(s)              2 bytes\r\n\r\n"
+            " Directory of C:\\SUB\\INNER\r\n\r\n"
+            "C        TXT             3 12-20-26   2:05p\r\n"
+            "        1 file(s)              3 bytes\r\n\r\n");
+  EXPECT_NE(listing.find("Total files listed:\r\n        2 file(s)              5 bytes\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(shell.runTypedLine("SET DIRCMD=/B /O-N"));
+  ASSERT_TRUE(shell.runTypedLine("DIR SUB > OUT.TXT"));
+  EXPECT_EQ(read("OUT.TXT"), "INNER\r\nB.TXT\r\nA.DOC\r\n");
+  ASSERT_TRUE(shell.runTypedLine("DIR SUB /-B > OUT.TXT"));
+  EXPECT_TRUE(read("OUT.TXT").starts_with("\r\n Volume in drive C has no label\r\n"));
+}
+
 }  // namespace
 }  // namespace talvero::shell

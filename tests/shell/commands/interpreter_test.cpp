@@ -247,6 +247,23 @@ TEST_F(InterpreterTest, CdMessages) {
   }
 }
 
+// RD never removes the current folder, however it is named; once the shell has left it, it goes.
+TEST_F(InterpreterTest, RdNeverRemovesTheCurrentFolder) {
+  drive.makeFolder("EMPTY");
+  ASSERT_TRUE(shell.runTypedLine("CD \\EMPTY"));
+  for (const char* line : {"RD \\EMPTY", "RD ..\\EMPTY", "rd c:\\empty\\", "RMDIR \\.\\EMPTY"}) {
+    host.screen.clear();
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_TRUE(std::filesystem::is_directory(drive / "EMPTY")) << line;
+    EXPECT_EQ(host.screen, "Invalid path, not directory,\nor directory not empty\n") << line;
+  }
+  ASSERT_TRUE(shell.runTypedLine("CD \\"));
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("RD EMPTY"));
+  EXPECT_EQ(host.screen, "");
+  EXPECT_FALSE(std::filesystem::exists(drive / "EMPTY"));
+}
+
 TEST_F(InterpreterTest, CtrlCStopsTheHostCommandAndAsksAboutTheBatch) {
   drive.put("LONG.BAT", "sleep 100\r\nECHO went on\r\n");
   host.commands["sleep 100"] = [](const std::filesystem::path&) { return false; };
@@ -329,6 +346,16 @@ TEST_F(InterpreterTest, AnInterruptedCommandLeavesTheFileItWritesAsItWas) {
       shell.runTypedLine(std::string("TYPE NEW.TXT ") + redirect + " OLD.TXT");
       const std::string whole = std::string(redirect) == ">" ? big : "old\r\n" + big;
       EXPECT_EQ(drive.get("OLD.TXT"), at == 0 ? whole : "old\r\n\x1a");
+      EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+    }
+    // COPY onto the file, the same.
+    for (const int at : {1, 7}) {
+      SCOPED_TRACE("COPY interrupted before check " + std::to_string(at));
+      drive.put("OLD.TXT", "old\r\n\x1a");
+      host.interruptChecks = 0;
+      host.ctrlCAtCheck = at;
+      shell.runTypedLine("COPY /Y NEW.TXT OLD.TXT");
+      EXPECT_EQ(drive.get("OLD.TXT"), "old\r\n\x1a");
       EXPECT_EQ(drive.names(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
     }
     // Commands that read what is typed: Ctrl+C while they read.

@@ -1,14 +1,18 @@
 #include "shell/drive/dos_folder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "support/temp_folder.h"
 
@@ -320,6 +324,86 @@ TEST_F(DosFolderTest, ReadsOpenOnlyPlainFilesOnTheDrive) {
       {"COM1", Kind::device},     {"LOTUS", Kind::notFound},
   };
   for (const auto& [path, kind] : cases) EXPECT_EQ(dos.openForReading(path).kind, kind) << path;
+}
+
+// REN's change: a name that is taken, by a file, a folder or a link, is never taken over.
+TEST_F(DosFolderTest, ARenameNeverTakesANameThatIsThere) {
+  drive.put("OLD.TXT", "old");
+  drive.put("TAKEN.TXT", "taken");
+  drive.makeFolder("EMPTY");
+  std::filesystem::create_symlink("nowhere", drive / "DANGLING");
+  struct Case {
+    std::string from;
+    std::string to;
+  };
+  const Case cases[] = {
+      {"OLD.TXT", "TAKEN.TXT"}, {"OLD.TXT", "games"},  {"OLD.TXT", "DANGLING"},
+      {"LOTUS", "EMPTY"},       {"LOTUS", "TAKEN.TXT"}, {"OLD.TXT", "OUT"},
+  };
+  DosDrive dos(drive.path());
+  const auto root = dos.place("", true);
+  ASSERT_TRUE(root);
+  const auto before = drive.names();
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos.renameEntry(*root, c.from, c.to), EEXIST) << c.from << " to " << c.to;
+    EXPECT_EQ(drive.names(), before) << c.from << " to " << c.to;
+  }
+  EXPECT_EQ(drive.get("OLD.TXT"), "old");
+  EXPECT_EQ(drive.get("TAKEN.TXT"), "taken");
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "LOTUS" / "Data"));
+  EXPECT_TRUE(std::filesystem::is_symlink(drive / "DANGLING"));
+  EXPECT_EQ(dos.renameEntry(*root, "OLD.TXT", "NEW.TXT"), 0);
+  EXPECT_EQ(drive.get("NEW.TXT"), "old");
+  EXPECT_FALSE(std::filesystem::exists(drive / "OLD.TXT"));
+}
+
+// Another process makes the new name at any moment around the rename: its file is never lost.
+// Each round a racer makes NEW.TXT after a random pause while REN renames OLD.TXT to it: either
+// the racer's file came first and REN fails, or REN's came first and the racer's making fails.
+TEST_F(DosFolderTest, ARenameNeverTakesANameMadeWhileItRuns) {
+  DosDrive dos(drive.path());
+  const auto root = dos.place("", true);
+  ASSERT_TRUE(root);
+  const std::string target = (drive / "NEW.TXT").string();
+  std::atomic<int> round{0};
+  std::atomic<int> done{0};
+  std::atomic<bool> made{false};
+  std::thread racer([&] {
+    std::minstd_rand random(7);
+    for (int seen = 0;;) {
+      int now = 0;
+      while ((now = round.load()) == seen) std::this_thread::yield();
+      if (now < 0) return;
+      seen = now;
+      // A pause of a few microseconds, different each round.
+      std::atomic<unsigned> spin{static_cast<unsigned>(random() % 4000)};
+      while (spin.fetch_sub(1) > 0) {
+      }
+      const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      made = fd >= 0 && ::write(fd, "racer", 5) == 5;
+      if (fd >= 0) ::close(fd);
+      done = seen;
+    }
+  });
+  int lost = 0;
+  int renamed = 0;
+  constexpr int kRounds = 3000;
+  for (int i = 1; i <= kRounds; ++i) {
+    drive.put("OLD.TXT", "old");
+    round = i;
+    const int result = dos.renameEntry(*root, "OLD.TXT", "NEW.TXT");
+    while (done.load() != i) std::this_thread::yield();
+    if (result == 0) ++renamed;
+    const std::string now = drive.get("NEW.TXT");
+    // The racer made its file, and REN's stands in its place.
+    if (made && now != "racer") ++lost;
+    ASSERT_TRUE(result == 0 ? now == "old" || made : result == EEXIST) << "round " << i << ": " << result;
+    std::filesystem::remove(drive / "NEW.TXT");
+    std::filesystem::remove(drive / "OLD.TXT");
+  }
+  round = -1;
+  racer.join();
+  EXPECT_EQ(lost, 0) << "of " << kRounds << " rounds, " << renamed << " renamed";
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """The shell's drive against a hostile or failing host, driving the real talvero-shell -c:
   races    a swapper process exchanges a folder of the drive with a link out of it while DEL, REN,
-           ">", COPY and MD run (RUNS times each); no file outside the drive may change
+           ">", ">>", COPY and MD run (RUNS times each); no file outside the drive may change
   links    links, hard links, FIFOs and device names as sources and targets
   full     a small full tmpfs: every failed write says so, gives status 1 and keeps the old file
   pipes    a pipe with /tmp read-only
-  killed   COPY killed while it replaces a large file
-  memory   a 3 GB sparse file read by COPY, "<" and MORE under a small address-space limit
-Usage: drive_safety.py TALVERO-SHELL [PART...]; exits 77 (skip) when no part could run."""
-import ctypes, os, resource, shutil, subprocess, sys, tempfile, time
+  killed   COPY killed while it replaces a file, part way through the new content and after all of
+           it (stopped where it is seen, then killed)
+  memory   a sparse file 2.5 times the size of a small address-space limit read by COPY, "<" and
+           MORE
+Usage: drive_safety.py TALVERO-SHELL [PART...]; exits 77 (skip) when a part could not run, since
+the checks are then not all made."""
+import ctypes, os, resource, shutil, signal, subprocess, sys, tempfile, time
 
 SHELL = os.path.abspath(sys.argv[1])
 PARTS = sys.argv[2:] or ["races", "links", "full", "pipes", "killed", "memory"]
@@ -52,6 +55,7 @@ def races(work):
         "DEL": "DEL SUB\\*.TXT",
         "REN": "REN SUB\\*.TXT *.OLD",
         "redirection": "ECHO x > SUB\\F1.TXT",
+        "appending": "ECHO x >> SUB\\F3.TXT",
         "COPY": "COPY /Y A.TXT SUB\\F2.TXT",
         "MD": "MD SUB\\NEWDIR",
     }
@@ -63,7 +67,7 @@ def races(work):
             outside = os.path.join(base, "outside")
             os.makedirs(os.path.join(drive, "SUB"))
             os.makedirs(outside)
-            for i in range(20):
+            for i in range(6):
                 for folder in (os.path.join(drive, "SUB"), outside):
                     with open(os.path.join(folder, f"F{i}.TXT"), "w") as f:
                         f.write(f"file {i}\r\n")
@@ -201,46 +205,95 @@ def full(work):
 
 
 def killed(work):
-    """COPY killed (SIGKILL) while it replaces a 64 MB file leaves the old file or the new one."""
+    """COPY killed (SIGKILL) while it replaces a file leaves the old file whole, and the new one
+    once the new content has its place. Each kill is known to land where it is meant to: the copy
+    is stopped (SIGSTOP) as soon as its temporary file is seen part way, then seen whole, and
+    killed only then."""
     drive = os.path.join(work, "killed")
     os.makedirs(drive)
-    size = 64 * 1024 * 1024
+    size = 32 * 1024 * 1024
+    old, new = b"o" * size, b"n" * size
     with open(os.path.join(drive, "SRC.DAT"), "wb") as f:
-        f.write(b"n" * size)
-    half = 0
-    for run in range(30):
-        with open(os.path.join(drive, f"KEEP{run}.DAT"), "wb") as f:
-            f.write(b"o" * size)
-        env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"))
-        child = subprocess.Popen([SHELL, "-c", f"COPY /Y SRC.DAT KEEP{run}.DAT"], cwd=drive, env=env,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-        time.sleep(0.05 + 0.01 * run)  # over the time a whole copy takes
-        child.kill()
-        child.wait()
-        data = open(os.path.join(drive, f"KEEP{run}.DAT"), "rb").read()
-        if data not in (b"o" * size, b"n" * size):
-            half += 1
-        os.unlink(os.path.join(drive, f"KEEP{run}.DAT"))
-    check(half == 0, f"killed: {half} of 30 destinations half-written")
+        f.write(new)
+    env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"))
+
+    def written():  # the size of the replace's temporary file; None while there is none
+        for entry in os.scandir(drive):
+            if entry.name.startswith(".talvero-"):
+                try:
+                    return entry.stat().st_size
+                except FileNotFoundError:
+                    return None
+        return None
+
+    for cut, seen in (("part way", lambda n: n is not None and 0 < n < size),
+                      ("with all the new content written", lambda n: n == size)):
+        caught = None
+        for attempt in range(20):
+            with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
+                f.write(old)
+            child = subprocess.Popen([SHELL, "-c", "COPY /Y SRC.DAT KEEP.DAT"], cwd=drive, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+            while child.poll() is None:
+                n = written()
+                if seen(n):
+                    os.kill(child.pid, signal.SIGSTOP)
+                    caught = written()
+                    break
+            child.kill()
+            child.wait()
+            data = open(os.path.join(drive, "KEEP.DAT"), "rb").read()
+            for entry in os.scandir(drive):
+                if entry.name.startswith(".talvero-"):
+                    os.unlink(entry.path)
+            if caught is None:
+                continue  # the copy was over before it could be seen there: again
+            check(seen(caught), f"killed: stopped {cut}, the copy had written {caught} bytes")
+            if cut == "part way":
+                check(data == old, f"killed: COPY killed {cut} left {len(data)} bytes, not the old file")
+            else:
+                check(data in (old, new), f"killed: COPY killed {cut} left {len(data)} bytes, "
+                                          "neither the old file nor the new one")
+            break
+        if caught is None:
+            skipped.append(f"killed (the copy was never seen {cut})")
+    with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
+        f.write(old)
+    r = shell("COPY /Y SRC.DAT KEEP.DAT", drive)
+    check(r.returncode == 0 and open(os.path.join(drive, "KEEP.DAT"), "rb").read() == new,
+          f"killed: the copy that ended gave status {r.returncode}")
 
 
 def memory(work):
+    """Reads are streamed: a file 2.5 times the address space the shell may take (160 MB against
+    64 MB) is read whole by each command. A sanitizer build reserves its shadow memory up front,
+    which no address-space limit leaves room for: there the bound is on the memory the shell
+    really used (its quarantine of freed memory kept small), under half the file."""
     drive = os.path.join(work, "memory")
     os.makedirs(drive)
+    size = 160 * 1024 * 1024
     with open(os.path.join(drive, "BIG"), "wb") as f:
-        f.truncate(3 * 1024 ** 3)
-    # A sanitizer build reserves its shadow memory up front, which no address-space limit leaves
-    # room for: there the bound is on the memory the shell really used.
+        f.truncate(size)
     sanitized = b"__asan_init" in open(SHELL, "rb").read()
-    limit = None if sanitized else 1_500_000 * 1024
+    limit = 64 * 1024 * 1024
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", XDG_STATE_HOME=os.path.join(work, "state"))
+    if sanitized:
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=8"]))
+
+    def prepare():
+        if not sanitized:
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
     for line in ("COPY BIG NUL", "COPY BIG+BIG NUL", "MORE < BIG > NUL", "TYPE BIG | MORE > NUL"):
         started = time.monotonic()
-        r = shell(line, drive, timeout=240, limit=limit)
-        check(r.returncode == 0, f"memory: {line} ended with status {r.returncode} "
-                                 f"after {time.monotonic() - started:.0f} s: {r.stderr[-200:]!r}")
+        child = subprocess.Popen([SHELL, "-c", line], cwd=drive, env=env, preexec_fn=prepare,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        error = child.stderr.read()
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        check(child.returncode == 0, f"memory: {line} ended with status {child.returncode} "
+                                     f"after {time.monotonic() - started:.0f} s: {error[-200:]!r}")
         if sanitized:
-            used_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-            check(used_kib < 512 * 1024, f"memory: {line} used {used_kib} KiB")
+            check(usage.ru_maxrss * 1024 < size // 2, f"memory: {line} used {usage.ru_maxrss} KiB")
 
 
 def pipes(work):
@@ -272,7 +325,7 @@ def main():
     print(f"{len(PARTS)} parts, {len(skipped)} skipped, {len(failures)} failures")
     if failures:
         return 1
-    return 77 if len(skipped) == len(PARTS) else 0
+    return 77 if skipped else 0
 
 
 if __name__ == "__main__":
