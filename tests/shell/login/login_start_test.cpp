@@ -10,8 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include "shell/login/admin_menu.h"
 #include "shell/login/login_session.h"
+#include "shell/login/login_start.h"
 #include "shell/login/path_trust.h"
 #include "shell/login/session_environment.h"
 #include "support/temp_folder.h"
@@ -230,6 +235,40 @@ TEST(LoginSettingsTest, ALostConfigurationEndsTheLogin) {
   folder.put("locked.conf", "prompt = yes\n");
   ::chmod((folder / "locked.conf").c_str(), 0);
   EXPECT_FALSE(readLoginSettings(folder / "locked.conf", "/home/ann").settings);
+}
+
+}  // namespace
+}  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+// The session's start and end reach the system's log as one record each, in the log's format.
+TEST(SessionLogTest, TheStartAndTheEndAreOneRecordEach) {
+  TempFolder folder;
+  const std::string socketPath = (folder / "log").string();
+  const UniqueFd log(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  ASSERT_TRUE(log);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(log.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  LoginStart start;
+  start.root = "/tmp/talvero-session.x/C";
+  ASSERT_TRUE(logSessionStart(start, socketPath.c_str()));
+  ASSERT_TRUE(logSessionEnd(socketPath.c_str()));
+  const auto next = [&] {
+    char buffer[512];
+    const ssize_t n = ::recv(log.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    return n < 0 ? std::string("<none>") : std::string(buffer, static_cast<std::size_t>(n));
+  };
+  const passwd* entry = ::getpwuid(::getuid());
+  const std::string user = entry ? entry->pw_name : std::to_string(::getuid());
+  const std::string head = "<86>talvero-shell[" + std::to_string(::getpid()) + "]: ";
+  EXPECT_EQ(next(), head + "session of " + user + " started on drive C: /tmp/talvero-session.x/C (locked)");
+  EXPECT_EQ(next(), head + "session of " + user + " ended");
+  EXPECT_EQ(logRecord("a\x1b]2;x\x07"), head + "a?]2;x?");  // no control character passes
+  EXPECT_FALSE(logSessionEnd((folder / "none").c_str()));   // no log: nothing else happens
 }
 
 }  // namespace
