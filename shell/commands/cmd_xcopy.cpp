@@ -4,6 +4,7 @@
 // one that is not there, for more than one file, is asked about ("(F = file, D = directory)?").
 // /P asks before each file, and over a file that is there XCOPY asks as COPY does. Each file is
 // listed as it is copied; "N File(s) copied" ends. A link is never followed into.
+#include <algorithm>
 #include <memory>
 
 #include "shell/commands/command_registry.h"
@@ -196,6 +197,14 @@ Flow run(CommandContext& call) {
       into = std::move(parent);
       fileName = *name;
     }
+  }
+  // Into the source folder itself or one below it, /S would copy what it has just copied.
+  const bool below = call.arguments.has('S') || call.arguments.has('E');
+  if (below && fileName.empty() && into->names.size() >= from->names.size() &&
+      std::equal(from->names.begin(), from->names.end(), into->names.begin())) {
+    call.refuse(dos_message::kCyclicCopy);
+    call.state.errorLevel = 4;
+    return Flow::next;
   }
   bool finished = true;
   if (!fileName.empty()) {

@@ -51,6 +51,7 @@ inline constexpr std::string_view kSortTooBig = "SORT: Insufficient memory\r\n";
 inline constexpr std::string_view kMoveManyToOne = "Cannot move multiple files to a single file\r\n";
 inline constexpr std::string_view kInvalidPath = "Invalid path\r\n";
 inline constexpr std::string_view kNoSubfolders = "No subdirectories exist\r\n";
+inline constexpr std::string_view kCyclicCopy = "Cannot perform a cyclic copy\r\n";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.
