@@ -1,7 +1,8 @@
 #include "console/tty/found_state.h"
 
 #include <array>
-#include <utility>
+
+#include "base/terminal_modes.h"
 
 namespace talvero::tty {
 namespace {
@@ -22,7 +23,7 @@ constexpr std::array<std::string_view, 1> kDirectByName = {"Konsole"};
 std::string FoundState::questions(bool cursorShape, bool keyModes, bool colours) {
   std::string s;
   if (cursorShape) s += "\x1bP$q q\x1b\\";
-  if (keyModes) s += "\x1b[?1036$p\x1b[?1039$p";
+  if (keyModes) s += kMetaKeyModesQuestion;
   if (colours) {
     s += kTestColour;
     s += "\x1bP$qm\x1b\\\x1b[0m";
@@ -45,8 +46,8 @@ void FoundState::take(const TerminalReport& report) {
     const char value = t[semicolon + 1];
     if (value < '0' || value > '4') return;
     const int told = value - '0';
-    if (t.substr(0, semicolon) == "1036") metaSendsEscape_ = told;
-    if (t.substr(0, semicolon) == "1039") altSendsEscape_ = told;
+    if (t.substr(0, semicolon) == kMetaSendsEscapeNumber) metaSendsEscape_ = told;
+    if (t.substr(0, semicolon) == kAltSendsEscapeNumber) altSendsEscape_ = told;
     return;
   }
   if (report.kind != TerminalReport::Kind::dcs) return;
@@ -74,13 +75,20 @@ void FoundState::take(const TerminalReport& report) {
 
 std::string FoundState::keyModesBack() const {
   std::string s;
-  const std::pair<int, const char*> modes[] = {{metaSendsEscape_, "1036"}, {altSendsEscape_, "1039"}};
-  for (const auto& [told, mode] : modes) {
-    const std::string sequence = std::string("\x1b[?") + mode;
-    if (told == 1) s += sequence + "h";
-    if (told == 2) s += sequence + "l";
+  struct Mode {
+    int told;
+    std::string_view on, off, restore;
+  };
+  const Mode modes[] = {{metaSendsEscape_, kMetaSendsEscapeOn, kMetaSendsEscapeOff, kMetaSendsEscapeRestore},
+                        {altSendsEscape_, kAltSendsEscapeOn, kAltSendsEscapeOff, kAltSendsEscapeRestore}};
+  for (const Mode& m : modes) {
+    if (m.told == 1) s += m.on;
+    if (m.told == 2) s += m.off;
     // Off first, for a terminal that has the mode but cannot put a saved value back.
-    if (told < 0) s += sequence + "l" + sequence + "r";
+    if (m.told < 0) {
+      s += m.off;
+      s += m.restore;
+    }
   }
   return s;
 }

@@ -281,6 +281,10 @@ TEST_F(DosProgramsTest, XcopyCopiesFoldersBelow) {
   ASSERT_TRUE(shell.runTypedLine("XCOPY SRC\\A.TXT ONE"));
   EXPECT_EQ(host.screen, "Overwrite C:\\ONE\\A.TXT (Yes/No/All)?n\n0 File(s) copied\n");
   EXPECT_EQ(levelAfter("XCOPY SRC\\NOSUCH.TXT ONE"), 1);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC SRC\\DEEP\\ /S"));  // into itself: refused
+  EXPECT_EQ(host.screen, "Cannot perform a cyclic copy\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "SRC/DEEP/DEEP"));
 }
 
 // DIR's /O, /A, /S and /L, and DIRCMD's switches taken back by the command's own "/-X".
@@ -329,6 +333,19 @@ TEST_F(DosProgramsTest, DirSortsPicksGoesDownAndTakesDircmd) {
   EXPECT_EQ(read("OUT.TXT"), "INNER\r\nB.TXT\r\nA.DOC\r\n");
   ASSERT_TRUE(shell.runTypedLine("DIR SUB /-B > OUT.TXT"));
   EXPECT_TRUE(read("OUT.TXT").starts_with("\r\n Volume in drive C has no label\r\n"));
+}
+
+// A link back up the tree is listed, never gone through: each command that goes down ends.
+TEST_F(DosProgramsTest, CommandsThatGoDownNeverGoThroughALink) {
+  drive.makeFolder("TOP");
+  drive.put("TOP/A.TXT", "a");
+  std::filesystem::create_directory_symlink(drive.path(), drive / "TOP/UP");
+  for (const char* line : {"DIR /S /B TOP", "TREE TOP /F /A", "ATTRIB TOP\\*.* /S", "XCOPY TOP OUT\\ /E"}) {
+    ASSERT_TRUE(shell.runTypedLine(std::string(line) + " > LIST.OUT"));
+    EXPECT_EQ(read("LIST.OUT").find("UP\\"), std::string::npos) << line;
+  }
+  EXPECT_EQ(read("OUT/A.TXT"), "a");
+  EXPECT_FALSE(std::filesystem::exists(drive / "OUT/UP"));
 }
 
 }  // namespace
