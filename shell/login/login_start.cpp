@@ -60,7 +60,7 @@ LoginStart startLogin(const fs::path& config, const fs::path& programFolder,
     return ended(std::move(start), "a login session cannot be started inside a locked session");
   }
   takeSystemLocale();
-  const LoginSettingsRead read = readLoginSettings(config, userHome());
+  const LoginSettingsRead read = readLoginSettings(config, userHome(), identityOf(::getuid()));
   if (!read.settings) return ended(std::move(start), read.error);
   LoginSettings& settings = start.settings = *read.settings;
   const bool locked = !settings.prompt;

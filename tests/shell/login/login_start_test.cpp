@@ -273,3 +273,71 @@ TEST(SessionLogTest, TheStartAndTheEndAreOneRecordEach) {
 
 }  // namespace
 }  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+// Sections: a user's or a group's settings outweigh those for every login, a later section an
+// earlier one; a section for someone else is read as strictly and changes nothing.
+TEST(LoginSectionsTest, AUsersAndAGroupsSettingsOutweighTheRest) {
+  const LoginIdentity ann{"ann", {"ann", "kiosk"}};
+  const LoginIdentity bob{"bob", {"bob", "staff"}};
+  const std::string text =
+      "prompt = no\n"
+      "template = /srv/menu\n"
+      "[group staff]\n"
+      "prompt = yes\n"
+      "setup = yes\n"
+      "[group kiosk]\n"
+      "fresh = yes\n"
+      "  [ user  ann ]  \n"
+      "template = /srv/ann\n"
+      "[user bob]\n"
+      "setup = no\n";
+  const LoginSettingsRead forAnn = parseLoginSettings(text, "/home/ann", ann);
+  ASSERT_TRUE(forAnn.settings) << forAnn.error;
+  EXPECT_FALSE(forAnn.settings->prompt);
+  EXPECT_FALSE(forAnn.settings->setup);
+  EXPECT_TRUE(forAnn.settings->fresh);
+  EXPECT_EQ(forAnn.settings->template_, fs::path("/srv/ann"));
+  const LoginSettingsRead forBob = parseLoginSettings(text, "/home/bob", bob);
+  ASSERT_TRUE(forBob.settings) << forBob.error;
+  EXPECT_TRUE(forBob.settings->prompt);
+  EXPECT_FALSE(forBob.settings->setup);  // his own section comes after his group's
+  EXPECT_FALSE(forBob.settings->fresh);
+  EXPECT_EQ(forBob.settings->template_, fs::path("/srv/menu"));
+  const LoginSettingsRead nobody = parseLoginSettings(text, "/home/x");
+  ASSERT_TRUE(nobody.settings);
+  EXPECT_FALSE(nobody.settings->prompt);
+
+  struct Refused {
+    std::string text;
+    std::string error;
+  };
+  const Refused refused[] = {
+      {"[kiosk]\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[group]\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[group a b]\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[user ann\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[user zed]\nprompt = maybe\n", "line 2: prompt is yes or no, not 'maybe'"},
+      {"[user zed]\nsetup = no\nsetup = no\n", "line 3: 'setup' given twice"},
+      {"[user zed]\ncolour = 7\n", "line 2: unknown setting 'colour'"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.text);
+    const LoginSettingsRead read = parseLoginSettings(r.text, "/home/ann", ann);
+    EXPECT_FALSE(read.settings);
+    EXPECT_EQ(read.error, r.error);
+  }
+  // The same setting again in a section of its own is no repeat.
+  EXPECT_TRUE(parseLoginSettings("prompt = no\n[user ann]\nprompt = yes\n", "/h", ann).settings->prompt);
+}
+
+TEST(LoginSectionsTest, TheIdentityIsTheSystems) {
+  const LoginIdentity root = identityOf(0);
+  EXPECT_EQ(root.user, "root");
+  EXPECT_NE(std::find(root.groups.begin(), root.groups.end(), "root"), root.groups.end());
+}
+
+}  // namespace
+}  // namespace talvero::shell
