@@ -38,10 +38,20 @@ inline constexpr std::string_view kShowFrame = "\x1b[?2026l";
 // Meta and Alt keys sending ESC before the key (metaSendsEscape 1036, altSendsEscape 1039), so
 // that Alt+letter is read as the PC's Alt key: saved, set, reset, and put back as saved. Each
 // mode in a sequence of its own: some terminals (VTE) ignore a save or restore that names two.
+inline constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
+inline constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+inline constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1039h";
+inline constexpr std::string_view kAltSendsEscapeOff = "\x1b[?1039l";
 inline constexpr std::string_view kMetaKeyModesSave = "\x1b[?1036s\x1b[?1039s";
-inline constexpr std::string_view kMetaKeyModesOn = "\x1b[?1036h\x1b[?1039h";
-inline constexpr std::string_view kMetaKeyModesOff = "\x1b[?1036l\x1b[?1039l";
+inline constexpr std::string_view kMetaKeyModesOn =
+    JoinedSequence<kMetaSendsEscapeOn, kAltSendsEscapeOn>::value;
+inline constexpr std::string_view kMetaKeyModesOff =
+    JoinedSequence<kMetaSendsEscapeOff, kAltSendsEscapeOff>::value;
 inline constexpr std::string_view kMetaKeyModesRestore = "\x1b[?1036r\x1b[?1039r";
+// The question whether each of the two is set (DECRQM); the answers are "1036;n" and "1039;n".
+inline constexpr std::string_view kMetaKeyModesQuestion = "\x1b[?1036$p\x1b[?1039$p";
+inline constexpr std::string_view kMetaSendsEscapeNumber = "1036";
+inline constexpr std::string_view kAltSendsEscapeNumber = "1039";
 // The cursor's shape (DECSCUSR, "ESC [ n SP q"): 0 is the user's own in the terminals where it
 // means that (VTE); in xterm it is a blinking block.
 inline constexpr std::string_view kCursorShapeDefault = "\x1b[0 q";

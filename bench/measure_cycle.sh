@@ -60,8 +60,11 @@ for i in "${!bins[@]}"; do
   case ${bins[$i]} in */floor-sync) : >"$drive/FLOORSYN" ;; esac
   drives+=("$drive")
 done
-# What the demo writer leaves in a folder, taken before any cycle: nothing else may stay.
-expected=$(cd "${drives[0]}" && { ls -A; echo PROCESSI.BAT; } | sort -u | tr '\n' ' ')
+# What each build's demo writer leaves in its folder, taken before any cycle: nothing else may stay.
+expected=()
+for drive in "${drives[@]}"; do
+  expected+=("$(cd "$drive" && { ls -A; echo PROCESSI.BAT; } | sort -u | tr '\n' ' ')")
+done
 
 status=0
 python3 - "$cycles" "$work" "$builds" "${bins[@]}" <<'PY' || status=$?
@@ -287,10 +290,10 @@ for row in zip(*figures):
 sys.exit(0 if ok else 1)
 PY
 # Nothing of the cycles stays in the folders but the files of the system.
-for drive in "${drives[@]:0:$builds}"; do
-  left=$(cd "$drive" && ls -A | sort | tr '\n' ' ')
-  if [ "$left" != "$expected" ]; then
-    echo "LEAK: files left behind: $left (expected $expected)"
+for i in $(seq 0 $((builds - 1))); do
+  left=$(cd "${drives[$i]}" && ls -A | sort | tr '\n' ' ')
+  if [ "$left" != "${expected[$i]}" ]; then
+    echo "LEAK: files left behind: $left (expected ${expected[$i]})"
     status=1
   fi
 done

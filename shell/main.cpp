@@ -37,17 +37,21 @@ int runLoginSession(const ShellOptions& options, const fs::path& programFolder) 
     held.release();
     return 1;
   }
-  PosixHost host(PosixHost::Session::login, start.limits);
-  held.release();
-  Interpreter interpreter(host, start.root, programFolder);
-  if (interpreter.boot()) {
-    if (start.settings.prompt) {
-      interpreter.interact();
-    } else {
-      // Where the prompt would come, the user learns why the session ends.
-      host.write(dos_message::forLineMode(dos_message::kSessionWithoutPrompt));
+  logSessionStart(start);
+  {
+    PosixHost host(PosixHost::Session::login, start.limits);
+    held.release();
+    Interpreter interpreter(host, start.root, programFolder);
+    if (interpreter.boot()) {
+      if (start.settings.prompt) {
+        interpreter.interact();
+      } else {
+        // Where the prompt would come, the user learns why the session ends.
+        host.write(dos_message::forLineMode(dos_message::kSessionWithoutPrompt));
+      }
     }
-  }
+  }  // the host's end ends every program the session left
+  logSessionEnd();
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/terminal_modes.h"
+
 namespace talvero::tty {
 namespace {
 
@@ -21,7 +23,7 @@ constexpr std::array<std::string_view, 1> kDirectByName = {"Konsole"};
 std::string FoundState::questions(bool cursorShape, bool keyModes, bool colours) {
   std::string s;
   if (cursorShape) s += "\x1bP$q q\x1b\\";
-  if (keyModes) s += "\x1b[?1036$p\x1b[?1039$p";
+  if (keyModes) s += kMetaKeyModesQuestion;
   if (colours) {
     s += kTestColour;
     s += "\x1bP$qm\x1b\\\x1b[0m";
@@ -43,8 +45,8 @@ void FoundState::take(const TerminalReport& report) {
     if (semicolon == std::string_view::npos || t.size() != semicolon + 2) return;
     const char value = t[semicolon + 1];
     const int told = value == '1' ? 1 : value == '2' ? 2 : 0;
-    if (t.substr(0, semicolon) == "1036") metaSendsEscape_ = told;
-    if (t.substr(0, semicolon) == "1039") altSendsEscape_ = told;
+    if (t.substr(0, semicolon) == kMetaSendsEscapeNumber) metaSendsEscape_ = told;
+    if (t.substr(0, semicolon) == kAltSendsEscapeNumber) altSendsEscape_ = told;
     return;
   }
   if (report.kind != TerminalReport::Kind::dcs) return;
@@ -72,8 +74,8 @@ void FoundState::take(const TerminalReport& report) {
 
 std::string FoundState::keyModes() const {
   std::string s;
-  if (metaSendsEscape_) s += metaSendsEscape_ == 1 ? "\x1b[?1036h" : "\x1b[?1036l";
-  if (altSendsEscape_) s += altSendsEscape_ == 1 ? "\x1b[?1039h" : "\x1b[?1039l";
+  if (metaSendsEscape_) s += metaSendsEscape_ == 1 ? kMetaSendsEscapeOn : kMetaSendsEscapeOff;
+  if (altSendsEscape_) s += altSendsEscape_ == 1 ? kAltSendsEscapeOn : kAltSendsEscapeOff;
   return s;
 }
 

@@ -71,7 +71,7 @@ class Attrib {
     }
     if (!request_.below) return true;
     for (const auto& entry : call_.drive.entries(where, "*.*")) {
-      if (!entry.folder) continue;
+      if (!entry.folder || call_.drive.isLink(where, entry.hostName)) continue;  // never through a link
       const auto inner = folderIn(call_.drive, where, entry.name);
       if (inner && !visit(*inner, pattern)) return false;
     }

@@ -23,61 +23,43 @@ struct FindRequest {
   std::string fault;
 };
 
-// The switches, the quoted text (a doubled quote in it stands for one) and the names.
+// The switches, the quoted text (a doubled quote in it stands for one) and the names, in the
+// order given: the first thing wrong decides.
 FindRequest readRequest(std::string_view rest) {
   FindRequest request;
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    const char c = rest[i];
-    if (separatesArguments(c)) {
-      ++i;
-      continue;
-    }
-    if (c == '/') {
-      const char letter = i + 1 < rest.size() ? upperAscii(rest[i + 1]) : '\0';
-      if (letter == 'V') {
-        request.without = true;
-      } else if (letter == 'C') {
-        request.count = true;
-      } else if (letter == 'N') {
-        request.numbers = true;
-      } else if (letter == 'I') {
-        request.anyCase = true;
-      } else {
-        request.fault = dos_message::withName(dos_message::kInvalidSwitch,
-                                              rest.substr(i, std::min<std::size_t>(2, rest.size() - i)));
+  for (const ArgumentToken& token : readArguments(rest, "VCNI", Quotes::text).tokens) {
+    switch (token.kind) {
+      case ArgumentToken::badSwitch:
+        request.fault = dos_message::withName(dos_message::kInvalidSwitch, token.text);
         return request;
-      }
-      i += 2;
-      continue;
-    }
-    if (c == '"' && !request.text) {
-      std::string text;
-      for (++i; i < rest.size(); ++i) {
-        if (rest[i] != '"') {
-          text += rest[i];
-        } else if (i + 1 < rest.size() && rest[i + 1] == '"') {
-          text += '"';
-          ++i;
-        } else {
+      case ArgumentToken::unclosedQuote: request.fault = dos_message::kFindFormat; return request;
+      case ArgumentToken::knownSwitch:
+        if (token.off) {
+          request.fault = dos_message::withName(dos_message::kInvalidSwitch, "/-" + token.text);
+          return request;
+        }
+        switch (token.text[0]) {
+          case 'V': request.without = true; break;
+          case 'C': request.count = true; break;
+          case 'N': request.numbers = true; break;
+          default: request.anyCase = true; break;
+        }
+        break;
+      case ArgumentToken::quoted:
+        if (!request.text) {
+          request.text = token.text;
           break;
         }
-      }
-      if (i >= rest.size()) {
-        request.fault = dos_message::kFindFormat;
-        return request;
-      }
-      ++i;
-      request.text = std::move(text);
-      continue;
+        request.names.push_back(token.text);
+        break;
+      case ArgumentToken::word:
+        if (!request.text) {
+          request.fault = dos_message::kFindFormat;
+          return request;
+        }
+        request.names.push_back(token.text);
+        break;
     }
-    if (!request.text) {
-      request.fault = dos_message::kFindFormat;
-      return request;
-    }
-    const std::size_t start = i;
-    while (i < rest.size() && !separatesArguments(rest[i]) && rest[i] != '/') ++i;
-    request.names.emplace_back(rest.substr(start, i - start));
   }
   if (!request.text) request.fault = dos_message::kFindRequired;
   return request;
@@ -90,7 +72,9 @@ class Finder {
 
   // The lines of one input; false after Ctrl+C.
   bool search(Input& in, const std::string& header) {
-    if (!header.empty() && !request_.count) call_.io.out.write("\r\n---------- " + header + "\r\n");
+    if (!header.empty() && !request_.count) {
+      call_.io.out.write(dos_message::withName(dos_message::kFindHeading, header));
+    }
     std::size_t number = 0;
     std::size_t matching = 0;
     while (auto line = in.readLine()) {
@@ -114,8 +98,8 @@ class Finder {
     if (in.interrupted()) return false;  // Ctrl+C while it read: what it wrote does not count
     if (request_.count) {
       call_.io.out.write(header.empty() ? std::to_string(matching) + "\r\n"
-                                        : "\r\n---------- " + header + ": " +
-                                              std::to_string(matching) + "\r\n");
+                                        : dos_message::withName(dos_message::kFindHeading,
+                                                                header + ": " + std::to_string(matching)));
     }
     found_ = found_ || matching > 0;
     return true;

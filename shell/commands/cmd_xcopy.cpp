@@ -4,6 +4,7 @@
 // one that is not there, for more than one file, is asked about ("(F = file, D = directory)?").
 // /P asks before each file, and over a file that is there XCOPY asks as COPY does. Each file is
 // listed as it is copied; "N File(s) copied" ends. A link is never followed into.
+#include <algorithm>
 #include <memory>
 
 #include "shell/commands/command_registry.h"
@@ -178,11 +179,7 @@ Flow run(CommandContext& call) {
     char kind = many ? 0 : 'F';
     if (folderWanted) kind = 'D';
     if (kind == 0) {
-      kind = askLetters(call,
-                        "Does " + upperAscii(target) +
-                            " specify a file name\r\nor directory name on the target\r\n"
-                            "(F = file, D = directory)?",
-                        "FD");
+      kind = askLetters(call, dos_message::withName(dos_message::kFileOrFolder, upperAscii(target)), "FD");
     }
     if (kind == 0) return Flow::next;
     if (kind == 'D') {
@@ -197,6 +194,14 @@ Flow run(CommandContext& call) {
       fileName = *name;
     }
   }
+  // Into the source folder itself or one below it, /S would copy what it has just copied.
+  const bool below = call.arguments.has('S') || call.arguments.has('E');
+  if (below && fileName.empty() && into->names.size() >= from->names.size() &&
+      std::equal(from->names.begin(), from->names.end(), into->names.begin())) {
+    call.refuse(dos_message::kCyclicCopy);
+    call.state.errorLevel = 4;
+    return Flow::next;
+  }
   bool finished = true;
   if (!fileName.empty()) {
     for (const auto& entry : drive.entries(*from, pattern)) {
@@ -208,7 +213,7 @@ Flow run(CommandContext& call) {
     finished = xcopy.copyFolder(*from, pattern, *into, shownFrom);
   }
   if (!finished || xcopy.interrupted()) return Flow::interrupted;
-  call.io.out.write(std::to_string(xcopy.copied()) + " File(s) copied\r\n");
+  call.io.out.write(dos_message::withName(dos_message::kXcopyCopied, std::to_string(xcopy.copied())));
   call.state.errorLevel = xcopy.copied() > 0 ? 0 : 1;
   return Flow::next;
 }

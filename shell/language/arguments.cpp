@@ -12,9 +12,11 @@ const Switch* Arguments::last(char letter) const {
   return nullptr;
 }
 
-Arguments readArguments(std::string_view text, std::string_view known) {
+Arguments readArguments(std::string_view text, std::string_view known, Quotes quotes) {
   Arguments out;
   bool join = false;  // a "+" came after the last word
+  // The token of the last word, when it is one a "+" may join to (not a quoted text).
+  std::size_t joinable = std::string::npos;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -31,7 +33,9 @@ Arguments readArguments(std::string_view text, std::string_view known) {
                                                              : known.find(letter);
       i += 2;
       if (at == std::string_view::npos) {
-        if (out.badSwitch.empty()) out.badSwitch = std::string(text.substr(start, i - start));
+        const std::string typed(text.substr(start, i - start));
+        if (out.badSwitch.empty()) out.badSwitch = typed;
+        out.tokens.push_back({ArgumentToken::badSwitch, typed});
         continue;
       }
       Switch given{letter, off, {}, out.words.size()};
@@ -43,11 +47,35 @@ Arguments readArguments(std::string_view text, std::string_view known) {
       }
       if (!off) out.switches += letter;
       out.given.push_back(std::move(given));
+      out.tokens.push_back({ArgumentToken::knownSwitch, std::string(1, letter), off});
       continue;
     }
     if (c == '+') {
-      if (!out.words.empty()) join = true;
+      if (joinable != std::string::npos) join = true;
       ++i;
+      continue;
+    }
+    if (c == '"' && quotes == Quotes::text) {
+      std::string quoted;
+      bool closed = false;
+      for (++i; i < text.size() && !closed; ++i) {
+        if (text[i] != '"') {
+          quoted += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          quoted += '"';
+          ++i;
+        } else {
+          closed = true;
+        }
+      }
+      if (!closed) {
+        out.tokens.push_back({ArgumentToken::unclosedQuote, std::move(quoted)});
+        break;
+      }
+      out.words.push_back(quoted);
+      out.tokens.push_back({ArgumentToken::quoted, std::move(quoted)});
+      joinable = std::string::npos;
+      join = false;
       continue;
     }
     const std::size_t start = i;
@@ -56,8 +84,11 @@ Arguments readArguments(std::string_view text, std::string_view known) {
     if (join) {
       out.words.back() += '+';
       out.words.back() += word;
+      out.tokens[joinable].text = out.words.back();
     } else {
       out.words.emplace_back(word);
+      joinable = out.tokens.size();
+      out.tokens.push_back({ArgumentToken::word, std::string(word)});
     }
     join = false;
   }

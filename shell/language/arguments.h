@@ -2,7 +2,8 @@
 // The one reading of a command's arguments: words and switches, split at DOS's separators (blank,
 // tab, ",", ";", "="). A switch is "/" and one letter, wherever it stands, also right after a word
 // ("DIR\SUB/W"). Words joined by "+" stay one word, blanks around the "+" or not ("A + B" is
-// "A+B"), for COPY to split at its "+".
+// "A+B"), for COPY to split at its "+". Where the command asks for it, a text in double quotes is
+// one word, separators and all ("" within it stands for one quote).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,21 @@ struct Switch {
   std::size_t wordsBefore = 0;  // how many words came before it
 };
 
+// One argument in the order given, for a command whose arguments mean something by their order.
+struct ArgumentToken {
+  enum Kind { word, quoted, knownSwitch, badSwitch, unclosedQuote } kind = word;
+  // word: as typed; quoted: without its quotes; knownSwitch: its letter, upper case; badSwitch:
+  // as typed ("/X"); unclosedQuote: what follows the quote (nothing is read after it)
+  std::string text;
+  bool off = false;  // knownSwitch: given as "/-X"
+};
+
 struct Arguments {
   std::vector<std::string> words;  // the arguments that are no switches, as typed
   std::string switches;            // the known switches given (not "/-X"), upper case, in order
   std::string badSwitch;           // the first switch not known, as typed ("/X"); "" when none
   std::vector<Switch> given;       // every known switch, in order
+  std::vector<ArgumentToken> tokens;  // every argument, in order
 
   bool has(char letter) const { return switches.find(letter) != std::string::npos; }
   // The last time the switch was given, on or off; nullptr when it was not.
@@ -29,7 +40,9 @@ struct Arguments {
 
 // `known` holds the upper-case letters of the switches the command takes, each followed by ":"
 // when it takes a value.
-Arguments readArguments(std::string_view text, std::string_view known);
+enum class Quotes { none, text };
+Arguments readArguments(std::string_view text, std::string_view known,
+                        Quotes quotes = Quotes::none);
 
 // The pieces of a word joined by "+" ("A+B+C"), empty pieces left out.
 std::vector<std::string> joinedPieces(std::string_view word);

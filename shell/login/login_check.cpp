@@ -144,7 +144,7 @@ std::vector<Weakness> checkLogin(const LoginUser& user, const fs::path& config,
                          ": login, su and the secure shell's server start it, not talvero-shell",
                      "chsh -s /usr/bin/talvero-shell " + user.name});
   }
-  const LoginSettingsRead read = readLoginSettings(config, user.home);
+  const LoginSettingsRead read = readLoginSettings(config, user.home, identityOf(user.uid));
   if (!read.settings) {
     found.push_back({read.error + ": every login ends there",
                      "correct " + conf + " (the package's example shows every setting)"});

@@ -1,6 +1,7 @@
 #include "shell/login/login_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -187,8 +189,10 @@ LoginSettings defaultLoginSettings(const fs::path& home) {
   return settings;
 }
 
-LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home) {
+LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home,
+                                     const LoginIdentity& who) {
   LoginSettings settings = defaultLoginSettings(home);
+  bool applies = true;  // the lines read belong to every login, or to a section of this one
   enum Setting { drive, templateFolder, prompt, setup, fresh, dosPrograms, count };
   static constexpr std::array<std::string_view, count> kNames = {
       "drive", "template", "prompt", "setup", "fresh", "dos_programs"};
@@ -206,6 +210,25 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
     }
     const std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#') continue;
+    if (line.front() == '[') {
+      // [user NAME] or [group NAME]: what follows, up to the next section, is for that user or
+      // the members of that group, and outweighs what came before.
+      const std::string_view inside = line.back() == ']' ? trim(line.substr(1, line.size() - 2))
+                                                         : std::string_view();
+      const auto blank = inside.find_first_of(kBlanks);
+      const std::string_view kind = inside.substr(0, blank);
+      const std::string_view who_ =
+          blank == std::string_view::npos ? std::string_view() : trim(inside.substr(blank));
+      if ((kind != "user" && kind != "group") || who_.empty() ||
+          who_.find_first_of(kBlanks) != std::string_view::npos) {
+        return {{}, lineError(number, "not a section ([user NAME] or [group NAME])")};
+      }
+      applies = kind == "user" ? who_ == who.user
+                               : std::find(who.groups.begin(), who.groups.end(), who_) !=
+                                     who.groups.end();
+      given = {};
+      continue;
+    }
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) {
       return {{}, lineError(number, "not a setting (name = value)")};
@@ -226,6 +249,7 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
       if (value != "yes" && value != "no") {
         return {{}, lineError(number, shown(name) + " is yes or no, not '" + shown(value) + "'")};
       }
+      if (!applies) continue;
       bool& flag = which == prompt  ? settings.prompt
                    : which == setup ? settings.setup
                    : which == fresh ? settings.fresh
@@ -239,6 +263,7 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
               lineError(number, "'" + shown(value) +
                                     "' is neither an absolute path nor one beginning with ~/")};
     }
+    if (!applies) continue;
     if (which == drive) {
       settings.drive = *path;
     } else {
@@ -248,7 +273,8 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
   return {settings, {}};
 }
 
-LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home) {
+LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home,
+                                    const LoginIdentity& who) {
   const SmallFile config = readSmallFile(file, kLoginConfigLimit);
   std::string error;
   switch (config.kind) {
@@ -271,11 +297,32 @@ LoginSettingsRead readLoginSettings(const fs::path& file, const fs::path& home) 
     case SmallFile::readFailed: error = systemError(config.error); break;
   }
   if (error.empty()) {
-    LoginSettingsRead read = parseLoginSettings(config.text, home);
+    LoginSettingsRead read = parseLoginSettings(config.text, home, who);
     if (read.settings) return read;
     error = read.error;
   }
   return {{}, shown(file) + ", " + error};
+}
+
+LoginIdentity identityOf(uid_t uid) {
+  LoginIdentity who;
+  const passwd* entry = ::getpwuid(uid);
+  if (entry == nullptr || entry->pw_name == nullptr) return who;
+  who.user = entry->pw_name;
+  const gid_t primary = entry->pw_gid;
+  int count = 64;
+  std::vector<gid_t> ids(static_cast<std::size_t>(count));
+  if (::getgrouplist(who.user.c_str(), primary, ids.data(), &count) < 0) {
+    ids.resize(static_cast<std::size_t>(count));
+    if (::getgrouplist(who.user.c_str(), primary, ids.data(), &count) < 0) count = 0;
+  }
+  ids.resize(static_cast<std::size_t>(std::max(count, 0)));
+  for (const gid_t id : ids) {
+    if (const group* entryOfGroup = ::getgrgid(id); entryOfGroup && entryOfGroup->gr_name) {
+      who.groups.emplace_back(entryOfGroup->gr_name);
+    }
+  }
+  return who;
 }
 
 fs::path userHome() {

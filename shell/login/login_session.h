@@ -4,11 +4,14 @@
 // folder where the configuration names one, else with the demo menu, so that the first login
 // already shows a menu. The folder is made beside its place and moved there whole: a login cut
 // short never leaves half a drive. The configuration is read strictly, never evaluated.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/unique_fd.h"
 #include "shell/host/posix_host.h"
@@ -35,6 +38,14 @@ struct LoginSettingsRead {
   std::string error;
 };
 
+// Who logs in, for the sections of the configuration: the user's name and groups.
+struct LoginIdentity {
+  std::string user;
+  std::vector<std::string> groups;
+};
+// The user's name and groups (the primary one and the others) from the system's databases.
+LoginIdentity identityOf(uid_t uid);
+
 // The defaults for a user whose home folder is `home`.
 LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 
@@ -46,15 +57,21 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 //   setup = yes|no     whether the setup program runs in the session (default no)
 //   fresh = yes|no     whether each login runs in a private copy of the template (default no)
 //   dos_programs = yes|no  whether a locked session runs the drive's DOS programs (default no)
+// A line "[user NAME]" or "[group NAME]" begins a section: the settings after it, up to the next
+// section, are for that user or the members of that group only, and outweigh those before it
+// (each section may give each setting once; a later section outweighs an earlier one). A section
+// for someone else is read as strictly as the rest.
 // A PATH is absolute or begins with "~/" (the user's home); nothing else in it is special. A
 // comment has a line of its own: a value holding "#" is refused, so that a comment written after
 // a value never becomes part of it.
-LoginSettingsRead parseLoginSettings(std::string_view text, const std::filesystem::path& home);
+LoginSettingsRead parseLoginSettings(std::string_view text, const std::filesystem::path& home,
+                                     const LoginIdentity& who = {});
 
 // Reads the configuration file; a file that is not there gives the defaults, a link to none is
 // refused as any file that cannot be read.
 LoginSettingsRead readLoginSettings(const std::filesystem::path& file,
-                                    const std::filesystem::path& home);
+                                    const std::filesystem::path& home,
+                                    const LoginIdentity& who = {});
 
 // The user's home: $HOME when it is an absolute path, else the password database's.
 std::filesystem::path userHome();

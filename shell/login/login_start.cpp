@@ -2,6 +2,8 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +23,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string userName() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr && entry->pw_name != nullptr ? shownText(entry->pw_name)
+                                                        : std::to_string(::getuid());
+}
+
+bool logLine(const std::string& text, const char* log) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string_view path = log;
+  if (path.size() >= sizeof address.sun_path) return false;
+  path.copy(address.sun_path, path.size());
+  const UniqueFd fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!fd) return false;
+  const std::string record = logRecord(text);
+  return ::sendto(fd.get(), record.data(), record.size(), MSG_NOSIGNAL,
+                  reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+         static_cast<ssize_t>(record.size());
+}
+
 LoginStart ended(LoginStart start, std::string problem) {
   start.problem = std::move(problem);
   return start;
@@ -38,7 +60,7 @@ LoginStart startLogin(const fs::path& config, const fs::path& programFolder,
     return ended(std::move(start), "a login session cannot be started inside a locked session");
   }
   takeSystemLocale();
-  const LoginSettingsRead read = readLoginSettings(config, userHome());
+  const LoginSettingsRead read = readLoginSettings(config, userHome(), identityOf(::getuid()));
   if (!read.settings) return ended(std::move(start), read.error);
   LoginSettings& settings = start.settings = *read.settings;
   const bool locked = !settings.prompt;
@@ -60,7 +82,11 @@ LoginStart startLogin(const fs::path& config, const fs::path& programFolder,
     if (entry == nullptr || entry->pw_name == nullptr || entry->pw_dir == nullptr) {
       return ended(std::move(start), "the user is not in the password database");
     }
+    const bool loaderChanged = hasLoaderVariables();
     cleanSessionEnvironment(entry->pw_dir, entry->pw_name);
+    // The loader variables that reached the shell have had their say in its own loading (a
+    // library preloaded into it): it starts again without them, as it was started.
+    if (loaderChanged) startAgain();
   }
   lockSessionEnvironment(settings, programFolder / "talvero-shell");
   std::error_code error;
@@ -122,5 +148,19 @@ LoginStart startLogin(const fs::path& config, const fs::path& programFolder,
   }
   return start;
 }
+
+std::string logRecord(std::string_view text) {
+  constexpr int kAuthorizationInformation = 10 * 8 + 6;
+  return "<" + std::to_string(kAuthorizationInformation) + ">talvero-shell[" +
+         std::to_string(::getpid()) + "]: " + shownText(text);
+}
+
+bool logSessionStart(const LoginStart& start, const char* log) {
+  return logLine("session of " + userName() + " started on drive C: " + shownPath(start.root) +
+                     (start.settings.prompt ? " (open)" : " (locked)"),
+                 log);
+}
+
+bool logSessionEnd(const char* log) { return logLine("session of " + userName() + " ended", log); }
 
 }  // namespace talvero::shell

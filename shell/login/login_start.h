@@ -29,4 +29,13 @@ struct LoginStart {
 LoginStart startLogin(const std::filesystem::path& config,
                       const std::filesystem::path& programFolder, const StopRequested& stop);
 
+// One line for the system's log (the authorization facility, as login programs write), sent to
+// the log's socket: the session's start, with the user, the drive and whether it is locked, or its
+// end. False where no log takes it.
+inline constexpr const char* kSystemLog = "/dev/log";
+bool logSessionStart(const LoginStart& start, const char* log = kSystemLog);
+bool logSessionEnd(const char* log = kSystemLog);
+// The record as the log takes it: "<86>talvero-shell[PID]: TEXT" (authorization, information).
+std::string logRecord(std::string_view text);
+
 }  // namespace talvero::shell

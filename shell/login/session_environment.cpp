@@ -1,5 +1,7 @@
 #include "shell/login/session_environment.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "base/small_file.h"
@@ -69,6 +71,25 @@ bool passesIntoLockedSession(std::string_view name) {
     if (name == passing) return true;
   }
   return isLocaleName(name);
+}
+
+bool hasLoaderVariables() {
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with("LD_")) return true;
+  }
+  return false;
+}
+
+void startAgain() {
+  const SmallFile line = readSmallFile("/proc/self/cmdline", 64 * 1024);
+  if (line.kind != SmallFile::read || line.text.empty()) return;
+  std::vector<char*> argv;
+  for (std::size_t at = 0; at < line.text.size(); at = line.text.find('\0', at) + 1) {
+    argv.push_back(const_cast<char*>(line.text.c_str() + at));
+    if (line.text.find('\0', at) == std::string::npos) break;
+  }
+  argv.push_back(nullptr);
+  ::execv("/proc/self/exe", argv.data());
 }
 
 void cleanSessionEnvironment(const std::string& home, const std::string& user) {

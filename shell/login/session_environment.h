@@ -26,6 +26,14 @@ void takeSystemLocale(const char* file = kSystemLocale);
 // Whether a variable of the environment passes into a locked session.
 bool passesIntoLockedSession(std::string_view name);
 
+// Whether the environment holds a variable of the dynamic loader (LD_PRELOAD, LD_LIBRARY_PATH and
+// every other LD_*), which has changed how this very program was loaded.
+bool hasLoaderVariables();
+
+// Starts this program again, as it was started (its command line from /proc), with the
+// environment it has now; returns only when that cannot be done.
+void startAgain();
+
 // Replaces the environment with the locked session's: the variables that pass, HOME, USER and
 // LOGNAME from the password database (for the user `home`, `user` name), and PATH.
 void cleanSessionEnvironment(const std::string& home, const std::string& user);

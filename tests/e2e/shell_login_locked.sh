@@ -280,6 +280,12 @@ wait_for 'LOCKED MENU'
 key V
 wait_for_file "$shared/env.txt" "the environment was not written"
 wait_for 'LOCKED MENU'
+# The login shell itself started again without the loader's variables (as it runs now).
+for pid in $(pgrep -U "$USER_ID" -x talvero-shell); do
+  [ "$(ps -o comm= -p "$(ps -o ppid= -p "$pid" | tr -d ' ')")" = su ] || continue
+  ! tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^LD_' ||
+    fail "the login shell runs with $(tr '\0' '\n' <"/proc/$pid/environ" | grep '^LD_')"
+done
 key X
 wait_for 'SESSION ENDED 0'
 for name in TLVEVIL MANPAGER LD_PRELOAD PAGER EDITOR LESSOPEN; do
@@ -287,6 +293,7 @@ for name in TLVEVIL MANPAGER LD_PRELOAD PAGER EDITOR LESSOPEN; do
 done
 grep -qx 'PATH=/usr/local/bin:/usr/bin:/bin' "$shared/env.txt" || fail "the PATH was not the fixed one"
 grep -qx 'LESSSECURE=1' "$shared/env.txt" || fail "LESSSECURE=1 was lost"
+
 [ "$pam_reads" = yes ] || echo "note: pam_env did not read ~/.pam_environment here; the programs' environment was checked all the same"
 rm -f "$HOME_DIR/.pam_environment"
 

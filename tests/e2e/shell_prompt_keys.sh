@@ -102,6 +102,18 @@ said 'C>PAUSE'
 type_line 'ECHO still here'
 said 'still here'
 
+# A program the shell starts still gets job control: Ctrl+Z stops it (here, where nothing could
+# resume a stopped shell, the shell lets it go on at once: its CONT shows that the stop came).
+JOB=$(sleeper job)
+type_line "$JOB"
+job=$(sleeper_pid job)
+press C-z
+wait_continued job
+press C-c
+wait_ended "$job" "Ctrl+C did not end the program"
+type_line 'ECHO after the job'
+said 'after the job'
+
 # A hang-up while COPY CON reads leaves the drive as it was: no file, no temporary one.
 type_line 'COPY CON HALF.TXT'
 type_line 'half a line'

@@ -1,9 +1,10 @@
 // Fuzzes the guard and the terminal library together with what a program's output is made of,
 // rather than with loose bytes: each input byte picks a piece (a character of each kind, a
 // control, an escape, a control sequence with chosen parameters, a mode, margins, a string) and
-// the bytes after it fill it in. The guard's output goes to the library set up as the window sets
-// it up, in pieces cut where the input says; after every piece the library's own cursor (not the
-// clamped one the display shows) must be on the screen, and the screen must read back whole.
+// the bytes after it fill it in. The output goes, in pieces cut where the input says, through the
+// guard to the library's terminal state as the window runs it, whose every glyph, moved or erased
+// rectangle and (after each piece) its own cursor, not the clamped one the display shows, must
+// lie on the screen; and into the window's view itself, whose screen must read back whole.
 #include <vterm.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 #include "window/pc_display.h"
 #include "window/vterm_guard.h"
+#include "window/vterm_view.h"
 
 using namespace talvero::window;
 
@@ -135,7 +137,42 @@ std::string piece(Input& in) {
   }
 }
 
-void check(VTerm* vt) {
+bool onScreen(const VTermRect& r) {
+  return r.start_row >= 0 && r.start_col >= 0 && r.start_row <= r.end_row && r.start_col <= r.end_col &&
+         r.end_row <= kTextRows && r.end_col <= kTextColumns;
+}
+
+// The library's terminal state as the window runs it (no screen of the library's own), with
+// callbacks that end the run when the state hands over a place off the screen.
+VTerm* strictState() {
+  VTerm* vt = vterm_new(kTextRows, kTextColumns);
+  vterm_set_utf8(vt, 1);
+  VTermState* state = vterm_obtain_state(vt);
+  static const VTermStateCallbacks callbacks = [] {
+    VTermStateCallbacks c{};
+    c.putglyph = [](VTermGlyphInfo* info, VTermPos pos, void*) {
+      if (pos.row < 0 || pos.row >= kTextRows || pos.col < 0 || pos.col >= kTextColumns ||
+          info->width < 0 || info->width > 2)
+        std::abort();
+      return 1;
+    };
+    c.moverect = [](VTermRect dest, VTermRect src, void*) {
+      if (!onScreen(dest) || !onScreen(src)) std::abort();
+      return 1;
+    };
+    c.erase = [](VTermRect rect, int, void*) {
+      if (!onScreen(rect)) std::abort();
+      return 1;
+    };
+    return c;
+  }();
+  vterm_state_set_callbacks(state, &callbacks, nullptr);
+  vterm_output_set_callback(vt, [](const char*, std::size_t, void*) {}, nullptr);
+  vterm_state_reset(state, 1);
+  return vt;
+}
+
+void checkCursor(VTerm* vt) {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
   if (pos.row < 0 || pos.row >= kTextRows || pos.col < 0 || pos.col >= kTextColumns) std::abort();
@@ -159,29 +196,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fputc('\n', stderr);
   }
 
-  VTerm* vt = vterm_new(kTextRows, kTextColumns);
-  vterm_set_utf8(vt, 1);
-  VTermScreen* vs = vterm_obtain_screen(vt);
-  vterm_output_set_callback(vt, [](const char*, std::size_t, void*) {}, nullptr);
-  vterm_screen_enable_altscreen(vs, 1);
-  vterm_screen_reset(vs, 1);
+  // Pieces of the output as reads of the child's output would cut it: through the guard into the
+  // strict state, and into the window's own view (guard, state and the cells it keeps).
+  const std::size_t step = 1 + (size > 0 ? data[0] % 61 : 0);
+  VTerm* vt = strictState();
   VtermGuard guard;
   std::string guarded;
-  // Pieces of the output as reads of the child's output would cut it.
-  const std::size_t step = 1 + (size > 0 ? data[0] % 61 : 0);
+  VtermView view;
+  view.onReply([](std::string_view) {});
   for (std::size_t at = 0; at < program.size(); at += step) {
+    const std::string_view piece = std::string_view(program).substr(at, step);
     guarded.clear();
-    guard.filter(std::string_view(program).substr(at, step), guarded);
+    guard.filter(piece, guarded);
     if (!guarded.empty()) vterm_input_write(vt, guarded.data(), guarded.size());
-    check(vt);
-  }
-  for (int r = 0; r < kTextRows; ++r) {
-    for (int c = 0; c < kTextColumns; ++c) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(vs, VTermPos{r, c}, &cell);
-      if (cell.width > 2) std::abort();
-    }
+    checkCursor(vt);
+    view.feed(piece);
   }
   vterm_free(vt);
+  const TextScreen& shown = view.screen();
+  if (shown.border < 0 || shown.border > 15) std::abort();
+  for (const TextCell& cell : shown.cells) {
+    if (cell.foreground > 15 || cell.background > 15) std::abort();
+  }
   return 0;
 }

@@ -182,6 +182,12 @@ TEST_F(DosProgramsTest, AttribReadOnlyIsTheWritePermission) {
   EXPECT_EQ(host.screen, "Access denied\n");
   EXPECT_TRUE(std::filesystem::exists(drive / "SUB/A.TXT"));
   EXPECT_FALSE(std::filesystem::exists(drive / "SUB/B.TXT"));
+  host.screen.clear();
+  for (const char* line : {"ECHO over > SUB\\A.TXT", "ECHO more >> SUB\\A.TXT", "COPY /Y LIST.OUT SUB\\A.TXT"}) {
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_NE(host.screen.find("Access denied\n"), std::string::npos) << line;
+    EXPECT_EQ(read("SUB/A.TXT"), "a") << line;
+  }
   ASSERT_TRUE(shell.runTypedLine("ATTRIB -R +A +H SUB\\A.TXT"));
   ASSERT_TRUE(shell.runTypedLine("ATTRIB /S > LIST.OUT"));
   EXPECT_EQ(read("LIST.OUT"), "             C:\\LIST.OUT\r\n             C:\\SUB\\A.TXT\r\n");
@@ -281,6 +287,10 @@ TEST_F(DosProgramsTest, XcopyCopiesFoldersBelow) {
   ASSERT_TRUE(shell.runTypedLine("XCOPY SRC\\A.TXT ONE"));
   EXPECT_EQ(host.screen, "Overwrite C:\\ONE\\A.TXT (Yes/No/All)?n\n0 File(s) copied\n");
   EXPECT_EQ(levelAfter("XCOPY SRC\\NOSUCH.TXT ONE"), 1);
+  host.screen.clear();
+  ASSERT_TRUE(shell.runTypedLine("XCOPY SRC SRC\\DEEP\\ /S"));  // into itself: refused
+  EXPECT_EQ(host.screen, "Cannot perform a cyclic copy\n");
+  EXPECT_FALSE(std::filesystem::exists(drive / "SRC/DEEP/DEEP"));
 }
 
 // DIR's /O, /A, /S and /L, and DIRCMD's switches taken back by the command's own "/-X".
@@ -329,6 +339,19 @@ TEST_F(DosProgramsTest, DirSortsPicksGoesDownAndTakesDircmd) {
   EXPECT_EQ(read("OUT.TXT"), "INNER\r\nB.TXT\r\nA.DOC\r\n");
   ASSERT_TRUE(shell.runTypedLine("DIR SUB /-B > OUT.TXT"));
   EXPECT_TRUE(read("OUT.TXT").starts_with("\r\n Volume in drive C has no label\r\n"));
+}
+
+// A link back up the tree is listed, never gone through: each command that goes down ends.
+TEST_F(DosProgramsTest, CommandsThatGoDownNeverGoThroughALink) {
+  drive.makeFolder("TOP");
+  drive.put("TOP/A.TXT", "a");
+  std::filesystem::create_directory_symlink(drive.path(), drive / "TOP/UP");
+  for (const char* line : {"DIR /S /B TOP", "TREE TOP /F /A", "ATTRIB TOP\\*.* /S", "XCOPY TOP OUT\\ /E"}) {
+    ASSERT_TRUE(shell.runTypedLine(std::string(line) + " > LIST.OUT"));
+    EXPECT_EQ(read("LIST.OUT").find("UP\\"), std::string::npos) << line;
+  }
+  EXPECT_EQ(read("OUT/A.TXT"), "a");
+  EXPECT_FALSE(std::filesystem::exists(drive / "OUT/UP"));
 }
 
 }  // namespace

@@ -74,6 +74,36 @@ TEST(ReadArguments, SwitchValuesOffSwitchesAndPlaces) {
   EXPECT_EQ(readArguments("/W", "C:W").last('C'), nullptr);
 }
 
+// Every argument in its order, for a command whose arguments mean something by it; a quoted text
+// (where the command asks for it) is one word with its separators.
+TEST(ReadArguments, TokensInOrderAndQuotedTexts) {
+  struct Case {
+    std::string text;
+    Quotes quotes;
+    std::string tokens;  // kind letter and text of each: w word, q quoted, s switch, b bad, u unclosed
+  };
+  const Case cases[] = {
+      {"/c \"x, y\" A.TXT /z", Quotes::text, "s(C)q(x, y)w(A.TXT)b(/z)"},
+      {"\"say \"\"hi\"\"\"", Quotes::text, "q(say \"hi\")"},
+      {"\"\"", Quotes::text, "q()"},
+      {"\"open A /C", Quotes::text, "u(open A /C)"},
+      {"\"a b\"", Quotes::none, "w(\"a)w(b\")"},
+      {"A /C + B", Quotes::none, "w(A+B)s(C)"},
+      {"\"q\" + B", Quotes::text, "q(q)w(B)"},
+      {"/-C", Quotes::none, "s(C-)"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    for (const ArgumentToken& token : readArguments(c.text, "C", c.quotes).tokens) {
+      got += "wqsbu"[token.kind];
+      got += "(" + token.text + (token.off ? "-" : "") + ")";
+    }
+    EXPECT_EQ(got, c.tokens) << c.text;
+  }
+  EXPECT_EQ(readArguments("/c \"x, y\" A", "C", Quotes::text).words,
+            (std::vector<std::string>{"x, y", "A"}));
+}
+
 TEST(ReadArguments, JoinedPiecesLeaveOutEmptyOnes) {
   EXPECT_EQ(joinedPieces("A+B+C"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(joinedPieces("A++B+"), (std::vector<std::string>{"A", "B"}));

@@ -10,8 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include "shell/login/admin_menu.h"
 #include "shell/login/login_session.h"
+#include "shell/login/login_start.h"
 #include "shell/login/path_trust.h"
 #include "shell/login/session_environment.h"
 #include "support/temp_folder.h"
@@ -230,6 +235,108 @@ TEST(LoginSettingsTest, ALostConfigurationEndsTheLogin) {
   folder.put("locked.conf", "prompt = yes\n");
   ::chmod((folder / "locked.conf").c_str(), 0);
   EXPECT_FALSE(readLoginSettings(folder / "locked.conf", "/home/ann").settings);
+}
+
+}  // namespace
+}  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+// The session's start and end reach the system's log as one record each, in the log's format.
+TEST(SessionLogTest, TheStartAndTheEndAreOneRecordEach) {
+  TempFolder folder;
+  const std::string socketPath = (folder / "log").string();
+  const UniqueFd log(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  ASSERT_TRUE(log);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(log.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  LoginStart start;
+  start.root = "/tmp/talvero-session.x/C";
+  ASSERT_TRUE(logSessionStart(start, socketPath.c_str()));
+  ASSERT_TRUE(logSessionEnd(socketPath.c_str()));
+  const auto next = [&] {
+    char buffer[512];
+    const ssize_t n = ::recv(log.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    return n < 0 ? std::string("<none>") : std::string(buffer, static_cast<std::size_t>(n));
+  };
+  const passwd* entry = ::getpwuid(::getuid());
+  const std::string user = entry ? entry->pw_name : std::to_string(::getuid());
+  const std::string head = "<86>talvero-shell[" + std::to_string(::getpid()) + "]: ";
+  EXPECT_EQ(next(), head + "session of " + user + " started on drive C: /tmp/talvero-session.x/C (locked)");
+  EXPECT_EQ(next(), head + "session of " + user + " ended");
+  EXPECT_EQ(logRecord("a\x1b]2;x\x07"), head + "a?]2;x?");  // no control character passes
+  EXPECT_FALSE(logSessionEnd((folder / "none").c_str()));   // no log: nothing else happens
+}
+
+}  // namespace
+}  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+// Sections: a user's or a group's settings outweigh those for every login, a later section an
+// earlier one; a section for someone else is read as strictly and changes nothing.
+TEST(LoginSectionsTest, AUsersAndAGroupsSettingsOutweighTheRest) {
+  const LoginIdentity ann{"ann", {"ann", "kiosk"}};
+  const LoginIdentity bob{"bob", {"bob", "staff"}};
+  const std::string text =
+      "prompt = no\n"
+      "template = /srv/menu\n"
+      "[group staff]\n"
+      "prompt = yes\n"
+      "setup = yes\n"
+      "[group kiosk]\n"
+      "fresh = yes\n"
+      "  [ user  ann ]  \n"
+      "template = /srv/ann\n"
+      "[user bob]\n"
+      "setup = no\n";
+  const LoginSettingsRead forAnn = parseLoginSettings(text, "/home/ann", ann);
+  ASSERT_TRUE(forAnn.settings) << forAnn.error;
+  EXPECT_FALSE(forAnn.settings->prompt);
+  EXPECT_FALSE(forAnn.settings->setup);
+  EXPECT_TRUE(forAnn.settings->fresh);
+  EXPECT_EQ(forAnn.settings->template_, fs::path("/srv/ann"));
+  const LoginSettingsRead forBob = parseLoginSettings(text, "/home/bob", bob);
+  ASSERT_TRUE(forBob.settings) << forBob.error;
+  EXPECT_TRUE(forBob.settings->prompt);
+  EXPECT_FALSE(forBob.settings->setup);  // his own section comes after his group's
+  EXPECT_FALSE(forBob.settings->fresh);
+  EXPECT_EQ(forBob.settings->template_, fs::path("/srv/menu"));
+  const LoginSettingsRead nobody = parseLoginSettings(text, "/home/x");
+  ASSERT_TRUE(nobody.settings);
+  EXPECT_FALSE(nobody.settings->prompt);
+
+  struct Refused {
+    std::string text;
+    std::string error;
+  };
+  const Refused refused[] = {
+      {"[kiosk]\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[group]\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[group a b]\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[user ann\n", "line 1: not a section ([user NAME] or [group NAME])"},
+      {"[user zed]\nprompt = maybe\n", "line 2: prompt is yes or no, not 'maybe'"},
+      {"[user zed]\nsetup = no\nsetup = no\n", "line 3: 'setup' given twice"},
+      {"[user zed]\ncolour = 7\n", "line 2: unknown setting 'colour'"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.text);
+    const LoginSettingsRead read = parseLoginSettings(r.text, "/home/ann", ann);
+    EXPECT_FALSE(read.settings);
+    EXPECT_EQ(read.error, r.error);
+  }
+  // The same setting again in a section of its own is no repeat.
+  EXPECT_TRUE(parseLoginSettings("prompt = no\n[user ann]\nprompt = yes\n", "/h", ann).settings->prompt);
+}
+
+TEST(LoginSectionsTest, TheIdentityIsTheSystems) {
+  const LoginIdentity root = identityOf(0);
+  EXPECT_EQ(root.user, "root");
+  EXPECT_NE(std::find(root.groups.begin(), root.groups.end(), "root"), root.groups.end());
 }
 
 }  // namespace
