@@ -72,6 +72,13 @@ wait_for() {
   wait_until "${2:-30}" "the screen never showed: $1" shows "$1"
 }
 
+# Waits until the screen shows the text or has shown it: a text that a program clears soon after
+# (tmux keeps a cleared screen's lines in the pane's history), at most $2 seconds (default 30).
+shown() { t capture-pane -p -S - -t "$SESSION" | grep -qF -- "$1"; }
+wait_for_shown() {
+  wait_until "${2:-30}" "the screen never showed: $1" shown "$1"
+}
+
 # Waits until the screen no longer shows the text, at most $2 seconds (default 30).
 wait_gone() {
   wait_until "${2:-30}" "the screen still shows: $1" shows_not "$1"
