@@ -44,7 +44,8 @@ void FoundState::take(const TerminalReport& report) {
     const auto semicolon = t.find(';');
     if (semicolon == std::string_view::npos || t.size() != semicolon + 2) return;
     const char value = t[semicolon + 1];
-    const int told = value == '1' ? 1 : value == '2' ? 2 : 0;
+    if (value < '0' || value > '4') return;
+    const int told = value - '0';
     if (t.substr(0, semicolon) == kMetaSendsEscapeNumber) metaSendsEscape_ = told;
     if (t.substr(0, semicolon) == kAltSendsEscapeNumber) altSendsEscape_ = told;
     return;
@@ -72,10 +73,23 @@ void FoundState::take(const TerminalReport& report) {
   }
 }
 
-std::string FoundState::keyModes() const {
+std::string FoundState::keyModesBack() const {
   std::string s;
-  if (metaSendsEscape_) s += metaSendsEscape_ == 1 ? kMetaSendsEscapeOn : kMetaSendsEscapeOff;
-  if (altSendsEscape_) s += altSendsEscape_ == 1 ? kAltSendsEscapeOn : kAltSendsEscapeOff;
+  struct Mode {
+    int told;
+    std::string_view on, off, restore;
+  };
+  const Mode modes[] = {{metaSendsEscape_, kMetaSendsEscapeOn, kMetaSendsEscapeOff, kMetaSendsEscapeRestore},
+                        {altSendsEscape_, kAltSendsEscapeOn, kAltSendsEscapeOff, kAltSendsEscapeRestore}};
+  for (const Mode& m : modes) {
+    if (m.told == 1) s += m.on;
+    if (m.told == 2) s += m.off;
+    // Off first, for a terminal that has the mode but cannot put a saved value back.
+    if (m.told < 0) {
+      s += m.off;
+      s += m.restore;
+    }
+  }
   return s;
 }
 

@@ -141,7 +141,7 @@ struct TtyTerminal::State {
       // whatever ran meanwhile.
       session.enterRaw();
       write(renderer.startBytes());
-      if (pcPalette) write(PaletteProbe::pcPaletteBytes());
+      if (pcPalette) write(paletteBytes(PaletteProbe::pcPaletteBytes()));
     }
     if (continued || p.resized) {
       querySize();
@@ -168,8 +168,10 @@ struct TtyTerminal::State {
 
   // Before anything changes: what the terminal tells of its own state.
   void askState() {
-    const std::string questions =
-        FoundState::questions(profile.render.cursorShape, profile.render.metaSendsEscape, profile.askPalette);
+    // Inside GNU screen a question in a DCS string would go to the terminal screen runs in, which
+    // may show colours screen does not.
+    const std::string questions = FoundState::questions(
+        profile.render.cursorShape, profile.render.metaSendsEscape, profile.askPalette && !profile.paletteThroughScreen);
     if (questions.empty()) return;
     stateAsked = true;
     askedAt = steadyMs();
@@ -183,10 +185,16 @@ struct TtyTerminal::State {
     answersAsked = answersPending = true;
     askedAt = steadyMs();
     paletteAsked = profile.askPalette;
-    write(paletteAsked ? PaletteProbe::questions() : std::string(kDeviceAttributes));
+    write(paletteAsked ? paletteBytes(PaletteProbe::questions()) : std::string(kDeviceAttributes));
   }
 
   void emergencyReady() { session.setEmergencyBytes(renderer.emergencyBytes()); }
+
+  // The palette's questions and sets as the terminal gets them: through GNU screen where the
+  // program runs in it.
+  std::string paletteBytes(std::string bytes) const {
+    return profile.paletteThroughScreen ? PaletteProbe::throughScreen(bytes) : bytes;
+  }
 
   // A terminal that does not take the PC's palette shows the PC's colours by their values where
   // it can.
@@ -203,7 +211,7 @@ struct TtyTerminal::State {
     for (const TerminalReport& r : reports) {
       if (r.kind == TerminalReport::Kind::dcs || r.kind == TerminalReport::Kind::mode) {
         found.take(r);
-        renderer.putBackAsFound(found.cursorShape(), found.keyModes());
+        renderer.putBackAsFound(found.cursorShape(), found.keyModesBack());
         emergencyReady();
         continue;
       }
@@ -221,21 +229,21 @@ struct TtyTerminal::State {
             break;
           }
           // Set, and asked again: the answers tell whether the terminal took it.
-          renderer.putBackPalette(palette.restoreBytes());
+          renderer.putBackPalette(paletteBytes(palette.restoreBytes()));
           emergencyReady();
           palette.check();
           answersPending = true;
           askedAt = steadyMs();
-          write(PaletteProbe::pcPaletteBytes() + PaletteProbe::questions());
+          write(paletteBytes(PaletteProbe::pcPaletteBytes() + PaletteProbe::questions()));
           break;
         case PaletteProbe::Outcome::taken:
-          renderer.usePcPalette(palette.restoreBytes());
+          renderer.usePcPalette(paletteBytes(palette.restoreBytes()));
           emergencyReady();
           pcPalette = true;
           if (!ending) redraw();
           break;
         case PaletteProbe::Outcome::refused:
-          write(palette.restoreBytes());
+          write(paletteBytes(palette.restoreBytes()));
           renderer.useColours(insteadOfThePalette());
           if (!ending) redraw();
           break;
