@@ -275,6 +275,7 @@ TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColoursAndTakesThem) {
       t.present(textScreen("SHOWN"));
       return endBy(t, c.way);
     });
+    child.answerAttributes(false);  // the test answers
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
     const bool asks = !*c.paletteSetting;
     if (asks) {
@@ -326,6 +327,7 @@ TEST(TtyTerminal, AnswersThatComeLateAreTakenBeforeTheEnd) {
       t.programEnded(textScreen("LEFT AT ONCE"));
       return 0;
     });
+    child.answerAttributes(false);  // the test answers
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "\x1b[c"); }));
     if (answered) {
@@ -371,6 +373,7 @@ TEST(TtyTerminal, TheShellIsToldWhatPutsTheTerminalsOwnStateBack) {
     t.programEnded(textScreen("DONE"));
     return std::getenv("TALVERO_TERMINAL_NOTE") == nullptr ? 0 : 1;  // not passed on
   });
+  child.answerAttributes(false);  // the test answers
   ::close(ends[1]);
   ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "\x1b[c"); }));
   child.type(answers);
