@@ -337,10 +337,10 @@ TEST(TtyTerminal, AnswersThatComeLateAreTakenBeforeTheEnd) {
     EXPECT_LT(took, std::chrono::seconds(4)) << "the wait is bounded";
     const std::string& out = child.output();
     if (answered) {
-      // The cursor shape and the modes as told, after the defaults.
-      const auto end = out.rfind("\x1b[?1036r\x1b[?1039r");
+      // The modes set back as told, not restored, and the cursor shape as told.
+      const auto end = out.rfind("\x1b[0m\x1b[?7h\x1b[?1036l\x1b[?1039h");
       ASSERT_NE(end, std::string::npos);
-      EXPECT_NE(out.find("\x1b[?1036l\x1b[?1039h", end), std::string::npos);
+      EXPECT_EQ(out.find("\x1b[?1036r", end), std::string::npos);
       EXPECT_NE(out.find("\x1b[2 q\x1b[?25h", end), std::string::npos);
     }
   }
