@@ -11,6 +11,15 @@
 
 namespace talvero::tty {
 
+// A program the shell started tells it, through the descriptor this variable names (a pipe),
+// what puts back the terminal's own colours, cursor shape and key modes as they were found, each
+// time that changes: a record of those sequences, ended by a NUL byte. After a program that was
+// killed outright the shell writes the last record, if it holds nothing but such sequences.
+inline constexpr const char* kTerminalNoteVariable = "TALVERO_TERMINAL_NOTE";
+// Whether the bytes are only what a note may hold: colours (OSC 4 with an rgb: value), a cursor
+// shape, the Meta and Alt key modes set, reset or restored.
+bool isTerminalNote(std::string_view bytes);
+
 class FoundState {
  public:
   // The questions (no device attributes: the palette's questions, or a request of their own, end

@@ -599,6 +599,16 @@ std::string Renderer::endBytes() const {
   return s;
 }
 
+std::string Renderer::asFoundBytes() const {
+  std::string s = paletteRestore_;
+  if (caps_.cursorShape) s += ownCursorShape();
+  if (caps_.metaSendsEscape) {
+    s += keyModesBack_.empty() ? std::string(JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value)
+                               : keyModesBack_;
+  }
+  return s;
+}
+
 std::string Renderer::emergencyBytes() const {
   std::string s(kCancelSequence);
   s += endBytes();

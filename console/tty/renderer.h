@@ -88,6 +88,9 @@ class Renderer {
   // Puts back what startBytes and the frames changed (colours, autowrap, cursor shape and
   // visibility, keypad mode, the palette), leaving the picture and the cursor position as they are.
   std::string endBytes() const;
+  // What of endBytes puts back the terminal's own state as found: its 16 colours (once set), its
+  // cursor shape and its Meta and Alt key modes.
+  std::string asFoundBytes() const;
   // For an abnormal end: cancels a sequence cut in half, then endBytes, then belowScreenBytes.
   std::string emergencyBytes() const;
   // Moves the cursor to the start of the line below the screen (below the whole terminal, and

@@ -1,6 +1,9 @@
 #include "console/tty/tty_terminal.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "console/tty/found_state.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/key_decoder.h"
@@ -188,7 +192,41 @@ struct TtyTerminal::State {
     write(paletteAsked ? paletteBytes(PaletteProbe::questions()) : std::string(kDeviceAttributes));
   }
 
-  void emergencyReady() { session.setEmergencyBytes(renderer.emergencyBytes()); }
+  void emergencyReady() {
+    session.setEmergencyBytes(renderer.emergencyBytes());
+    tellShell();
+  }
+
+  // The shell that started the program, where it asked for them, is told what puts the terminal's
+  // own state back (found_state.h): nothing else can after SIGKILL.
+  UniqueFd note;
+  std::string told;
+  void takeNote() {
+    const char* value = std::getenv(kTerminalNoteVariable);
+    if (value == nullptr) return;
+    char* end = nullptr;
+    const long fd = std::strtol(value, &end, 10);
+    ::unsetenv(kTerminalNoteVariable);
+    struct stat st {};
+    if (end == value || *end != '\0' || fd < 3 || fd > 1023 || ::fstat(static_cast<int>(fd), &st) != 0 ||
+        !S_ISFIFO(st.st_mode)) {
+      return;
+    }
+    note.reset(static_cast<int>(fd));
+    ::fcntl(note.get(), F_SETFD, FD_CLOEXEC);
+    ::fcntl(note.get(), F_SETFL, ::fcntl(note.get(), F_GETFL) | O_NONBLOCK);
+    tellShell();
+  }
+  void tellShell() {
+    if (!note) return;
+    std::string record = renderer.asFoundBytes();
+    if (record == told || record.size() >= PIPE_BUF) return;
+    told = record;
+    record += '\0';
+    // One write, whole or not at all (a pipe takes up to PIPE_BUF bytes at once); a shell that
+    // reads no more is no reason to stop.
+    if (::write(note.get(), record.data(), record.size()) < 0 && errno != EAGAIN && errno != EINTR) note.reset();
+  }
 
   // The palette's questions and sets as the terminal gets them: through GNU screen where the
   // program runs in it.
@@ -330,6 +368,7 @@ TtyTerminal::TtyTerminal() {
   requireTerminal();
   s_ = std::make_unique<State>(detectProfile());
   s_->querySize();
+  s_->takeNote();
   s_->askState();
   s_->write(s_->renderer.startBytes());
 }

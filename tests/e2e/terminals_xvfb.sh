@@ -50,7 +50,7 @@ KEYS=(
 declare -A SAME_AS=([st]="ctrl+Home 0;71")
 
 # The ways the menu ends under the shell: its own end (the R selection) and the signals; SIGKILL
-# last, after the probe (in urxvt the colours it leaves stay).
+# last, after the probe, whose look would show any colour it left.
 ENDINGS=(normal INT TERM)
 
 # What runs in the terminal: the terminal's state, then the menu under the shell once for each
@@ -185,12 +185,6 @@ same_state() {  # same_state NAME: the terminal answers after NAME as it did bef
   local before after
   before=$(cat "$WORK/$RUN.before.state")
   after=$(cat "$WORK/$RUN.$1.state")
-  if [ "$NAME" = urxvt ] && [ "$1" = KILL ]; then
-    # urxvt cannot reset its 16 colours to its own: after a program that was killed, only one that
-    # knew them could put them back, and the shell does not. The rest must be as before.
-    before=$(sed -E 's/033 \] 4 ;[^\\]*\\a //g' <<<"$before")
-    after=$(sed -E 's/033 \] 4 ;[^\\]*\\a //g' <<<"$after")
-  fi
   [ "$before" = "$after" ] || fail "after $1 the terminal's answers changed: before $before after $after"
 }
 

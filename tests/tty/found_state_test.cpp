@@ -67,5 +67,31 @@ TEST(FoundState, AsksOnlyWhatTheProgramChanges) {
   EXPECT_NE(colours.find("\x1b[>q"), std::string::npos);
 }
 
+// A note to the shell holds nothing but colours, a cursor shape and the key modes: anything else
+// (a screen cleared, a title, a sequence cut off) makes it no note.
+TEST(FoundState, ANoteHoldsOnlyTheTerminalsOwnState) {
+  const struct {
+    std::string bytes;
+    bool note;
+  } cases[] = {
+      {"", true},
+      {"\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b]4;15;rgb:ff/ff/ff\a\x1b[2 q\x1b[?1036l\x1b[?1039r", true},
+      {"\x1b[0 q\x1b[?1036h", true},
+      {"\x1b[2J", false},
+      {"\x1b]4;3;rgb:cd/cd/00\x1b\\\x1b]2;title\a", false},
+      {"\x1b]4;3;rgb:cd/cd", false},
+      {"\x1b]4;3;rgb:cdcdc/cd/00\a", false},
+      {"\x1b]4;3;?\a", false},
+      {"\x1b[12 q", false},
+      {"\x1b[?25l", false},
+      {"\x1b[?1036s", false},
+      {"plain text", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(isTerminalNote(c.bytes), c.note);
+  }
+}
+
 }  // namespace
 }  // namespace talvero::tty
