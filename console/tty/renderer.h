@@ -149,6 +149,7 @@ class Renderer {
   int leftOut_ = 0;
   ScreenImage short_{};  // the rows shown on a terminal of 24 rows
   int toldBorder_ = -1;  // the border colour last told to the window program
+  std::string frame_;    // the frame being made
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};

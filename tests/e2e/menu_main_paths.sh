@@ -124,11 +124,9 @@ wait_for "Please make the terminal at least 80 columns wide and 24 rows high"
 wait_for "(it is 70 x 20 now)."
 # The key is read (the menu program's count of bytes read grows) before the terminal grows.
 menu=$(pgrep -P "$(t display-message -p -t small '#{pane_pid}')" -x talvero) || fail "no menu program"
-bytes_read() { sed -n 's/^rchar: //p' "/proc/$menu/io"; }
-read_before=$(bytes_read)
-read_more() { [ "$(bytes_read)" -gt "$read_before" ]; }
+read_before=$(bytes_read "$menu")
 type_keys "r"
-wait_until 30 "the menu program never read the key" read_more
+wait_read "$menu" "$read_before"
 t resize-window -t small -x 80 -y 24
 wait_for "Please enter your selection:"
 screen | grep -qF "MENU ENDED" && fail "a key typed while the message showed was taken"
