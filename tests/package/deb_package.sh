@@ -24,9 +24,11 @@ if command -v dpkg-buildflags >/dev/null; then
 fi
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+# Every source compiled alone (TALVERO_UNITY=OFF): a layer compiled as one unit brings all of its
+# functions into each program that links any of them, and the programs lintian sees would differ.
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_INSTALL_PREFIX=/usr -DTALVERO_STATIC=OFF -DTALVERO_WERROR=ON -DTALVERO_TESTS=OFF \
-  -DTALVERO_BENCH=OFF "${flags[@]}" >/dev/null
+  -DTALVERO_BENCH=OFF -DTALVERO_UNITY=OFF "${flags[@]}" >/dev/null
 cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 arch=$(dpkg --print-architecture)
 deb="$build_dir/talvero_${version}_${arch}.deb"
