@@ -164,7 +164,8 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
   lastImage_ = original;
   lastImageShown_ = true;
   const ScreenImage& image = shownImage(original);
-  std::string frame;
+  std::string& frame = frame_;  // kept from frame to frame, so that it is not grown again each time
+  frame.clear();
   if (showingMessage_) {
     showingMessage_ = false;
     frontKnown_ = false;

@@ -23,8 +23,8 @@ struct RenderCaps {
   bool synchronizedOutput = false;   // the terminal can hold a frame until it is complete
   // The cursor shape can be chosen (underline) and put back: the entry's Ss and Se. The PC's
   // blinking underline is asked for only while the cursor shows (a hidden cursor that blinks
-  // still wakes the terminal), and the terminal's own shape (`cursorShapeEnd`) goes back when it
-  // hides and at the end.
+  // still wakes the terminal), and the terminal's own shape goes back when it hides and at the
+  // end: as the terminal told it (putBackAsFound), else `cursorShapeEnd` (tty::ownCursorShape).
   bool cursorShape = false;
   std::string cursorShapeEnd;
   // Keypad-transmit mode (the entry's smkx and rmkx): on while a program runs, so that the keys
@@ -149,6 +149,7 @@ class Renderer {
   int leftOut_ = 0;
   ScreenImage short_{};  // the rows shown on a terminal of 24 rows
   int toldBorder_ = -1;  // the border colour last told to the window program
+  std::string frame_;    // the frame being made
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};
