@@ -47,7 +47,10 @@ inline constexpr std::string_view kMetaKeyModesOn =
     JoinedSequence<kMetaSendsEscapeOn, kAltSendsEscapeOn>::value;
 inline constexpr std::string_view kMetaKeyModesOff =
     JoinedSequence<kMetaSendsEscapeOff, kAltSendsEscapeOff>::value;
-inline constexpr std::string_view kMetaKeyModesRestore = "\x1b[?1036r\x1b[?1039r";
+inline constexpr std::string_view kMetaSendsEscapeRestore = "\x1b[?1036r";
+inline constexpr std::string_view kAltSendsEscapeRestore = "\x1b[?1039r";
+inline constexpr std::string_view kMetaKeyModesRestore =
+    JoinedSequence<kMetaSendsEscapeRestore, kAltSendsEscapeRestore>::value;
 // The question whether each of the two is set (DECRQM); the answers are "1036;n" and "1039;n".
 inline constexpr std::string_view kMetaKeyModesQuestion = "\x1b[?1036$p\x1b[?1039$p";
 inline constexpr std::string_view kMetaSendsEscapeNumber = "1036";

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     case ShellOptions::usageError:
       std::cerr << "talvero-shell: " << options.error << "\n" << shellUsageLine();
       return talvero::kUsageStatus;
-    case ShellOptions::checkLogin: return checkLoginOf(options);
+    case ShellOptions::showLoginCheck: return checkLoginOf(options);
     case ShellOptions::interact:
     case ShellOptions::runLine: break;
   }

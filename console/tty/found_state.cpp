@@ -1,6 +1,7 @@
 #include "console/tty/found_state.h"
 
 #include <array>
+#include <cctype>
 
 #include "base/terminal_modes.h"
 
@@ -19,6 +20,37 @@ constexpr std::array<std::string_view, 2> kDirectCapabilities = {"524742", "5463
 constexpr std::array<std::string_view, 1> kDirectByName = {"Konsole"};
 
 }  // namespace
+
+bool isTerminalNote(std::string_view b) {
+  auto digits = [&b](std::size_t most, bool hex) {
+    std::size_t n = 0;
+    while (n < b.size() && n < most && (hex ? std::isxdigit(static_cast<unsigned char>(b[n])) : std::isdigit(static_cast<unsigned char>(b[n])))) ++n;
+    b.remove_prefix(n);
+    return n;
+  };
+  auto take = [&b](std::string_view s) {
+    if (!startsWith(b, s)) return false;
+    b.remove_prefix(s.size());
+    return true;
+  };
+  while (!b.empty()) {
+    if (take("\x1b]4;")) {
+      if (digits(2, false) == 0 || !take(";rgb:")) return false;
+      for (int field = 0; field < 3; ++field) {
+        if (digits(4, true) == 0 || (field < 2 && !take("/"))) return false;
+      }
+      if (!take("\x1b\\") && !take("\a")) return false;
+    } else if (take("\x1b[?")) {
+      if (!take(kMetaSendsEscapeNumber) && !take(kAltSendsEscapeNumber)) return false;
+      if (!take("h") && !take("l") && !take("r")) return false;
+    } else if (take("\x1b[")) {
+      if (digits(1, false) == 0 || !take(" q")) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string FoundState::questions(bool cursorShape, bool keyModes, bool colours) {
   std::string s;
@@ -44,7 +76,8 @@ void FoundState::take(const TerminalReport& report) {
     const auto semicolon = t.find(';');
     if (semicolon == std::string_view::npos || t.size() != semicolon + 2) return;
     const char value = t[semicolon + 1];
-    const int told = value == '1' ? 1 : value == '2' ? 2 : 0;
+    if (value < '0' || value > '4') return;
+    const int told = value - '0';
     if (t.substr(0, semicolon) == kMetaSendsEscapeNumber) metaSendsEscape_ = told;
     if (t.substr(0, semicolon) == kAltSendsEscapeNumber) altSendsEscape_ = told;
     return;
@@ -72,10 +105,23 @@ void FoundState::take(const TerminalReport& report) {
   }
 }
 
-std::string FoundState::keyModes() const {
+std::string FoundState::keyModesBack() const {
   std::string s;
-  if (metaSendsEscape_) s += metaSendsEscape_ == 1 ? kMetaSendsEscapeOn : kMetaSendsEscapeOff;
-  if (altSendsEscape_) s += altSendsEscape_ == 1 ? kAltSendsEscapeOn : kAltSendsEscapeOff;
+  struct Mode {
+    int told;
+    std::string_view on, off, restore;
+  };
+  const Mode modes[] = {{metaSendsEscape_, kMetaSendsEscapeOn, kMetaSendsEscapeOff, kMetaSendsEscapeRestore},
+                        {altSendsEscape_, kAltSendsEscapeOn, kAltSendsEscapeOff, kAltSendsEscapeRestore}};
+  for (const Mode& m : modes) {
+    if (m.told == 1) s += m.on;
+    if (m.told == 2) s += m.off;
+    // Off first, for a terminal that has the mode but cannot put a saved value back.
+    if (m.told < 0) {
+      s += m.off;
+      s += m.restore;
+    }
+  }
   return s;
 }
 

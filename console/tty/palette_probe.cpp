@@ -131,6 +131,35 @@ PaletteProbe::Outcome PaletteProbe::take(const TerminalReport& report) {
   return outcome_;
 }
 
+std::string PaletteProbe::throughScreen(std::string_view sequences) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < sequences.size()) {
+    std::size_t end = at + 1;
+    std::string_view body;
+    if (sequences.substr(at, 2) == "\x1b]") {
+      end = sequences.find_first_of("\a\x1b", at + 2);
+      if (end == std::string_view::npos) end = sequences.size();
+      body = sequences.substr(at, end - at);
+      end += end < sequences.size() && sequences[end] == '\x1b' ? 2 : 1;
+      out += "\x1bP";
+      out += body;
+      out += "\a\x1b\\";
+    } else if (sequences.substr(at, 2) == "\x1b[") {
+      end = at + 2;
+      while (end < sequences.size() && (sequences[end] < 0x40 || sequences[end] > 0x7E)) ++end;
+      end = std::min(end + 1, sequences.size());
+      out += "\x1bP";
+      out += sequences.substr(at, end - at);
+      out += "\x1b\\";
+    } else {
+      out += sequences[at];
+    }
+    at = std::min(end, sequences.size());
+  }
+  return out;
+}
+
 std::string PaletteProbe::restoreBytes() const {
   if (outcome_ == Outcome::waiting || outcome_ == Outcome::unanswered) return "";
   std::string s;

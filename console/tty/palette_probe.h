@@ -34,6 +34,10 @@ class PaletteProbe {
   // The colours as the terminal told them.
   std::string restoreBytes() const;
 
+  // Sequences (OSC strings and CSI sequences) passed through GNU screen to the terminal it runs
+  // in: each in a DCS string of its own, an OSC string ended by BEL (ST would end the DCS).
+  static std::string throughScreen(std::string_view sequences);
+
  private:
   std::array<std::string, 16> found_{};
   std::array<bool, 16> told_{};  // while checking: each colour told as the PC's

@@ -140,9 +140,9 @@ void Renderer::useColours(ColourMode colours) {
   invalidate();
 }
 
-void Renderer::putBackAsFound(std::string cursorShape, std::string keyModes) {
+void Renderer::putBackAsFound(std::string cursorShape, std::string keyModesBack) {
   foundCursorShape_ = std::move(cursorShape);
-  foundKeyModes_ = std::move(keyModes);
+  keyModesBack_ = std::move(keyModesBack);
 }
 
 const std::string& Renderer::ownCursorShape() const {
@@ -164,7 +164,8 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
   lastImage_ = original;
   lastImageShown_ = true;
   const ScreenImage& image = shownImage(original);
-  std::string frame;
+  std::string& frame = frame_;  // kept from frame to frame, so that it is not grown again each time
+  frame.clear();
   if (showingMessage_) {
     showingMessage_ = false;
     frontKnown_ = false;
@@ -583,10 +584,11 @@ std::string Renderer::endBytes() const {
   if (!caps_.utf8 && !caps_.lineDrawingOff.empty()) s += caps_.lineDrawingOff;
   if (caps_.synchronizedOutput) s += kShowFrame;
   s += kTextModesReset;
-  // Off first, for a terminal that has the modes but cannot put saved values back.
+  // Off first, for a terminal that has the modes but cannot put saved values back; as told where
+  // the terminal told them.
   if (caps_.metaSendsEscape) {
-    s += JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value;
-    s += foundKeyModes_;
+    s += keyModesBack_.empty() ? std::string(JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value)
+                               : keyModesBack_;
   }
   if (caps_.linuxConsoleBell) s += kLinuxConsoleBellReset;
   if (caps_.linuxConsolePalette) s += kLinuxConsolePaletteReset;
@@ -594,6 +596,16 @@ std::string Renderer::endBytes() const {
   s += caps_.keypadOff;
   if (caps_.cursorShape) s += ownCursorShape();
   s += kCursorShown;
+  return s;
+}
+
+std::string Renderer::asFoundBytes() const {
+  std::string s = paletteRestore_;
+  if (caps_.cursorShape) s += ownCursorShape();
+  if (caps_.metaSendsEscape) {
+    s += keyModesBack_.empty() ? std::string(JoinedSequence<kMetaKeyModesOff, kMetaKeyModesRestore>::value)
+                               : keyModesBack_;
+  }
   return s;
 }
 

@@ -23,8 +23,8 @@ struct RenderCaps {
   bool synchronizedOutput = false;   // the terminal can hold a frame until it is complete
   // The cursor shape can be chosen (underline) and put back: the entry's Ss and Se. The PC's
   // blinking underline is asked for only while the cursor shows (a hidden cursor that blinks
-  // still wakes the terminal), and the terminal's own shape (`cursorShapeEnd`) goes back when it
-  // hides and at the end.
+  // still wakes the terminal), and the terminal's own shape goes back when it hides and at the
+  // end: as the terminal told it (putBackAsFound), else `cursorShapeEnd` (tty::ownCursorShape).
   bool cursorShape = false;
   std::string cursorShapeEnd;
   // Keypad-transmit mode (the entry's smkx and rmkx): on while a program runs, so that the keys
@@ -76,9 +76,9 @@ class Renderer {
   void putBackPalette(std::string restore) { paletteRestore_ = std::move(restore); }
   // From the next frame, which redraws everything, the colours are asked for so.
   void useColours(ColourMode colours);
-  // What the terminal told of itself before the start: its cursor shape ("ESC [ n SP q") and its
-  // Meta and Alt key modes, which the end then puts back as told (empty: as the entry says).
-  void putBackAsFound(std::string cursorShape, std::string keyModes);
+  // What the terminal told of itself before the start: its cursor shape ("ESC [ n SP q"; empty:
+  // as the entry says), and what puts back its Meta and Alt key modes, used by the end.
+  void putBackAsFound(std::string cursorShape, std::string keyModesBack);
 
   // Appends the bytes that make the terminal show `image`; nothing when it already does.
   void render(const ScreenImage& image, std::string& out);
@@ -88,6 +88,9 @@ class Renderer {
   // Puts back what startBytes and the frames changed (colours, autowrap, cursor shape and
   // visibility, keypad mode, the palette), leaving the picture and the cursor position as they are.
   std::string endBytes() const;
+  // What of endBytes puts back the terminal's own state as found: its 16 colours (once set), its
+  // cursor shape and its Meta and Alt key modes.
+  std::string asFoundBytes() const;
   // For an abnormal end: cancels a sequence cut in half, then endBytes, then belowScreenBytes.
   std::string emergencyBytes() const;
   // Moves the cursor to the start of the line below the screen (below the whole terminal, and
@@ -135,7 +138,8 @@ class Renderer {
 
   RenderCaps caps_;
   std::string paletteRestore_;
-  std::string foundCursorShape_, foundKeyModes_;
+  std::string foundCursorShape_;
+  std::string keyModesBack_;  // empty: reset and restored as saved
   std::array<Glyph, 256> glyphs_{};
   int columns_ = kColumns;
   int rows_ = kRows;
@@ -145,6 +149,7 @@ class Renderer {
   int leftOut_ = 0;
   ScreenImage short_{};  // the rows shown on a terminal of 24 rows
   int toldBorder_ = -1;  // the border colour last told to the window program
+  std::string frame_;    // the frame being made
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};

@@ -88,6 +88,7 @@ ProfileSettings settingsFromEnvironment(std::string_view termName, int fd) {
   s.terminalPalette = environment("TALVERO_PALETTE") == "terminal";
   s.window = environment("TALVERO_WINDOW") == "1";
   s.insideTmux = !environment("TMUX").empty();
+  s.insideScreen = !s.insideTmux && (!environment("STY").empty() || startsWith(termName, "screen"));
   if (startsWith(termName, "linux")) {
     s.consoleFont = consoleFontCharacters(fd);
     int type = 0;
@@ -117,6 +118,7 @@ TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_vie
     p.render.colours = ColourMode::ansi16;
   }
   p.askPalette = !ownColours && !linuxConsole;
+  p.paletteThroughScreen = settings.insideScreen;
   if (linuxConsole) {
     p.render.linuxConsoleBell = true;
     p.render.intensityIsBright = true;
@@ -129,7 +131,8 @@ TerminalProfile makeProfile(const std::optional<TermInfo>& info, std::string_vie
 
   p.render.backgroundColorErase = info->flag("bce");
   p.render.synchronizedOutput = info->string("Sync").has_value();
-  if (auto end = ownCursorShape(info, settings)) {
+  // Inside GNU screen the cursor keeps screen's own shape.
+  if (auto end = ownCursorShape(info, settings); end && !settings.insideScreen) {
     p.render.cursorShape = true;
     p.render.cursorShapeEnd = *end;
   }

@@ -18,6 +18,8 @@ struct TerminalProfile {
   std::string bell = "\a";
   // Ask whether the terminal's 16 colours can be made the PC's (palette_probe.h).
   bool askPalette = false;
+  // The questions about the palette and its sets go to the terminal GNU screen runs in.
+  bool paletteThroughScreen = false;
 };
 
 // What the environment says beyond TERM.
@@ -28,6 +30,9 @@ struct ProfileSettings {
   // TMUX set: the program runs in a pane of tmux, which takes direct colour whatever TERM says and
   // passes it on, or shows the nearest colour its own terminal has.
   bool insideTmux = false;
+  // STY set, or TERM names screen (outside tmux): the program runs in a window of GNU screen,
+  // which answers no question about the palette itself but passes a DCS string on.
+  bool insideScreen = false;
   bool linuxVt = false;          // the terminal is a virtual console of Linux itself
   // VTE_VERSION set: a terminal of the VTE family, whose cursor shape 0 is the user's own.
   bool vte = false;

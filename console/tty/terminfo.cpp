@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -27,10 +28,18 @@ constexpr std::pair<int, std::string_view> kStringIndex[] = {
 // kf11 to kf63 follow one another from position 216.
 constexpr int kF11Index = 216;
 
+// The same by name, for a binary search: the program's start looks up some hundred names.
+constexpr auto kStringByName = [] {
+  std::array<std::pair<std::string_view, int>, std::size(kStringIndex)> byName{};
+  for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = {kStringIndex[i].second, kStringIndex[i].first};
+  std::sort(byName.begin(), byName.end());
+  return byName;
+}();
+
 int standardStringIndex(std::string_view name) {
-  for (const auto& [index, n] : kStringIndex) {
-    if (n == name) return index;
-  }
+  const auto found = std::lower_bound(kStringByName.begin(), kStringByName.end(), name,
+                                      [](const auto& entry, std::string_view n) { return entry.first < n; });
+  if (found != kStringByName.end() && found->first == name) return found->second;
   if (name.size() == 4 && name[0] == 'k' && name[1] == 'f' && name[2] >= '1' && name[2] <= '6' &&
       name[3] >= '0' && name[3] <= '9') {
     const int k = (name[2] - '0') * 10 + (name[3] - '0');
@@ -134,18 +143,23 @@ std::optional<TermInfo> TermInfo::parse(std::string_view bytes) {
 void TermInfo::indexExtendedNames() {
   if (!hasExtended_) return;
   const Section& e = extended_;
-  const std::string_view names = std::string_view(bytes_)
-                                     .substr(e.table, static_cast<std::size_t>(e.tableSize))
-                                     .substr(extendedNameTable_);
+  const std::size_t start = e.table + extendedNameTable_;
+  const std::string_view names = std::string_view(bytes_).substr(start, static_cast<std::size_t>(e.tableSize) - extendedNameTable_);
   const int count = e.flagCount + e.numberCount + e.stringCount;
   extendedByName_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    if (auto name = tableString(names, offsetAt(extendedNames_ + 2 * static_cast<std::size_t>(i))))
-      extendedByName_.emplace_back(std::string(*name), i);
+  for (int i = 0; i < count && i <= 0xFFFF; ++i) {
+    const int offset = offsetAt(extendedNames_ + 2 * static_cast<std::size_t>(i));
+    if (auto name = tableString(names, offset)) {
+      extendedByName_.push_back({static_cast<std::uint32_t>(start + static_cast<std::size_t>(offset)),
+                                 static_cast<std::uint16_t>(std::min<std::size_t>(name->size(), 0xFFFF)),
+                                 static_cast<std::uint16_t>(i)});
+    }
   }
   // A name given twice is found at its first position, as a walk through the table finds it.
-  std::stable_sort(extendedByName_.begin(), extendedByName_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(extendedByName_.begin(), extendedByName_.end(), [this](const ExtendedName& a, const ExtendedName& b) {
+    const int order = nameOf(a).compare(nameOf(b));
+    return order < 0 || (order == 0 && a.index < b.index);
+  });
 }
 
 int TermInfo::numberAt(std::size_t pos) const {
@@ -171,8 +185,8 @@ std::optional<std::string> TermInfo::stringAt(const Section& s, int index) const
 int TermInfo::extendedIndex(std::string_view name) const {
   const auto found = std::lower_bound(
       extendedByName_.begin(), extendedByName_.end(), name,
-      [](const std::pair<std::string, int>& entry, std::string_view n) { return entry.first < n; });
-  return found != extendedByName_.end() && found->first == name ? found->second : -1;
+      [this](const ExtendedName& entry, std::string_view n) { return nameOf(entry) < n; });
+  return found != extendedByName_.end() && nameOf(*found) == name ? found->index : -1;
 }
 
 std::optional<TermInfo> TermInfo::load(std::string_view termName) {

@@ -47,9 +47,15 @@ class TermInfo {
   Section extended_;
   std::size_t extendedNames_ = 0;     // the name offsets
   std::size_t extendedNameTable_ = 0; // where the names begin in the string table
-  // The extended names in byte order with their positions, made once by parse(): a lookup is a
-  // binary search, not a walk through the table.
-  std::vector<std::pair<std::string, int>> extendedByName_;
+  // The extended names in byte order (each where it lies in bytes_) with their positions, made
+  // once by parse(): a lookup is a binary search, not a walk through the table.
+  struct ExtendedName {
+    std::uint32_t at;
+    std::uint16_t length;
+    std::uint16_t index;
+  };
+  std::vector<ExtendedName> extendedByName_;
+  std::string_view nameOf(const ExtendedName& n) const { return std::string_view(bytes_).substr(n.at, n.length); }
 };
 
 }  // namespace talvero::tty

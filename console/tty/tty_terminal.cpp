@@ -1,6 +1,9 @@
 #include "console/tty/tty_terminal.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "console/tty/found_state.h"
 #include "console/tty/host_clock.h"
 #include "console/tty/key_decoder.h"
@@ -141,7 +145,7 @@ struct TtyTerminal::State {
       // whatever ran meanwhile.
       session.enterRaw();
       write(renderer.startBytes());
-      if (pcPalette) write(PaletteProbe::pcPaletteBytes());
+      if (pcPalette) write(paletteBytes(PaletteProbe::pcPaletteBytes()));
     }
     if (continued || p.resized) {
       querySize();
@@ -168,8 +172,10 @@ struct TtyTerminal::State {
 
   // Before anything changes: what the terminal tells of its own state.
   void askState() {
-    const std::string questions =
-        FoundState::questions(profile.render.cursorShape, profile.render.metaSendsEscape, profile.askPalette);
+    // Inside GNU screen a question in a DCS string would go to the terminal screen runs in, which
+    // may show colours screen does not.
+    const std::string questions = FoundState::questions(
+        profile.render.cursorShape, profile.render.metaSendsEscape, profile.askPalette && !profile.paletteThroughScreen);
     if (questions.empty()) return;
     stateAsked = true;
     askedAt = steadyMs();
@@ -183,10 +189,50 @@ struct TtyTerminal::State {
     answersAsked = answersPending = true;
     askedAt = steadyMs();
     paletteAsked = profile.askPalette;
-    write(paletteAsked ? PaletteProbe::questions() : std::string(kDeviceAttributes));
+    write(paletteAsked ? paletteBytes(PaletteProbe::questions()) : std::string(kDeviceAttributes));
   }
 
-  void emergencyReady() { session.setEmergencyBytes(renderer.emergencyBytes()); }
+  void emergencyReady() {
+    session.setEmergencyBytes(renderer.emergencyBytes());
+    tellShell();
+  }
+
+  // The shell that started the program, where it asked for them, is told what puts the terminal's
+  // own state back (found_state.h): nothing else can after SIGKILL.
+  UniqueFd note;
+  std::string told;
+  void takeNote() {
+    const char* value = std::getenv(kTerminalNoteVariable);
+    if (value == nullptr) return;
+    char* end = nullptr;
+    const long fd = std::strtol(value, &end, 10);
+    ::unsetenv(kTerminalNoteVariable);
+    struct stat st {};
+    if (end == value || *end != '\0' || fd < 3 || fd > 1023 || ::fstat(static_cast<int>(fd), &st) != 0 ||
+        !S_ISFIFO(st.st_mode)) {
+      return;
+    }
+    note.reset(static_cast<int>(fd));
+    ::fcntl(note.get(), F_SETFD, FD_CLOEXEC);
+    ::fcntl(note.get(), F_SETFL, ::fcntl(note.get(), F_GETFL) | O_NONBLOCK);
+    tellShell();
+  }
+  void tellShell() {
+    if (!note) return;
+    std::string record = renderer.asFoundBytes();
+    if (record == told || record.size() >= PIPE_BUF) return;
+    told = record;
+    record += '\0';
+    // One write, whole or not at all (a pipe takes up to PIPE_BUF bytes at once); a shell that
+    // reads no more is no reason to stop.
+    if (::write(note.get(), record.data(), record.size()) < 0 && errno != EAGAIN && errno != EINTR) note.reset();
+  }
+
+  // The palette's questions and sets as the terminal gets them: through GNU screen where the
+  // program runs in it.
+  std::string paletteBytes(std::string bytes) const {
+    return profile.paletteThroughScreen ? PaletteProbe::throughScreen(bytes) : bytes;
+  }
 
   // A terminal that does not take the PC's palette shows the PC's colours by their values where
   // it can.
@@ -203,7 +249,7 @@ struct TtyTerminal::State {
     for (const TerminalReport& r : reports) {
       if (r.kind == TerminalReport::Kind::dcs || r.kind == TerminalReport::Kind::mode) {
         found.take(r);
-        renderer.putBackAsFound(found.cursorShape(), found.keyModes());
+        renderer.putBackAsFound(found.cursorShape(), found.keyModesBack());
         emergencyReady();
         continue;
       }
@@ -221,21 +267,21 @@ struct TtyTerminal::State {
             break;
           }
           // Set, and asked again: the answers tell whether the terminal took it.
-          renderer.putBackPalette(palette.restoreBytes());
+          renderer.putBackPalette(paletteBytes(palette.restoreBytes()));
           emergencyReady();
           palette.check();
           answersPending = true;
           askedAt = steadyMs();
-          write(PaletteProbe::pcPaletteBytes() + PaletteProbe::questions());
+          write(paletteBytes(PaletteProbe::pcPaletteBytes() + PaletteProbe::questions()));
           break;
         case PaletteProbe::Outcome::taken:
-          renderer.usePcPalette(palette.restoreBytes());
+          renderer.usePcPalette(paletteBytes(palette.restoreBytes()));
           emergencyReady();
           pcPalette = true;
           if (!ending) redraw();
           break;
         case PaletteProbe::Outcome::refused:
-          write(palette.restoreBytes());
+          write(paletteBytes(palette.restoreBytes()));
           renderer.useColours(insteadOfThePalette());
           if (!ending) redraw();
           break;
@@ -322,6 +368,7 @@ TtyTerminal::TtyTerminal() {
   requireTerminal();
   s_ = std::make_unique<State>(detectProfile());
   s_->querySize();
+  s_->takeNote();
   s_->askState();
   s_->write(s_->renderer.startBytes());
 }

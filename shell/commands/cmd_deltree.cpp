@@ -33,12 +33,11 @@ Flow run(CommandContext& call) {
       if (call.host.takeInterrupt()) return Flow::interrupted;
       const std::string shown = upperAscii(entry.name);
       if (ask) {
-        const std::string question =
-            entry.folder ? "Delete directory \"" + shown + "\" and all its subdirectories? [yn] "
-                         : "Delete file \"" + shown + "\"? [yn] ";
+        const std::string question = dos_message::withName(
+            entry.folder ? dos_message::kDeleteTree : dos_message::kDeleteTreeFile, shown);
         if (askLetters(call, question, "YN") != 'Y') continue;
       }
-      call.io.out.write("Deleting " + shown + "...\r\n");
+      call.io.out.write(dos_message::withName(dos_message::kDeleting, shown));
       if (!deleteTree(call, *where, entry)) call.refuse(dos_message::kAccessDenied);
     }
   }

@@ -72,7 +72,9 @@ class Finder {
 
   // The lines of one input; false after Ctrl+C.
   bool search(Input& in, const std::string& header) {
-    if (!header.empty() && !request_.count) call_.io.out.write("\r\n---------- " + header + "\r\n");
+    if (!header.empty() && !request_.count) {
+      call_.io.out.write(dos_message::withName(dos_message::kFindHeading, header));
+    }
     std::size_t number = 0;
     std::size_t matching = 0;
     while (auto line = in.readLine()) {
@@ -96,8 +98,8 @@ class Finder {
     if (in.interrupted()) return false;  // Ctrl+C while it read: what it wrote does not count
     if (request_.count) {
       call_.io.out.write(header.empty() ? std::to_string(matching) + "\r\n"
-                                        : "\r\n---------- " + header + ": " +
-                                              std::to_string(matching) + "\r\n");
+                                        : dos_message::withName(dos_message::kFindHeading,
+                                                                header + ": " + std::to_string(matching)));
     }
     found_ = found_ || matching > 0;
     return true;

@@ -57,18 +57,18 @@ Flow run(CommandContext& call) {
     const std::string line = lowerAscii(dosPathOf(drive, m.from, m.entry.name) + " => " + dosPathOf(drive, *into, name));
     // A folder is renamed within its own folder only.
     if (m.entry.folder && (!newName.empty() ? m.from.names != into->names : true)) {
-      call.io.out.write(line + " [Unable to move directory]\r\n");
+      call.io.out.write(dos_message::withName(dos_message::kMoveFolderRefused, line));
       fault = true;
       continue;
     }
     const auto there = drive.entries(*into, name);
     if (!host || (!there.empty() && (there.front().folder || m.entry.folder))) {
-      call.io.out.write(line + " [Unable to create destination]\r\n");
+      call.io.out.write(dos_message::withName(dos_message::kMoveNoDestination, line));
       fault = true;
       continue;
     }
     if (!there.empty() && drive.sameFile(drive.openForReading(m.from, m.entry.hostName).fd, *into, *host)) {
-      call.io.out.write(line + " [ok]\r\n");
+      call.io.out.write(dos_message::withName(dos_message::kMoved, line));
       continue;
     }
     if (!there.empty() && ask) {
@@ -79,11 +79,11 @@ Flow run(CommandContext& call) {
     }
     if (drive.moveEntry(m.from, m.entry.hostName, *into, there.empty() ? drive.hostText(name) : *host,
                         !there.empty()) != 0) {
-      call.io.out.write(line + " [Permission denied]\r\n");
+      call.io.out.write(dos_message::withName(dos_message::kMoveDenied, line));
       fault = true;
       continue;
     }
-    call.io.out.write(line + " [ok]\r\n");
+    call.io.out.write(dos_message::withName(dos_message::kMoved, line));
   }
   call.state.errorLevel = fault ? 1 : 0;
   if (fault) call.shell.fail();

@@ -66,7 +66,7 @@ Flow run(CommandContext& call) {
     call.refuse(dos_message::kInvalidPath);
     return Flow::next;
   }
-  call.io.out.write("Directory PATH listing\r\n" + upperAscii(dosPathOf(call.drive, *folder, {})) + "\r\n");
+  call.io.out.write(std::string(dos_message::kTreeHeading) + upperAscii(dosPathOf(call.drive, *folder, {})) + "\r\n");
   Tree tree(call, arguments.has('F'), arguments.has('A') ? kPlain : kLines);
   if (!tree.draw(*folder, {})) return Flow::interrupted;
   if (!tree.any()) call.io.out.write(dos_message::kNoSubfolders);

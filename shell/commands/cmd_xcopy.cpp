@@ -179,11 +179,7 @@ Flow run(CommandContext& call) {
     char kind = many ? 0 : 'F';
     if (folderWanted) kind = 'D';
     if (kind == 0) {
-      kind = askLetters(call,
-                        "Does " + upperAscii(target) +
-                            " specify a file name\r\nor directory name on the target\r\n"
-                            "(F = file, D = directory)?",
-                        "FD");
+      kind = askLetters(call, dos_message::withName(dos_message::kFileOrFolder, upperAscii(target)), "FD");
     }
     if (kind == 0) return Flow::next;
     if (kind == 'D') {
@@ -217,7 +213,7 @@ Flow run(CommandContext& call) {
     finished = xcopy.copyFolder(*from, pattern, *into, shownFrom);
   }
   if (!finished || xcopy.interrupted()) return Flow::interrupted;
-  call.io.out.write(std::to_string(xcopy.copied()) + " File(s) copied\r\n");
+  call.io.out.write(dos_message::withName(dos_message::kXcopyCopied, std::to_string(xcopy.copied())));
   call.state.errorLevel = xcopy.copied() > 0 ? 0 : 1;
   return Flow::next;
 }

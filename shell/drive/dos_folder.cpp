@@ -296,7 +296,8 @@ DosDrive::WriteTarget DosDrive::openForWriting(const Place& where, std::string_v
   if (!host) return out;
   // A link is followed only to a place on the drive, also when its target is not there yet.
   const auto entry = beneath_.entry(where.held, *host, true);
-  if (!entry) {
+  // Nor over a read-only file (ATTRIB +R: no write permission), as DOS refuses one.
+  if (!entry || (entry->exists && S_ISREG(entry->info.st_mode) && (entry->info.st_mode & S_IWUSR) == 0)) {
     out.problem = WriteProblem::accessDenied;
     return out;
   }

@@ -18,6 +18,7 @@
 
 #include "base/child_start.h"
 #include "console/tty/host_write.h"
+#include "console/tty/palette_probe.h"
 #include "console/tty/terminal_caps.h"
 #include "console/tty/terminfo.h"
 #include "console/tty/terminal_session.h"
@@ -292,8 +293,12 @@ ChildGroups::ChildGroups(int inFd, int outFd, StopRule rule) {
   } else if (g.modes) {
     const char* term = std::getenv("TERM");
     const auto info = tty::TermInfo::load(term);
-    gKilledModes = kKilledProgramColours;
-    gKilledModes += tty::ownCursorShape(info, tty::settingsFromEnvironment(term, outFd)).value_or("");
+    const tty::ProfileSettings settings = tty::settingsFromEnvironment(term, outFd);
+    // Inside GNU screen the colours are those of the terminal screen runs in (the programs set
+    // them there); screen keeps its own cursor.
+    gKilledModes = settings.insideScreen ? tty::PaletteProbe::throughScreen(kKilledProgramColours)
+                                         : std::string(kKilledProgramColours);
+    if (!settings.insideScreen) gKilledModes += tty::ownCursorShape(info, settings).value_or("");
   }
   g.killedModes = gKilledModes;
   g.noTerminal =

@@ -22,8 +22,9 @@
 
 namespace talvero::shell {
 
-// The Meta and Alt key modes as kKeepKeyModes kept them.
-inline constexpr std::string_view kKeyModesBack = kMetaKeyModesRestore;
+// The Meta and Alt key modes as kKeepKeyModes kept them, and kept again: some terminals (VTE)
+// keep a saved value for one restore only.
+inline constexpr std::string_view kKeyModesBack = JoinedSequence<kMetaKeyModesRestore, kMetaKeyModesSave>::value;
 // The display modes a prompt needs, written after every program: the terminal's reset, and the
 // Meta and Alt key modes as they were.
 inline constexpr std::string_view kPromptModes =

@@ -20,6 +20,7 @@
 #include "base/unique_fd.h"
 #include "shell/host/host_lookup.h"
 #include "console/tty/host_clock.h"
+#include "console/tty/found_state.h"
 #include "console/tty/host_write.h"
 #include "console/tty/key_decoder.h"
 #include "console/tty/locale_probe.h"
@@ -244,7 +245,16 @@ bool PosixHost::runProgram(const std::filesystem::path& program,
     return true;
   }
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
-  return runChild(program.c_str(), argv, folder);
+  if (!groups_.writesModes()) return runChild(program.c_str(), argv, folder);
+  // The program tells what puts the terminal's own state back (tty::kTerminalNoteVariable).
+  UniqueFd note[2];
+  if (!openPipe(note, O_CLOEXEC)) return runChild(program.c_str(), argv, folder);
+  ::fcntl(note[0].get(), F_SETFL, O_NONBLOCK);
+  constexpr int kNoteDescriptor = 3;
+  ::setenv(tty::kTerminalNoteVariable, std::to_string(kNoteDescriptor).c_str(), 1);
+  const bool result = runChild(program.c_str(), argv, folder, {{kNoteDescriptor, note[1].get(), nullptr, 0}}, note[0].get());
+  ::unsetenv(tty::kTerminalNoteVariable);
+  return result;
 }
 
 bool PosixHost::runHostCommand(const std::string& line, const std::filesystem::path& folder) {
@@ -271,9 +281,23 @@ PosixHost::EditorEnd PosixHost::runEditor(const std::filesystem::path& file,
   return runChild("/bin/sh", argv, folder) ? EditorEnd::closed : EditorEnd::interrupted;
 }
 
+// The last whole record a program wrote to its note, when it holds only what a note may.
+std::string lastNote(int fd) {
+  std::string all;
+  char buffer[4096];
+  ssize_t n;
+  while (all.size() < (1u << 16) && (n = ::read(fd, buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<std::size_t>(n));
+  const auto end = all.rfind('\0');
+  if (end == std::string::npos) return "";
+  const auto previous = end == 0 ? std::string::npos : all.rfind('\0', end - 1);
+  const std::size_t begin = previous == std::string::npos ? 0 : previous + 1;
+  std::string record = all.substr(begin, end - begin);
+  return tty::isTerminalNote(record) ? record : "";
+}
+
 bool PosixHost::runChild(const char* file, char* const argv[],
                          const std::filesystem::path& folder,
-                         const std::vector<ChildStart::Descriptor>& descriptors) {
+                         const std::vector<ChildStart::Descriptor>& descriptors, int noteFd) {
   termios before = saved_;
   const bool haveTerminal = terminal_ && ::tcgetattr(STDIN_FILENO, &before) == 0;
   // A child may leave the terminal non-blocking, and the shell's next read would then end it.
@@ -297,7 +321,12 @@ bool PosixHost::runChild(const char* file, char* const argv[],
   }
   putBack();
   const int status = end.status;
-  if (WIFSIGNALED(status)) write(groups_.killedProgramModes());
+  if (WIFSIGNALED(status)) {
+    write(groups_.killedProgramModes());
+    // What the program found, where it told it: its own colours, say, in a terminal without a
+    // reset of them.
+    if (noteFd >= 0) write(lastNote(noteFd));
+  }
   if (groups_.writesModes()) write(kPromptModes);
   lastStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
   const bool stopped = gSignals.interrupt != 0 || (WIFSIGNALED(status) &&

@@ -53,9 +53,10 @@ class PosixHost : public ShellHost {
  private:
   // A line typed at the terminal, key by key, edited as DOS edits it.
   TypedLine readEditedLine();
-  // Starts argv in `folder` and waits; false when Ctrl+C stopped it.
+  // Starts argv in `folder` and waits; false when Ctrl+C stopped it. `noteFd`: where the program
+  // tells what puts the terminal's own state back (-1: nowhere).
   bool runChild(const char* file, char* const argv[], const std::filesystem::path& folder,
-                const std::vector<ChildStart::Descriptor>& descriptors = {});
+                const std::vector<ChildStart::Descriptor>& descriptors = {}, int noteFd = -1);
 
   bool terminal_ = false;  // standard input is a terminal
   termios saved_{};        // its settings when the shell started

@@ -52,6 +52,19 @@ inline constexpr std::string_view kMoveManyToOne = "Cannot move multiple files t
 inline constexpr std::string_view kInvalidPath = "Invalid path\r\n";
 inline constexpr std::string_view kNoSubfolders = "No subdirectories exist\r\n";
 inline constexpr std::string_view kCyclicCopy = "Cannot perform a cyclic copy\r\n";
+// DELTREE, MOVE, XCOPY, TREE and FIND.
+inline constexpr std::string_view kDeleteTree = "Delete directory \"%1\" and all its subdirectories? [yn] ";
+inline constexpr std::string_view kDeleteTreeFile = "Delete file \"%1\"? [yn] ";
+inline constexpr std::string_view kDeleting = "Deleting %1...\r\n";
+inline constexpr std::string_view kMoved = "%1 [ok]\r\n";
+inline constexpr std::string_view kMoveFolderRefused = "%1 [Unable to move directory]\r\n";
+inline constexpr std::string_view kMoveNoDestination = "%1 [Unable to create destination]\r\n";
+inline constexpr std::string_view kMoveDenied = "%1 [Permission denied]\r\n";
+inline constexpr std::string_view kFileOrFolder =
+    "Does %1 specify a file name\r\nor directory name on the target\r\n(F = file, D = directory)?";
+inline constexpr std::string_view kXcopyCopied = "%1 File(s) copied\r\n";
+inline constexpr std::string_view kTreeHeading = "Directory PATH listing\r\n";
+inline constexpr std::string_view kFindHeading = "\r\n---------- %1\r\n";
 inline constexpr std::string_view kPipeError = "Intermediate file error during pipe\r\n";
 
 // Batch files and the interpreter.

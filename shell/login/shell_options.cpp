@@ -47,7 +47,7 @@ ShellOptions parseShellOptions(const std::vector<std::string>& arguments, bool l
     if (options.action == ShellOptions::runLine) {
       return usage("option --check-login cannot be used with -c");
     }
-    options.action = ShellOptions::checkLogin;
+    options.action = ShellOptions::showLoginCheck;
     options.user = *user;
   }
   // A login session is the menu cycle and nothing else: no line of the caller's runs in it.

@@ -12,12 +12,12 @@
 namespace talvero::shell {
 
 struct ShellOptions {
-  enum Action { interact, runLine, showHelp, showVersion, usageError, checkLogin } action = interact;
+  enum Action { interact, runLine, showHelp, showVersion, usageError, showLoginCheck } action = interact;
   std::string line;   // for runLine
   std::string error;  // for usageError
   bool login = false;
   std::string config;  // for a login session: the configuration file named by --config
-  std::string user;    // for checkLogin
+  std::string user;    // for showLoginCheck
 };
 
 // `loginName`: the shell was started under a name beginning with "-".

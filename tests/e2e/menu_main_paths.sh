@@ -122,8 +122,11 @@ sample_menu >"$WORK/small/talvero.dat"
 start_menu small 70 20
 wait_for "Please make the terminal at least 80 columns wide and 24 rows high"
 wait_for "(it is 70 x 20 now)."
+# The key is read (the menu program's count of bytes read grows) before the terminal grows.
+menu=$(pgrep -P "$(t display-message -p -t small '#{pane_pid}')" -x talvero) || fail "no menu program"
+read_before=$(bytes_read "$menu")
 type_keys "r"
-sleep 0.5
+wait_read "$menu" "$read_before"
 t resize-window -t small -x 80 -y 24
 wait_for "Please enter your selection:"
 screen | grep -qF "MENU ENDED" && fail "a key typed while the message showed was taken"

@@ -36,7 +36,7 @@ check() {
 check talvero 'Usage: talvero [-h | --help | --version]' 0 -x FOLDER '--help --version' -- -help '-h -h'
 check talveros 'Usage: talveros [-h | --help | --version]' 0 -x FOLDER '--help --version' -- -help
 check talvero-demo 'Usage: talvero-demo [--sample | --login | --locked] FOLDER' 1 -x '' 'one two' '--sample'
-check talvero-shell 'Usage: talvero-shell [-c LINE | -l [--config FILE]]' 1 -x -c FOLDER '--config x'
+check talvero-shell 'Usage: talvero-shell [-c LINE | -l [--config FILE] | --check-login USER [--config FILE]]' 1 -x -c FOLDER '--config x'
 if [ -x "$BIN/talvero-window" ]; then
   check talvero-window \
     'Usage: talvero-window [--fullscreen] [--scale N] [--font FILE] [-- COMMAND...]' 1 \

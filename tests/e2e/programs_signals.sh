@@ -34,6 +34,7 @@ start() {
 }
 program_pid() { pgrep -P "$(t display-message -p -t "$SESSION" '#{pane_pid}')" -x "$1" | head -n 1; }
 has_file() { [ -s "$1" ]; }
+modes_restored() { [ "$(t display-message -p -t "$SESSION" "$MODES")" = "1 0 0 1 0" ]; }
 
 # ends_restored PROGRAM STATUS: the program has ended with STATUS, the terminal as found.
 ends_restored() {
@@ -41,9 +42,9 @@ ends_restored() {
   [ "$(cat "$WORK/$SESSION.status")" = "$2" ] || fail "$1 ended with $(cat "$WORK/$SESSION.status"), not $2"
   [ "$(cat "$WORK/$SESSION.before")" = "$(cat "$WORK/$SESSION.after")" ] ||
     fail "$1: settings $(cat "$WORK/$SESSION.before") -> $(cat "$WORK/$SESSION.after")"
-  local modes
-  modes=$(t display-message -p -t "$SESSION" "$MODES")
-  [ "$modes" = "1 0 0 1 0" ] || fail "$1: modes (cursor, keypad, cursor keys, autowrap, insert) $modes"
+  # tmux may take a moment to read the program's last bytes.
+  waited_for 10 modes_restored ||
+    fail "$1: modes (cursor, keypad, cursor keys, autowrap, insert) $(t display-message -p -t "$SESSION" "$MODES")"
   t kill-session -t "$SESSION"
 }
 

@@ -235,7 +235,7 @@ fi
 rm -f "$shared/where.txt"
 open_terminal four
 log_in four kept
-SESSION=four wait_for 'is in use by another session; this session runs in a copy of it'
+SESSION=four wait_for_shown 'is in use by another session; this session runs in a copy of it'
 SESSION=four wait_for 'LOCKED MENU'
 SESSION=four key W
 key W

@@ -61,7 +61,7 @@ press F7
 wait_for '1: ECHO alpha beta gamma'
 wait_for '2: ECHO alpha beta delta'
 press Escape
-sleep 0.3
+wait_for 'C>\'  # the cancelled line: Esc was read alone, before F9
 press F9
 wait_for 'Line number:'
 type_text '2'
@@ -116,11 +116,13 @@ said 'after the job'
 
 # A hang-up while COPY CON reads leaves the drive as it was: no file, no temporary one.
 type_line 'COPY CON HALF.TXT'
-type_line 'half a line'
-type_text 'and more'
-sleep 0.3  # nothing to wait for on the screen: the lines are only being typed
 pid=$(shell_pid)
 [ -n "$pid" ] || fail "no talvero-shell running"
+wait_for 'C>COPY CON HALF.TXT'
+read_before=$(bytes_read "$pid")
+type_line 'half a line'
+type_text 'and more'
+wait_read "$pid" "$read_before" 20  # nothing shows on the screen: the 20 bytes are only read
 t kill-session -t main
 wait_ended "$pid" "the shell did not end on the hang-up"
 left=$(ls -A "$DRIVE")

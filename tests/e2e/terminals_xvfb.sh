@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The menu and the key probe in real terminal emulators (xterm, urxvt, st) on a private X server,
-# each with its own TERM and no colour variable set: the PC's brown in the margin around the
-# screen (the border colour) and in a cell of the menu, read from screenshots; the keys typed on the X keyboard as the probe reads
-# them; and the terminal as it was found afterwards: what it answers about its palette and modes,
-# the bytes its keys send, and how it looks (cursor shape and blinking, its 16 colours).
+# The menu and the key probe in real terminal emulators on a private X server: xterm, urxvt and
+# st, and where installed sakura (VTE), konsole, kitty, alacritty and GNU screen in xterm; each with its own TERM,
+# without COLORTERM and with it. In every run of the menu under the shell, the PC's brown in the
+# margin around the screen (the border colour) and in a cell of the menu, read from screenshots;
+# after each way the menu ends there (its normal end, SIGINT, SIGTERM, SIGKILL), the terminal as
+# it was found: what it answers about its 16 colours, its cursor style and its modes. In xterm,
+# urxvt and st without COLORTERM besides: the keys typed on the X keyboard as the probe reads
+# them, and afterwards the bytes its keys send and how it looks (cursor shape and blinking, its
+# 16 colours).
 source "$(dirname "$0")/tmux_common.bash" "$1" terminals
 source "$(dirname "$0")/window_xvfb.bash"
 WINDOW_WIDTH=1024
@@ -11,13 +15,13 @@ WINDOW_HEIGHT=768
 for tool in Xvfb xwd convert xdotool xterm urxvt st; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (./test installs it)"; exit 77; }
 done
-for program in talvero talvero-demo talvero-ttyprobe; do
+for program in talvero talvero-shell talvero-demo talvero-ttyprobe; do
   [ -x "$BIN/$program" ] || { echo "SKIP: $BIN/$program is not built"; exit 77; }
 done
 TERMINAL_PID=
 trap '[ -z "$TERMINAL_PID" ] || kill "$TERMINAL_PID" 2>/dev/null || true; stop_xvfb; cleanup' EXIT
 fail() {
-  echo "FAIL (${NAME:-terminals}): $*" >&2
+  echo "FAIL (${RUN:-terminals}): $*" >&2
   exit 1
 }
 start_xvfb
@@ -45,8 +49,14 @@ KEYS=(
 # apart: st sends Ctrl+Home as Home.
 declare -A SAME_AS=([st]="ctrl+Home 0;71")
 
-# What runs in the terminal: the terminal's state, the menu, the probe, the state again. Each step
-# leaves a file for the driver below, which types, takes screenshots and waits for the next.
+# The ways the menu ends under the shell: its own end (the R selection) and the signals; SIGKILL
+# last, after the probe, whose look would show any colour it left.
+ENDINGS=(normal INT TERM)
+
+# What runs in the terminal: the terminal's state, then the menu under the shell once for each
+# ending (the driver ends it; the state after each), then with KEYS set the probe and the state,
+# keys and look again. Each step leaves a file for the driver below, which types, takes
+# screenshots and waits for the next.
 cat >"$WORK/session.sh" <<EOF
 W=$WORK/\$1
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME=$WORK/state
@@ -69,7 +79,7 @@ state() {
   for mode in 1 7 25 66 1036 1039 12; do printf '\\033[?%d\$p' "\$mode"; done
   printf '\\033P\$q q\\033\\\\\\033[c'
   read_until "\$W.\$1.answers" '\\[?[0-9;]*c'
-  od -An -c <"\$W.\$1.answers" >"\$W.\$1.state"
+  od -An -c <"\$W.\$1.answers" | tr -s ' \\n' '  ' >"\$W.\$1.state"
   stty sane
 }
 # The bytes of the keys the driver types now, the last of them a plain z.
@@ -89,11 +99,20 @@ look() {
   touch "\$W.\$1.look"
   for _ in \$(seq 200); do [ -e "\$W.\$1.looked" ] && break; sleep 0.1; done
 }
-state before; keys before; look before
-cd "$MENU" && "$BIN/talvero"; echo \$? >"\$W.menu-status"
-TALVERO_PROBE_LOG="\$W.probe" TALVERO_PROBE_PID="\$W.probe-pid" "$BIN/talvero-ttyprobe"
-echo \$? >"\$W.probe-status"
-state after; keys after; look after
+state before
+[ -z "\$KEYS" ] || { keys before; look before; }
+cd "$MENU"
+menu() {
+  bash -c 'echo \$\$ >"\$1"; exec "\$2" -c TALVERO' shell "\$W.\$1.shell" "$BIN/talvero-shell"
+  state "\$1"
+}
+for ending in ${ENDINGS[*]}; do menu "\$ending"; done
+if [ -n "\$KEYS" ]; then
+  TALVERO_PROBE_LOG="\$W.probe" TALVERO_PROBE_PID="\$W.probe-pid" "$BIN/talvero-ttyprobe"
+  echo \$? >"\$W.probe-status"
+  state after; keys after; look after
+fi
+menu KILL
 touch "\$W.done"
 sleep 60
 EOF
@@ -162,25 +181,25 @@ wait_drawn() {
   done
 }
 
-REPORT=""
-for NAME in ${TERMINALS:-xterm urxvt st}; do
-  rm -f "$WORK/$NAME".*
-  case $NAME in
-    xterm) command=(xterm -geometry 90x27+0+0 -e) ;;
-    urxvt) command=(urxvt +sb -geometry 90x27+0+0 -e) ;;
-    st) command=(st -g 90x27+0+0 -e) ;;
-  esac
-  env -u COLORTERM -u TALVERO_PALETTE -u TERM "${command[@]}" bash "$WORK/session.sh" "$NAME" \
-    >"$WORK/$NAME.log" 2>&1 &
-  TERMINAL_PID=$!
-  wait_file "$WORK/$NAME.before.keys-ready"
-  type_keys Delete Insert Home Up z
-  wait_file "$WORK/$NAME.before.look"
-  wait_drawn
-  looks >"$WORK/$NAME.look-before"
-  touch "$WORK/$NAME.before.looked"
+same_state() {  # same_state NAME: the terminal answers after NAME as it did before the programs
+  local before after
+  before=$(cat "$WORK/$RUN.before.state")
+  after=$(cat "$WORK/$RUN.$1.state")
+  [ "$before" = "$after" ] || fail "after $1 the terminal's answers changed: before $before after $after"
+}
 
-  # The menu: its first frame, then the PC's colours once the terminal has answered.
+# The menu under the shell: its first frame, then the PC's colours once the terminal has
+# answered; then ended the way given, and the terminal as found.
+menu_run() {  # menu_run ENDING
+  local shell menu=
+  wait_file "$WORK/$RUN.$1.shell"
+  shell=$(cat "$WORK/$RUN.$1.shell")
+  for _ in $(seq 1 100); do
+    menu=$(pgrep -P "$shell" -x talvero || true)
+    [ -z "$menu" ] || break
+    sleep 0.1
+  done
+  [ -n "$menu" ] || fail "the menu did not start under the shell"
   for _ in $(seq 1 120); do
     sample_colours
     near_brown "$MARGIN" && near_brown "$CELL" && break
@@ -188,14 +207,19 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
   done
   near_brown "$MARGIN" || fail "the margin (the border colour) is $MARGIN, not brown (170 85 0)"
   near_brown "$CELL" || fail "a cell of the menu's background is $CELL, not brown (170 85 0)"
-  REPORT+="$NAME: margin $MARGIN, cell $CELL"$'\n'
-  type_keys r
-  wait_file "$WORK/$NAME.menu-status"
+  case $1 in
+    normal) type_keys r ;;
+    *) kill "-$1" "$menu" ;;
+  esac
+  wait_file "$WORK/$RUN.$1.state" 200
+  same_state "$1"
+}
 
+# The probe: every key typed on the X keyboard read as the PC's.
+key_probe() {
+  local expected="" names=() same got wrong i
   # The probe reads keys in raw mode from before it notes its process id.
-  wait_file "$WORK/$NAME.probe-pid"
-  expected=""
-  names=()
+  wait_file "$WORK/$RUN.probe-pid"
   same=${SAME_AS[$NAME]:-}
   for ((i = 0; i < ${#KEYS[@]}; i += 2)); do
     names+=("${KEYS[i]}")
@@ -207,37 +231,88 @@ for NAME in ${TERMINALS:-xterm urxvt st}; do
   done
   type_keys "${names[@]}"
   for _ in $(seq 1 300); do
-    [ "$(wc -l <"$WORK/$NAME.probe" 2>/dev/null || echo 0)" -ge 50 ] && break
+    [ "$(wc -l <"$WORK/$RUN.probe" 2>/dev/null || echo 0)" -ge 50 ] && break
     sleep 0.1
   done
   # F10 (0;68, the log's last line) ends the probe: every key typed before it is in the log once
   # the probe has ended.
   type_keys F10
-  wait_file "$WORK/$NAME.probe-status"
-  [ "$(cat "$WORK/$NAME.probe-status")" = 0 ] || fail "the probe ended with $(cat "$WORK/$NAME.probe-status")"
-  got=$(paste -d ' ' <(printf '%s\n' "${names[@]}") <(head -n 50 "$WORK/$NAME.probe"))
+  wait_file "$WORK/$RUN.probe-status"
+  [ "$(cat "$WORK/$RUN.probe-status")" = 0 ] || fail "the probe ended with $(cat "$WORK/$RUN.probe-status")"
+  got=$(paste -d ' ' <(printf '%s\n' "${names[@]}") <(head -n 50 "$WORK/$RUN.probe"))
   wrong=$(diff <(printf '%s' "$expected") <(printf '%s\n' "$got") | grep '^>' | cut -c3- | tr '\n' ',' || true)
-  [ "$(wc -l <"$WORK/$NAME.probe")" -eq 51 ] && [ "$(tail -n 1 "$WORK/$NAME.probe")" = "0;68" ] &&
+  [ "$(wc -l <"$WORK/$RUN.probe")" -eq 51 ] && [ "$(tail -n 1 "$WORK/$RUN.probe")" = "0;68" ] &&
     [ -z "$wrong" ] ||
-    fail "keys read as expected: $((50 - $(printf '%s' "$wrong" | tr -cd ',' | wc -c))) of 50; wrong: $wrong; all: $(tr '\n' ' ' <"$WORK/$NAME.probe")"
+    fail "keys read as expected: $((50 - $(printf '%s' "$wrong" | tr -cd ',' | wc -c))) of 50; wrong: $wrong; all: $(tr '\n' ' ' <"$WORK/$RUN.probe")"
+}
 
-  wait_file "$WORK/$NAME.after.keys-ready"
-  type_keys Delete Insert Home Up z
-  wait_file "$WORK/$NAME.after.look"
-  wait_drawn
-  looks >"$WORK/$NAME.look-after"
-  touch "$WORK/$NAME.after.looked"
-  wait_file "$WORK/$NAME.done"
-  cmp -s "$WORK/$NAME.before.state" "$WORK/$NAME.after.state" ||
-    fail "the terminal's answers changed: before $(tr -s ' \n' ' ' <"$WORK/$NAME.before.state") after $(tr -s ' \n' ' ' <"$WORK/$NAME.after.state")"
-  [ -s "$WORK/$NAME.before.keys" ] || fail "no key bytes arrived before the programs ran"
-  cmp -s "$WORK/$NAME.before.keys" "$WORK/$NAME.after.keys" ||
-    fail "the keys send other bytes: before $(tr -s ' \n' ' ' <"$WORK/$NAME.before.keys") after $(tr -s ' \n' ' ' <"$WORK/$NAME.after.keys")"
-  cmp -s "$WORK/$NAME.look-before" "$WORK/$NAME.look-after" ||
-    fail "the terminal looks different afterwards (cursor shape or blinking, its colours)"
-  kill "$TERMINAL_PID" 2>/dev/null || true
-  wait "$TERMINAL_PID" 2>/dev/null || true
-  TERMINAL_PID=
+# How each terminal is started with a command, at 90 x 27 cells in the corner.
+terminal_command() {
+  case $1 in
+    xterm) command=(xterm -geometry 90x27+0+0 -e) ;;
+    urxvt) command=(urxvt +sb -geometry 90x27+0+0 -e) ;;
+    st) command=(st -g 90x27+0+0 -e) ;;
+    sakura) command=(sakura --columns 90 --rows 27 -x) ;;
+    konsole) command=(konsole --nofork --hide-menubar --hide-tabbar -p TerminalColumns=90 -p TerminalRows=27 -e) ;;
+    kitty) command=(kitty -o initial_window_width=90c -o initial_window_height=27c -o remember_window_size=no) ;;
+    alacritty) command=(alacritty -o window.dimensions.columns=90 -o window.dimensions.lines=27 -e) ;;
+    # GNU screen in xterm, without the user's settings.
+    screen) command=(xterm -geometry 90x27+0+0 -e screen -c /dev/null) ;;
+  esac
+}
+
+REPORT=""
+for NAME in ${TERMINALS:-xterm urxvt st sakura konsole kitty alacritty screen}; do
+  if ! command -v "$NAME" >/dev/null; then
+    REPORT+="$NAME: SKIP, not installed (./test installs it)"$'\n'
+    continue
+  fi
+  terminal_command "$NAME"
+  for colorterm in "" truecolor; do
+    RUN=$NAME${colorterm:+-$colorterm}
+    # The keys and the terminal's look in xterm, urxvt and st, without COLORTERM.
+    keys=
+    case $NAME in xterm | urxvt | st) [ -n "$colorterm" ] || keys=1 ;; esac
+    rm -f "$WORK/$RUN".*
+    session=(bash "$WORK/session.sh" "$RUN")
+    # sakura takes the command as one line.
+    [ "$NAME" != sakura ] || session=("bash '$WORK/session.sh' '$RUN'")
+    env -u COLORTERM -u TALVERO_PALETTE -u TERM -u VTE_VERSION -u KONSOLE_VERSION \
+      ${colorterm:+COLORTERM=$colorterm} KEYS=$keys "${command[@]}" "${session[@]}" \
+      >"$WORK/$RUN.log" 2>&1 &
+    TERMINAL_PID=$!
+    if [ -n "$keys" ]; then
+      wait_file "$WORK/$RUN.before.keys-ready"
+      type_keys Delete Insert Home Up z
+      wait_file "$WORK/$RUN.before.look"
+      wait_drawn
+      looks >"$WORK/$RUN.look-before"
+      touch "$WORK/$RUN.before.looked"
+    fi
+    for ending in "${ENDINGS[@]}"; do menu_run "$ending"; done
+    REPORT+="$RUN: margin $MARGIN, cell $CELL"$'\n'
+    if [ -n "$keys" ]; then
+      key_probe
+      wait_file "$WORK/$RUN.after.keys-ready"
+      type_keys Delete Insert Home Up z
+      wait_file "$WORK/$RUN.after.look"
+      wait_drawn
+      looks >"$WORK/$RUN.look-after"
+      touch "$WORK/$RUN.after.looked"
+      wait_file "$WORK/$RUN.after.state" 200
+      same_state after
+      [ -s "$WORK/$RUN.before.keys" ] || fail "no key bytes arrived before the programs ran"
+      cmp -s "$WORK/$RUN.before.keys" "$WORK/$RUN.after.keys" ||
+        fail "the keys send other bytes: before $(tr -s ' \n' ' ' <"$WORK/$RUN.before.keys") after $(tr -s ' \n' ' ' <"$WORK/$RUN.after.keys")"
+      cmp -s "$WORK/$RUN.look-before" "$WORK/$RUN.look-after" ||
+        fail "the terminal looks different afterwards (cursor shape or blinking, its colours)"
+    fi
+    menu_run KILL
+    wait_file "$WORK/$RUN.done"
+    kill "$TERMINAL_PID" 2>/dev/null || true
+    wait "$TERMINAL_PID" 2>/dev/null || true
+    TERMINAL_PID=
+  done
 done
 printf '%s' "$REPORT"
 echo "terminals under X: ok"

@@ -72,6 +72,22 @@ wait_for() {
   wait_until "${2:-30}" "the screen never showed: $1" shows "$1"
 }
 
+# The count of bytes the process PID has read so far (of any file, its terminal among them), and
+# a wait until it has read BYTES (default 1) more than COUNT: what was typed to a program that
+# shows nothing for it has been read, at most 30 seconds.
+bytes_read() { sed -n 's/^rchar: //p' "/proc/$1/io" 2>/dev/null || echo 0; }
+read_at_least() { [ "$(bytes_read "$1")" -ge "$2" ]; }
+wait_read() {  # wait_read PID COUNT [BYTES]
+  wait_until 30 "process $1 never read what was typed" read_at_least "$1" "$(($2 + ${3:-1}))"
+}
+
+# Waits until the screen shows the text or has shown it: a text that a program clears soon after
+# (tmux keeps a cleared screen's lines in the pane's history), at most $2 seconds (default 30).
+shown() { t capture-pane -p -S - -t "$SESSION" | grep -qF -- "$1"; }
+wait_for_shown() {
+  wait_until "${2:-30}" "the screen never showed: $1" shown "$1"
+}
+
 # Waits until the screen no longer shows the text, at most $2 seconds (default 30).
 wait_gone() {
   wait_until "${2:-30}" "the screen still shows: $1" shows_not "$1"

@@ -33,23 +33,15 @@ start() {
 }
 
 
-wait_file() {
-  local waited=0
-  while [ ! -s "$1" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || fail "no file $1"
-  done
-}
+# wait_file FILE: until FILE is there and not empty, at most 30 seconds.
+has_content() { [ -s "$1" ]; }
+wait_file() { wait_until 30 "no file $1" has_content "$1"; }
 
-# wait_lines FILE N: until FILE has N lines.
+# wait_lines FILE N: until FILE has N lines, at most 30 seconds.
+lines_of() { wc -l <"$1" 2>/dev/null || echo 0; }
+has_lines() { [ "$(lines_of "$1")" -ge "$2" ]; }
 wait_lines() {
-  local waited=0
-  while [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -lt "$2" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || fail "$1 has only $(wc -l <"$1" 2>/dev/null || echo 0) lines, not $2"
-  done
+  waited_for 30 has_lines "$1" "$2" || fail "$1 has only $(lines_of "$1") lines, not $2"
 }
 
 press() { t send-keys -t "$SESSION" "$@"; }

@@ -19,9 +19,11 @@ for term in xterm-256color screen-256color; do
     expected+="${keys[i + 1]}"$'\n'
     sleep 0.05
   done
-  type_text "é"  # right after Escape: it cannot join it into an Alt key
+  # Escape, the last key, is read alone once the probe has logged it; é after it is no Alt key.
+  wait_lines "$WORK/$SESSION.keys" "$(printf '%s' "$expected" | wc -l)"
+  type_text "é"
   expected+=$'130\n'
-  sleep 0.05
+  wait_lines "$WORK/$SESSION.keys" "$(printf '%s' "$expected" | wc -l)"
   press C-c  # Ctrl+Break: 3, then 0 and 0
   expected+=$'3\n0;0\n'
   count=$(printf '%s' "$expected" | wc -l)

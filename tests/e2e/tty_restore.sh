@@ -34,12 +34,29 @@ for crash in '!' '@' '#'; do
 done
 
 # A program busy outside its key loop: the first SIGTERM waits for the loop, a second one ends it.
+# The probe spins once its processor time grows; the first SIGTERM is taken (no longer pending)
+# before the second is sent, which would otherwise join it.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+spinning() {
+  local before
+  before=$(cpu_ticks "$1")
+  sleep 0.2
+  [ "$(cpu_ticks "$1")" -gt "$((before + 2))" ]
+}
+term_taken() {  # SIGTERM (bit 14) pending neither for the thread nor the process
+  local mask
+  for mask in $(sed -n 's/^\(SigPnd\|ShdPnd\):[[:space:]]*//p' "/proc/$1/status" 2>/dev/null); do
+    (((16#$mask >> 14) & 1)) && return 1
+  done
+  return 0
+}
 start busy 80 25 xterm-256color
+pid=$(probe_pid)
 type_text "~"
-sleep 0.3
-kill -TERM "$(probe_pid)"
-sleep 0.3
-kill -TERM "$(probe_pid)" 2>/dev/null || true  # gone already if the loop saw the first one
+wait_until 30 "the probe did not start its busy loop" spinning "$pid"
+kill -TERM "$pid"
+waited_for 30 term_taken "$pid" || true  # the probe is gone already if the loop saw it
+kill -TERM "$pid" 2>/dev/null || true
 expect_restored
 expect_status 143
 echo "tty restore: ok"

@@ -6,18 +6,16 @@ source "$(dirname "$0")/tty_common.bash"
 
 # compare COLUMNS ROWS [EMPTY-ROWS-ALLOWED]: F4 stops the clock and writes the model; the capture
 # must show it.
+shows_model() {  # shows_model COLUMNS ROWS: the pane shows the model the probe wrote
+  t capture-pane -p -e -N -t "$SESSION" >"$WORK/$SESSION.capture"
+  "$PROBE" --compare "$WORK/$SESSION.model" "$WORK/$SESSION.capture" "$1" "$2" >"$WORK/$SESSION.diff"
+}
 compare() {
   rm -f "$WORK/$SESSION.model"
   press F4
   wait_file "$WORK/$SESSION.model"
-  local tries=0
-  while true; do
-    sleep 0.3
-    t capture-pane -p -e -N -t "$SESSION" >"$WORK/$SESSION.capture"
-    "$PROBE" --compare "$WORK/$SESSION.model" "$WORK/$SESSION.capture" "$1" "$2" >"$WORK/$SESSION.diff" && break
-    tries=$((tries + 1))
-    [ "$tries" -lt 5 ] || fail "the terminal does not show the model at $1 x $2: $(cat "$WORK/$SESSION.diff")"
-  done
+  waited_for 30 shows_model "$1" "$2" ||
+    fail "the terminal does not show the model at $1 x $2: $(cat "$WORK/$SESSION.diff")"
   local empty
   empty=$(sed -n 's/^empty margin rows: //p' "$WORK/$SESSION.diff")
   [ "$empty" -le "${3:-0}" ] || fail "$empty margin rows not painted"
@@ -34,7 +32,6 @@ t resize-window -t "$SESSION" -x 91 -y 27
 wait_for "T T Y   P R O B E"
 compare 91 27
 t resize-window -t "$SESSION" -x 80 -y 25
-sleep 0.3
 compare 80 25
 press F10
 expect_status 0

@@ -15,11 +15,8 @@ start_xvfb
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 start_window "$WORK" -- yes
-for _ in $(seq 100); do
-  flood=$(pgrep -P "$WINDOW_PID" -x yes) && break
-  sleep 0.1
-done
-[ -n "${flood:-}" ] || fail "the child never started"
+flood_started() { flood=$(pgrep -P "$WINDOW_PID" -x yes); }
+wait_until 30 "the child never started" flood_started
 most=0
 end=$((SECONDS + 20))
 while [ "$SECONDS" -lt "$end" ]; do

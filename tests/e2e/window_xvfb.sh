@@ -125,8 +125,12 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" start_window "$DRIVE" -
 until_shot '[ "$(cell_picture "$S" 1 1 55ffff 000000)" = "$CORNER" ]' 150 ||
   fail "the setup program's frame never showed"
 xdotool type --delay 50 ' 0'  # any key ends the notice screen; 0 is no choice of the main menu
-for _ in $(seq 50); do [ "$(stat -c %s "$WORK/audio.raw" 2>/dev/null || echo 0)" -gt 96000 ] && break; sleep 0.1; done
-sleep 0.5
+# The tone is whole once a tenth of a second of silence (4800 samples) follows its last sample.
+tone_over() {
+  od -An -td2 -v -w2 "$WORK/audio.raw" 2>/dev/null | awk '
+    { n++ } $1 + 0 != 0 { last = n } END { exit !(last && n - last >= 4800) }'
+}
+wait_until 30 "the beep never ended in the audio" tone_over
 kill -TERM "$WINDOW_PID"
 wait "$WINDOW_PID" 2>/dev/null || true
 tone=$(od -An -td2 -v -w2 "$WORK/audio.raw" | awk '

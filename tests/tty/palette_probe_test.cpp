@@ -94,5 +94,18 @@ TEST(PaletteProbe, TheSetIsTrustedOnlyWhenTheTerminalTellsItBack) {
   }
 }
 
+// Through GNU screen: each sequence in a DCS string of its own, which screen passes on to its
+// terminal; an OSC string ended by BEL inside, whatever ended it before.
+TEST(PaletteProbe, SequencesPassThroughScreenEachInItsOwnString) {
+  EXPECT_EQ(PaletteProbe::throughScreen("\x1b]4;3;?\a\x1b]4;3;rgb:aa/55/00\x1b\\\x1b[c"),
+            "\x1bP\x1b]4;3;?\a\x1b\\\x1bP\x1b]4;3;rgb:aa/55/00\a\x1b\\\x1bP\x1b[c\x1b\\");
+  EXPECT_EQ(PaletteProbe::throughScreen(""), "");
+  // Every question and every set goes through whole.
+  const std::string all = PaletteProbe::throughScreen(PaletteProbe::questions() + PaletteProbe::pcPaletteBytes());
+  std::size_t strings = 0;
+  for (std::size_t at = 0; (at = all.find("\x1bP", at)) != std::string::npos; ++at) ++strings;
+  EXPECT_EQ(strings, 16u + 1u + 16u);
+}
+
 }  // namespace
 }  // namespace talvero::tty

@@ -107,6 +107,9 @@ class PtyChild {
     return status_;
   }
   const std::string& output() const { return output_; }
+  // Whether the device attributes are told when the child asks for them (by default they are);
+  // to be set before anything is read.
+  void answerAttributes(bool answer) { answers_ = answer; }
   // What was typed and left unread on the terminal (after the child ended): what the next
   // program would read.
   std::string unread() const {
@@ -140,11 +143,18 @@ class PtyChild {
     char buf[65536];
     ssize_t n;
     while ((n = ::read(master_, buf, sizeof buf)) > 0) output_.append(buf, static_cast<std::size_t>(n));
+    // As every terminal does, the device attributes are told when asked.
+    for (std::size_t at; answers_ && (at = output_.find("\x1b[c", asked_)) != std::string::npos;) {
+      asked_ = at + 3;
+      type("\x1b[?62c");
+    }
   }
 
   int master_ = -1, slave_ = -1, report_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
+  bool answers_ = true;
+  std::size_t asked_ = 0;  // the output is searched for questions from here
   int status_ = 0;
   termios before_{};
   std::string output_;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/tty/found_state.h"
 #include "console/tty/palette_probe.h"
 #include "tests/tty/pty_child.h"
 #if TALVERO_HAVE_VTERM
@@ -124,6 +125,9 @@ TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
       return 0;
     });
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "WAITING"); }));
+    // The terminal answers the program's questions, as a real one does: the program need not
+    // wait for the answers on its way out.
+    child.type("\x1b[?62c");
     ::kill(child.pid(), sig);
     const int status = child.finish();
     // Built with the address sanitizer, a crash ends by its report instead.
@@ -274,6 +278,7 @@ TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColoursAndTakesThem) {
       t.present(textScreen("SHOWN"));
       return endBy(t, c.way);
     });
+    child.answerAttributes(false);  // the test answers
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "RUNNING"); }));
     const bool asks = !*c.paletteSetting;
     if (asks) {
@@ -325,6 +330,7 @@ TEST(TtyTerminal, AnswersThatComeLateAreTakenBeforeTheEnd) {
       t.programEnded(textScreen("LEFT AT ONCE"));
       return 0;
     });
+    child.answerAttributes(false);  // the test answers
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "\x1b[c"); }));
     if (answered) {
@@ -337,13 +343,62 @@ TEST(TtyTerminal, AnswersThatComeLateAreTakenBeforeTheEnd) {
     EXPECT_LT(took, std::chrono::seconds(4)) << "the wait is bounded";
     const std::string& out = child.output();
     if (answered) {
-      // The cursor shape and the modes as told, after the defaults.
-      const auto end = out.rfind("\x1b[?1036r\x1b[?1039r");
+      // The modes set back as told, not restored, and the cursor shape as told.
+      const auto end = out.rfind("\x1b[0m\x1b[?7h\x1b[?1036l\x1b[?1039h");
       ASSERT_NE(end, std::string::npos);
-      EXPECT_NE(out.find("\x1b[?1036l\x1b[?1039h", end), std::string::npos);
+      EXPECT_EQ(out.find("\x1b[?1036r", end), std::string::npos);
       EXPECT_NE(out.find("\x1b[2 q\x1b[?25h", end), std::string::npos);
     }
   }
+}
+
+// Given a pipe for it, the program tells the shell what puts the terminal's own state back each
+// time that changes, every record whole and a note, and the variable is not passed on.
+TEST(TtyTerminal, TheShellIsToldWhatPutsTheTerminalsOwnStateBack) {
+  std::string answers = "\x1bP1$r2 q\x1b\\\x1b[?1036;2$y\x1b[?1039;2$y";
+  for (int i = 0; i < 16; ++i) answers += "\x1b]4;" + std::to_string(i) + ";rgb:0000/cdcd/0000\a";
+  answers += "\x1b[?62c";
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  PtyChild child(80, 25, [&](int) {
+    ::close(ends[0]);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::unsetenv("COLORTERM");
+    ::setenv("TALVERO_TERMINAL_NOTE", std::to_string(ends[1]).c_str(), 1);
+    TtyTerminal t;
+    t.present(textScreen("RUNNING"));
+    for (int i = 0; i < 300; ++i) {
+      std::vector<Keystroke> keys;
+      t.pollKeys(keys);
+      if (!keys.empty() && keys.back().code == 'q') break;
+      t.waitForInput(10);
+    }
+    t.programEnded(textScreen("DONE"));
+    return std::getenv("TALVERO_TERMINAL_NOTE") == nullptr ? 0 : 1;  // not passed on
+  });
+  child.answerAttributes(false);  // the test answers
+  ::close(ends[1]);
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "\x1b[c"); }));
+  child.type(answers);
+  ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, tty::PaletteProbe::pcPaletteBytes()); }));
+  child.type(answers.substr(answers.find("\x1b]4;0;")));  // asked again: the set ignored
+  child.type("q");
+  ASSERT_EQ(child.finish(), 0);
+  std::string notes;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) notes.append(buffer, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  ASSERT_FALSE(notes.empty());
+  ASSERT_EQ(notes.back(), '\0');
+  std::vector<std::string> records;
+  for (std::size_t at = 0, end; (end = notes.find('\0', at)) != std::string::npos; at = end + 1) {
+    records.push_back(notes.substr(at, end - at));
+  }
+  for (const std::string& r : records) EXPECT_TRUE(tty::isTerminalNote(r)) << r;
+  EXPECT_EQ(records.back().rfind("\x1b]4;0;rgb:0000/cdcd/0000\x1b\\", 0), 0u) << "the colours as found first";
+  EXPECT_NE(records.back().find("\x1b]4;15;rgb:0000/cdcd/0000\x1b\\\x1b[2 q\x1b[?1036l\x1b[?1039l"),
+            std::string::npos);
 }
 
 TEST(TtyTerminal, CrashesRestoreTheSettings) {

@@ -182,6 +182,12 @@ TEST_F(DosProgramsTest, AttribReadOnlyIsTheWritePermission) {
   EXPECT_EQ(host.screen, "Access denied\n");
   EXPECT_TRUE(std::filesystem::exists(drive / "SUB/A.TXT"));
   EXPECT_FALSE(std::filesystem::exists(drive / "SUB/B.TXT"));
+  host.screen.clear();
+  for (const char* line : {"ECHO over > SUB\\A.TXT", "ECHO more >> SUB\\A.TXT", "COPY /Y LIST.OUT SUB\\A.TXT"}) {
+    ASSERT_TRUE(shell.runTypedLine(line));
+    EXPECT_NE(host.screen.find("Access denied\n"), std::string::npos) << line;
+    EXPECT_EQ(read("SUB/A.TXT"), "a") << line;
+  }
   ASSERT_TRUE(shell.runTypedLine("ATTRIB -R +A +H SUB\\A.TXT"));
   ASSERT_TRUE(shell.runTypedLine("ATTRIB /S > LIST.OUT"));
   EXPECT_EQ(read("LIST.OUT"), "             C:\\LIST.OUT\r\n             C:\\SUB\\A.TXT\r\n");

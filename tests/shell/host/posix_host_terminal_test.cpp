@@ -300,6 +300,50 @@ TEST(PosixHostTerminalTest, AfterAProgramASignalEndedThePaletteAndCursorShapeCom
   EXPECT_NE(kKilledProgramColours.find("\x1b]104;15\a"), std::string::npos);
 }
 
+// A program of the system tells the shell what puts the terminal's own state back; after it was
+// killed outright the shell writes the last whole note after its own reset, but nothing that is
+// no note, and nothing after a program that ended by itself.
+TEST(PosixHostTerminalTest, AfterAKilledProgramItsNoteOfTheTerminalsOwnStateGoesBack) {
+  const std::string note = "\x1b]4;3;rgb:cdcd/cdcd/0000\x1b\\\x1b[2 q";
+  const struct {
+    const char* name;
+    std::string writes;  // printf's format
+    bool killed;
+    std::string after;   // what follows the shell's reset
+  } cases[] = {
+      {"the last note", "\\033[0 q\\000\\033]4;3;rgb:cdcd/cdcd/0000\\033\\\\\\033[2 q\\000", true, note},
+      {"a note cut off", "\\033[0 q\\000\\033]4;3;rgb:cd", true, "\x1b[0 q"},
+      {"no note", "\\033[2J\\000", true, ""},
+      {"ended by itself", "\\033[0 q\\000", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const auto program = folder.path() / "PROGRAM";
+    {
+      std::ofstream out(program);
+      out << "#!/bin/sh\nprintf '" << c.writes << "' >&$TALVERO_TERMINAL_NOTE\nprintf one\n"
+          << (c.killed ? "kill -9 $$\n" : "");
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    PtySession session([&] {
+      ::setenv("TERM", "xterm-256color", 1);
+      ::unsetenv("VTE_VERSION");
+      PosixHost host;
+      host.runProgram(program, folder.path());
+      host.runHostCommand("printf two", "/");
+      return 0;
+    });
+    ASSERT_EQ(session.finish(), 0);
+    const std::string& out = session.output();
+    const auto one = out.find("one");
+    const auto two = out.find("two");
+    ASSERT_NE(two, std::string::npos) << out;
+    const std::string reset = c.killed ? std::string(kKilledProgramColours) + "\x1b[2 q" : "";
+    EXPECT_EQ(out.substr(one + 3, two - one - 3), reset + c.after + std::string(kPromptModes));
+  }
+}
+
 TEST(PosixHostTerminalTest, MetaKeyModesAreKeptAtTheStartAndPutBackAfterEachProgram) {
   PtySession session([] {
     PosixHost host;

@@ -425,7 +425,7 @@ TEST(ShellOptionsTest, LoginSessions) {
        "option --config needs -l or --check-login"},
       {{"--check-login", "kiosk", "--config", "k.conf"},
        false,
-       ShellOptions::checkLogin,
+       ShellOptions::showLoginCheck,
        false,
        "k.conf",
        ""},
