@@ -125,6 +125,9 @@ TEST(TtyTerminal, TerminationSignalsRestoreTheSettings) {
       return 0;
     });
     ASSERT_TRUE(child.readUntil([](const std::string& o) { return contains(o, "WAITING"); }));
+    // The terminal answers the program's questions, as a real one does: the program need not
+    // wait for the answers on its way out.
+    child.type("\x1b[?62c");
     ::kill(child.pid(), sig);
     const int status = child.finish();
     // Built with the address sanitizer, a crash ends by its report instead.
