@@ -1,5 +1,6 @@
 // talvero-shell: wires the interpreter to the real terminal and processes.
 #include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "shell/commands/interpreter.h"
 #include "shell/commands/prompt.h"
 #include "shell/host/held_signals.h"
+#include "shell/host/idle_logout.h"
 #include "shell/host/posix_host.h"
 #include "shell/language/dos_messages.h"
 #include "shell/login/login_check.h"
@@ -40,6 +42,7 @@ int runLoginSession(const ShellOptions& options, const fs::path& programFolder) 
   logSessionStart(start);
   {
     PosixHost host(PosixHost::Session::login, start.limits);
+    armIdleLogout(STDIN_FILENO, start.settings.idleMinutes);
     held.release();
     Interpreter interpreter(host, start.root, programFolder);
     if (interpreter.boot()) {

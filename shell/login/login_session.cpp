@@ -193,9 +193,9 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
                                      const LoginIdentity& who) {
   LoginSettings settings = defaultLoginSettings(home);
   bool applies = true;  // the lines read belong to every login, or to a section of this one
-  enum Setting { drive, templateFolder, prompt, setup, fresh, dosPrograms, count };
+  enum Setting { drive, templateFolder, prompt, setup, fresh, dosPrograms, idleLogout, count };
   static constexpr std::array<std::string_view, count> kNames = {
-      "drive", "template", "prompt", "setup", "fresh", "dos_programs"};
+      "drive", "template", "prompt", "setup", "fresh", "dos_programs", "idle_logout"};
   std::array<bool, count> given{};
   int number = 0;
   std::size_t at = 0;
@@ -244,6 +244,23 @@ LoginSettingsRead parseLoginSettings(std::string_view text, const fs::path& home
     if (value.find('#') != std::string_view::npos) {
       return {{}, lineError(number, "a comment in the value of '" + shown(name) +
                                         "' (a comment goes on a line of its own)")};
+    }
+    if (which == idleLogout) {
+      int minutes = 0;
+      for (const char c : value) {
+        if (c < '0' || c > '9' || minutes > kLongestIdleLogout) {
+          minutes = kLongestIdleLogout + 1;
+          break;
+        }
+        minutes = minutes * 10 + (c - '0');
+      }
+      if (minutes > kLongestIdleLogout) {
+        return {{}, lineError(number, "idle_logout is minutes from 0 to " +
+                                          std::to_string(kLongestIdleLogout) + ", not '" +
+                                          shown(value) + "'")};
+      }
+      if (applies) settings.idleMinutes = minutes;
+      continue;
     }
     if (which == prompt || which == setup || which == fresh || which == dosPrograms) {
       if (value != "yes" && value != "no") {

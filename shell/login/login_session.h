@@ -23,6 +23,9 @@ inline constexpr const char* kLoginConfig = "/etc/talvero/login.conf";
 // The configuration's largest size, far above any real one.
 inline constexpr std::size_t kLoginConfigLimit = 64 * 1024;
 
+// The longest idle_logout: a day.
+inline constexpr int kLongestIdleLogout = 24 * 60;
+
 struct LoginSettings {
   std::filesystem::path drive;                     // the folder used as drive C:
   std::optional<std::filesystem::path> template_;  // copied into a new drive folder
@@ -30,6 +33,7 @@ struct LoginSettings {
   bool setup = false;   // false: the setup program does not run in the session
   bool fresh = false;  // true: each login runs in a private copy of the template
   bool dosPrograms = false;  // true: a locked session runs the drive's DOS programs in DOSBox
+  int idleMinutes = 0;       // the session ends after this long without input (0: never)
 };
 
 // Either settings or the reason they could not be read ("line 3: unknown setting 'x'").
@@ -57,6 +61,7 @@ LoginSettings defaultLoginSettings(const std::filesystem::path& home);
 //   setup = yes|no     whether the setup program runs in the session (default no)
 //   fresh = yes|no     whether each login runs in a private copy of the template (default no)
 //   dos_programs = yes|no  whether a locked session runs the drive's DOS programs (default no)
+//   idle_logout = MINUTES  the session ends after this long without input (default 0: never)
 // A line "[user NAME]" or "[group NAME]" begins a section: the settings after it, up to the next
 // section, are for that user or the members of that group only, and outweigh those before it
 // (each section may give each setting once; a later section outweighs an earlier one). A section

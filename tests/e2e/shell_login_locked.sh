@@ -300,7 +300,7 @@ rm -f "$HOME_DIR/.pam_environment"
 # 9. A process that keeps forking away is gone after EXIT and after a hang-up, and its ended
 # parents are reaped while the selection still runs.
 zombies() { ps -o stat= -U "$USER_ID" | grep -c '^Z' || true; }
-storm_runs() { [ -n "$(pgrep -U "$USER_ID" -x bash)" ]; }
+storm_runs() { [ -n "$(pgrep -U "$USER_ID" -x bash)$(pgrep -U "$USER_ID" -fx "sleep 0.005")" ]; }
 for ending in exit hang-up; do
   rm -f "$shared/storm.txt"
   open_terminal five

@@ -341,3 +341,24 @@ TEST(LoginSectionsTest, TheIdentityIsTheSystems) {
 
 }  // namespace
 }  // namespace talvero::shell
+
+namespace talvero::shell {
+namespace {
+
+TEST(LoginSettingsTest, IdleLogoutIsMinutesUpToADay) {
+  const auto minutes = [](const std::string& text) {
+    const LoginSettingsRead read = parseLoginSettings(text, "/home/ann");
+    return read.settings ? std::to_string(read.settings->idleMinutes) : read.error;
+  };
+  EXPECT_EQ(minutes(""), "0");
+  EXPECT_EQ(minutes("idle_logout = 10\n"), "10");
+  EXPECT_EQ(minutes("idle_logout = 0\n"), "0");
+  EXPECT_EQ(minutes("idle_logout = 1440\n"), "1440");
+  for (const char* bad : {"1441", "-1", "5m", "99999999999999999999", "1 0"}) {
+    EXPECT_EQ(minutes(std::string("idle_logout = ") + bad + "\n"),
+              std::string("line 1: idle_logout is minutes from 0 to 1440, not '") + bad + "'");
+  }
+}
+
+}  // namespace
+}  // namespace talvero::shell
