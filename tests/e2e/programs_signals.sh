@@ -45,7 +45,7 @@ ends_restored() {
   # tmux may take a moment to read the program's last bytes.
   waited_for 10 modes_restored ||
     fail "$1: modes (cursor, keypad, cursor keys, autowrap, insert) $(t display-message -p -t "$SESSION" "$MODES")"
-  t kill-session -t "$SESSION"
+  end_session "$SESSION"
 }
 
 # run PROGRAM FOLDER READY: each signal to the program once READY shows.

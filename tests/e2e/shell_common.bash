@@ -54,11 +54,6 @@ sleeper_pid() {
   wait_until 20 "the sleeper $1 did not start" sleeper_runs "$1"
   cat "$WORK/$1.pid"
 }
-# The process PID has ended (an unreaped one counts as ended).
-gone() {
-  local state
-  ! state=$(ps -o stat= -p "$1") || [ "${state:0:1}" = Z ]
-}
 # The process PID is not stopped (or has ended).
 not_stopped() { [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" != T ]; }
 # Waits until the process PID has ended, at most 20 seconds.

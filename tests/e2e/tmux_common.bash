@@ -28,6 +28,21 @@ trap cleanup EXIT
 
 SESSION=main
 
+# The process PID has ended (an unreaped one counts as ended).
+gone() {
+  local state
+  ! state=$(ps -o stat= -p "$1") || [ "${state:0:1}" = Z ]
+}
+
+# Ends the session NAME. A server left without sessions ends, and a session asked of it while it
+# ends is lost with it: after the last session this waits until the server has ended.
+end_session() {
+  local server
+  server=$(t display-message -p -t "$1" '#{pid}')
+  t kill-session -t "$1"
+  t has-session 2>/dev/null || wait_until 20 "the tmux server did not end" gone "$server"
+}
+
 screen() { t capture-pane -p -t "$SESSION"; }
 
 fail() {
