@@ -111,13 +111,20 @@ std::optional<std::string> pickWithoutCase(std::string_view name,
 
 std::optional<std::string> findWithoutCase(const fs::path& folder, std::string_view name,
                                            EntryKind kind) {
-  std::vector<std::string> names;
+  return findWithoutCase(folder, std::vector<std::string>{std::string(name)}, kind);
+}
+
+std::optional<std::string> findWithoutCase(const fs::path& folder,
+                                           const std::vector<std::string>& names, EntryKind kind) {
+  std::vector<std::string> entries;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    names.push_back(it->path().filename().string());
-  return pickWithoutCase(name, names, [&](const std::string& candidate) {
-    return isKind(folder / candidate, kind);
-  });
+    entries.push_back(it->path().filename().string());
+  const auto fits = [&](const std::string& candidate) { return isKind(folder / candidate, kind); };
+  for (const std::string& name : names) {
+    if (auto found = pickWithoutCase(name, entries, fits)) return found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace talvero

@@ -53,5 +53,8 @@ std::optional<std::string> pickWithoutCase(std::string_view name,
 enum class EntryKind { any, file, folder };
 std::optional<std::string> findWithoutCase(const std::filesystem::path& folder,
                                            std::string_view name, EntryKind kind);
+// The first of `names` that the folder holds, so found: the folder is read once for all of them.
+std::optional<std::string> findWithoutCase(const std::filesystem::path& folder,
+                                           const std::vector<std::string>& names, EntryKind kind);
 
 }  // namespace talvero

@@ -544,10 +544,10 @@ Flow Interpreter::callBatch(const fs::path& file, std::vector<std::string> param
 std::optional<fs::path> Interpreter::findProgramFile(std::string_view name) {
   const auto inFolder = [&](const fs::path& folder,
                             const std::vector<std::string>& names) -> std::optional<fs::path> {
-    for (const auto& file : names) {
-      if (const auto found = findWithoutCase(folder, drive_.hostText(file), EntryKind::file))
-        return folder / *found;
-    }
+    std::vector<std::string> hostNames;
+    for (const auto& file : names) hostNames.push_back(drive_.hostText(file));
+    if (const auto found = findWithoutCase(folder, hostNames, EntryKind::file))
+      return folder / *found;
     return std::nullopt;
   };
   if (name.find_first_of("\\:") != std::string_view::npos) {
