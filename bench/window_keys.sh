@@ -47,9 +47,9 @@ presses() {
   done
   [ "$(lines "$trace")" -gt 0 ] || { echo "no trace from $1/talvero-window (built before it?)" >&2; exit 1; }
   for ((i = 0; i < PRESSES; i++)); do
-    xdotool key F6
     # The answer's picture: the trace grows by a key, an output and a frame at least.
     before=$(lines "$trace")
+    xdotool key F6
     for _ in $(seq 200); do
       sleep 0.02
       grep -q frame <(tail -n +"$((before + 1))" "$trace") 2>/dev/null && break
