@@ -71,12 +71,15 @@ printf 'touch $shared/by-menu\r\nTALVERO\r\nPROCESSI\r\n' >MENU.BAT
 echo edited >$shared/edited.txt
 SCRIPT
 printf 'env >%s/env.txt\n' "$shared" >"$template/ENV.SH"
-# A process that forks and lets its parent end, over and over (bounded: it stops by itself after
-# 30 seconds, so that a failing test cannot leave it running).
+# A process that forks and lets its parent end, over and over, each of its steps a byte more in
+# storm.beat (bounded: it stops by itself after 60 seconds, so that a failing test cannot leave it
+# running). Its steps are too short to be seen in a look through /proc; their bytes are. The
+# selection runs until the test has looked (at most a minute).
 cat >"$template/STORM.SH" <<SCRIPT
-bash -c 'g() { [ \$SECONDS -lt 30 ] || exit 0; sleep 0.005; g & exit 0; }; g' </dev/null >/dev/null 2>&1 &
+bash -c 'g() { [ \$SECONDS -lt 60 ] || exit 0; printf x >>$shared/storm.beat; sleep 0.005; g & exit 0; }; g' </dev/null >/dev/null 2>&1 &
 echo storm >$shared/storm.txt
-sleep 2
+i=0
+while [ ! -e $shared/storm.looked ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done
 SCRIPT
 chmod -R a+rX,go-w "$template"
 chmod -R a-w "$template"
@@ -300,20 +303,28 @@ rm -f "$HOME_DIR/.pam_environment"
 # 9. A process that keeps forking away is gone after EXIT and after a hang-up, and its ended
 # parents are reaped while the selection still runs.
 zombies() { ps -o stat= -U "$USER_ID" | grep -c '^Z' || true; }
-storm_runs() { [ -n "$(pgrep -U "$USER_ID" -x bash)$(pgrep -U "$USER_ID" -fx "sleep 0.005")" ]; }
+beats() { stat -c %s "$shared/storm.beat" 2>/dev/null || echo 0; }
+beats_past() { [ "$(beats)" -gt "$1" ]; }
+storm_steps() {  # storm_steps COUNT WHAT: the forking process takes COUNT steps more
+  wait_until 30 "$2" beats_past "$(($(beats) + $1 - 1))"
+}
 for ending in exit hang-up; do
-  rm -f "$shared/storm.txt"
+  rm -f "$shared/storm.txt" "$shared/storm.beat" "$shared/storm.looked"
   open_terminal five
   SESSION=five
   log_in five locked
   wait_for 'LOCKED MENU'
   key F
   wait_for_file "$shared/storm.txt" "the forking process was not started"
-  wait_until 10 "the forking process does not run" storm_runs
-  sleep 0.5  # within the selection's two seconds: unreaped, they would be a hundred zombies
+  storm_steps 1 "the forking process does not run"
+  # The selection still runs: unreaped, the ended parents of a hundred steps would be a hundred
+  # zombies.
+  storm_steps 100 "the forking process stopped forking"
   [ "$(zombies)" -lt 20 ] || fail "the login shell leaves zombies while a program runs: $(zombies)"
+  touch "$shared/storm.looked"
   if [ "$ending" = exit ]; then
     wait_for 'LOCKED MENU'
+    storm_steps 1 "the forking process ended before EXIT"
     key X
     wait_for 'SESSION ENDED 0'
     t kill-session -t five
