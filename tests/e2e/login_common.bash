@@ -40,6 +40,11 @@ user_pids() { pgrep -U "$USER_ID" || true; }
 # the user's own that may have two (itself and a child) can start a child only when the user has
 # no other. A look through /proc, as pgrep's, misses a process that forks and ends faster than the
 # look reaches its number; the list it gives is for the messages.
+# The session folders (fresh copies) of the user in /tmp. Other tests make and remove their
+# folders there meanwhile: one gone between the listing and its look is no error.
+session_copies() {
+  find /tmp -maxdepth 1 -ignore_readdir_race -user "$USER_ID" -name 'talvero-session.*'
+}
 no_user_pids() {
   prlimit --nproc=2 setpriv --reuid="$USER_ID" --regid="$USER_GID" --clear-groups /bin/sh -c '(:)' \
     2>/dev/null
@@ -54,7 +59,8 @@ kill_user_pids() {
 remove_user() {
   if [ -n "${USER_ID:-}" ] && id "$USER_NAME" >/dev/null 2>&1; then
     waited_for 20 kill_user_pids || echo "processes of the user outlived SIGKILL: $(user_pids)" >&2
-    find /tmp -maxdepth 1 -user "$USER_ID" \( -name 'talvero-session.*' -o -name 'tmux-*' \) \
+    find /tmp -maxdepth 1 -ignore_readdir_race -user "$USER_ID" \
+      \( -name 'talvero-session.*' -o -name 'tmux-*' \) \
       -exec rm -rf {} + 2>/dev/null || true
     userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
   fi
@@ -69,7 +75,8 @@ free_user_id() {
   for try in $(seq 1 100); do
     id=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
     getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || pgrep -U "$id" >/dev/null ||
-      [ -n "$(find /tmp -maxdepth 1 -uid "$id" -print -quit 2>/dev/null)" ] || { echo "$id"; return; }
+      [ -n "$(find /tmp -maxdepth 1 -ignore_readdir_race -uid "$id" -print -quit 2>/dev/null)" ] ||
+      { echo "$id"; return; }
   done
   fail "no free user id was found"
 }

@@ -160,7 +160,7 @@ wait_for_survivors
 key X
 SESSION=one wait_for 'SESSION ENDED 0'
 no_user_process_left "after EXIT"
-[ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ] ||
+[ -z "$(session_copies)" ] ||
   fail "the session's copy was not removed at EXIT"
 
 # 3. Two logins of one account with fresh = yes: each selection in its own copy.
@@ -185,7 +185,7 @@ pane=$(t display-message -p -t two '#{pane_pid}')
 t kill-session -t two
 wait_exited "$pane" "the terminal of the hung-up session did not end"
 no_user_process_left "after two fresh sessions"
-no_copy_left() { [ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ]; }
+no_copy_left() { [ -z "$(session_copies)" ]; }
 wait_until 30 "a fresh session's copy was left after a hang-up" no_copy_left
 
 # 4. A hang-up with the survivors running, in a session that keeps its drive.
@@ -340,7 +340,7 @@ done
 SESSION=three
 log_in three locked
 wait_for 'LOCKED MENU'
-copy=$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')
+copy=$(session_copies)
 [ -n "$copy" ] || fail "the fresh session has no copy in /tmp"
 watcher=
 for pid in $(pgrep -U "$USER_ID" -x talvero-shell); do
