@@ -21,10 +21,10 @@ bool readSeparator(std::string_view text, std::size_t& i, char a, char b) {
   return true;
 }
 
-std::string twoDigits(std::int64_t n) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(n));
-  return buffer;
+// 0 to 99 as two digits.
+void appendTwoDigits(std::string& out, std::int64_t n) {
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
 }
 
 // The clock rounded to the nearest second: hundredths of 50 or more add one second, carrying
@@ -40,8 +40,13 @@ std::string dateOf(std::int64_t seconds) {
 
 std::string timeOf(std::int64_t seconds) {
   const std::int64_t second = floorMod(seconds, 86400);
-  return twoDigits(second / 3600) + ":" + twoDigits(second / 60 % 60) + ":" +
-         twoDigits(second % 60);
+  std::string text;
+  appendTwoDigits(text, second / 3600);
+  text += ':';
+  appendTwoDigits(text, second / 60 % 60);
+  text += ':';
+  appendTwoDigits(text, second % 60);
+  return text;
 }
 
 }  // namespace

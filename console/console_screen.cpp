@@ -105,9 +105,32 @@ bool Console::writeNumberLine(int number, Where where) {
   return true;
 }
 
+namespace {
+
+// The characters that writeRaw acts on instead of showing them.
+bool isOutputControl(std::uint8_t c) {
+  return c == 7 || c == 9 || c == 10 || c == 12 || c == 13 || c == 28 || c == 29;
+}
+
+}  // namespace
+
 void Console::writeRaw(std::string_view text) {
-  for (char ch : text) {
-    const auto c = static_cast<std::uint8_t>(ch);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // A run of characters shown as they are goes into the row's cells at once, at most up to the
+    // row's end (where the cursor moves on to the next row, as after each character).
+    const auto room = static_cast<std::size_t>(kColumns + 1 - image_.cursorColumn);
+    std::size_t n = 0;
+    while (n < room && i + n < text.size() && !isOutputControl(static_cast<std::uint8_t>(text[i + n]))) ++n;
+    if (n > 0) {
+      Cell* cell = &image_.at(image_.cursorRow, image_.cursorColumn);
+      for (std::size_t k = 0; k < n; ++k) cell[k] = Cell{static_cast<std::uint8_t>(text[i + k]), attribute_};
+      image_.cursorColumn += static_cast<int>(n);
+      if (image_.cursorColumn > kColumns) lineBreak();
+      i += n;
+      continue;
+    }
+    const auto c = static_cast<std::uint8_t>(text[i++]);
     switch (c) {
       case 7: beep(); break;
       case 9:

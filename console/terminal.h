@@ -2,6 +2,7 @@
 // The display, keyboard, tone and clock that a Console runs on. Two implementations: the real
 // terminal (console/tty) and the scripted terminal of the tests.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -14,7 +15,10 @@ inline constexpr int kColumns = 80;
 struct Cell {
   std::uint8_t character = 32;
   std::uint8_t attribute = 7;
-  bool operator==(const Cell&) const = default;
+  // Compared as one 16-bit value (the renderer compares cells by the thousand per frame).
+  bool operator==(const Cell& other) const {
+    return std::bit_cast<std::uint16_t>(*this) == std::bit_cast<std::uint16_t>(other);
+  }
 };
 
 // What the display shows: the cells, the cursor and the border colour.

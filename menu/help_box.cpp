@@ -35,27 +35,34 @@ constexpr bool allTwenty(const InnerRows& rows) {
 }
 static_assert(allTwenty(kHelpRows) && allTwenty(kNoticeRows) && kNoticeHeading.size() == 20);
 
-std::string ruleRow(char left, char right) {
-  std::string row(1, left);
-  row.append(20, '\xC4');
-  row.push_back(right);
+// A row of the box, 22 characters: made on the stack, as drawing the box is the work of a key.
+using BoxRow = std::array<char, 22>;
+
+BoxRow ruleRow(char left, char right) {
+  BoxRow row;
+  row.fill('\xC4');
+  row.front() = left;
+  row.back() = right;
   return row;
 }
 
-std::string sideRow(std::string_view inner) {
-  std::string row = "\xB3";
-  row += inner;
-  row += "\xB3";
+BoxRow sideRow(std::string_view inner) {
+  BoxRow row;
+  row.front() = '\xB3';
+  inner.copy(row.data() + 1, 20);
+  row.back() = '\xB3';
   return row;
 }
+
+void writeRow(Console& console, const BoxRow& row) { console.writeLine(std::string_view(row.data(), row.size())); }
 
 void writeBox(Console& console, std::string_view heading, const InnerRows& rows) {
   console.setCursor(kBoxTop, 1, 0);
-  console.writeLine(ruleRow('\xDA', '\xBF'));
-  console.writeLine(sideRow(heading));
-  console.writeLine(ruleRow('\xC3', '\xB4'));
-  for (std::string_view inner : rows) console.writeLine(sideRow(inner));
-  console.writeLine(ruleRow('\xC0', '\xD9'));
+  writeRow(console, ruleRow('\xDA', '\xBF'));
+  writeRow(console, sideRow(heading));
+  writeRow(console, ruleRow('\xC3', '\xB4'));
+  for (std::string_view inner : rows) writeRow(console, sideRow(inner));
+  writeRow(console, ruleRow('\xC0', '\xD9'));
 }
 
 }  // namespace
@@ -63,11 +70,11 @@ void writeBox(Console& console, std::string_view heading, const InnerRows& rows)
 void MenuProgram::toggleHelpBox() {
   if (state.helpShown) {
     // A blank at column 1 and the frame's left side back at column 2.
-    std::string erase = " \xBA";
-    erase.append(20, ' ');
+    constexpr std::string_view kErase = " \xBA                    ";
+    static_assert(kErase.size() == 22);
     for (int row = kBoxTop; row <= kBoxBottom; ++row) {
       console_.setCursor(row, 1, 0);
-      console_.writeText(erase);
+      console_.writeText(kErase);
     }
     state.helpShown = false;
     return;

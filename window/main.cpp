@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     case talvero::window::WindowArguments::run: break;
   }
   talvero::window::WindowOptions& options = arguments.options;
+  if (const char* trace = std::getenv("TALVERO_WINDOW_TRACE")) options.tracePath = trace;
   std::string& fontPath = arguments.fontPath;
   if (fontPath.empty()) {
     const char* env = std::getenv("TALVERO_WINDOW_FONT");

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -38,6 +40,12 @@ bool localeIsUtf8() {
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+// The steady clock in nanoseconds, for the trace.
+std::int64_t steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 std::string besideThisProgram(const std::string& name) {
@@ -59,9 +67,32 @@ WindowApp::WindowApp(WindowOptions options, PcFont font)
   fullscreen_ = options_.fullscreen;
   for (std::size_t code = 0; code < blankGlyph_.size(); ++code) blankGlyph_[code] = font_.glyphs[code] == Glyph{};
   if (options_.command.empty()) options_.command = {besideThisProgram("talvero-shell")};
+  if (!options_.tracePath.empty()) {
+    trace_.reset(::open(options_.tracePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  }
+}
+
+// The lines wait in memory until the loop goes to sleep, so that writing them delays nothing
+// that is measured.
+void WindowApp::trace(std::int64_t ns, const char* what, std::size_t bytes) {
+  if (!trace_) return;
+  char line[64];
+  const int n = bytes ? std::snprintf(line, sizeof line, "%lld %s %zu\n", static_cast<long long>(ns), what, bytes)
+                      : std::snprintf(line, sizeof line, "%lld %s\n", static_cast<long long>(ns), what);
+  if (n > 0) traceLines_.append(line, static_cast<std::size_t>(n));
+}
+
+void WindowApp::flushTrace() {
+  if (!trace_ || traceLines_.empty()) return;
+  // A trace that cannot be written is given up; the window goes on.
+  if (::write(trace_.get(), traceLines_.data(), traceLines_.size()) != static_cast<ssize_t>(traceLines_.size())) {
+    trace_.reset();
+  }
+  traceLines_.clear();
 }
 
 WindowApp::~WindowApp() {
+  flushTrace();
   child_.reset();
   dropImage();
   if (xGc_) XFreeGC(display_, xGc_);
@@ -188,6 +219,7 @@ bool WindowApp::displayHasEvents() {
 }
 
 bool WindowApp::waitUntil(std::int64_t deadline) {
+  flushTrace();
   const std::int64_t now = nowMs();
   const int timeout = deadline == INT64_MAX ? -1 : static_cast<int>(std::clamp<std::int64_t>(deadline - now, 0, INT_MAX));
   auto drainWakes = [this] {
@@ -214,6 +246,7 @@ void WindowApp::takeChildOutput() {
     if (!wakePending_.exchange(false)) return;
     unfed_ = child_->takeOutput();
     unfedAt_ = 0;
+    if (trace_ && !unfed_.empty()) trace(steadyNs(), "output", unfed_.size());
     // Once the window is closing nothing more is shown: the output is only read on, so that the
     // child's end is seen.
     if (quit_) unfed_.clear();
@@ -249,6 +282,7 @@ void WindowApp::handle(const SDL_Event& e) {
       }
       return;
     case SDL_KEYDOWN: {
+      if (trace_) trace(steadyNs(), "key");
       const SDL_Keycode key = e.key.keysym.sym;
       const Uint16 mod = e.key.keysym.mod;
       if (isFullscreenToggle(key, mod)) {
@@ -431,6 +465,7 @@ void WindowApp::update(SDL_Surface* s, BlinkPhases phases, bool all) {
     }
     if (!putRects(s)) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
+  if (trace_ && (all || !rects_.empty())) trace(steadyNs(), "frame");
   redrawAll_ = false;
 }
 

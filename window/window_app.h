@@ -40,6 +40,10 @@ struct WindowOptions {
   bool fullscreen = false;
   int scale = 1;
   std::vector<std::string> command;  // empty: talvero-shell
+  // For measuring (bench/window_keys.sh): a file that gets a line for each key pressed, each piece
+  // of the child's output taken and each picture sent to the display, with the time of the steady
+  // clock in nanoseconds ("NS key", "NS output BYTES", "NS frame"). Empty: none.
+  std::string tracePath;
 };
 
 class WindowApp {
@@ -68,6 +72,9 @@ class WindowApp {
   bool feeding() const { return unfedAt_ < unfed_.size(); }
   // Draws what changed since the last picture: the cells that blink when only time has passed.
   void present(std::int64_t nowMs);
+  // A line of the trace, when one was asked for (WindowOptions::tracePath).
+  void trace(std::int64_t ns, const char* what, std::size_t bytes = 0);
+  void flushTrace();
   // The picture's place in the surface, the colours in its format.
   void place(SDL_Surface* s);
   // Paints the cells marked dirty (and the border with `all`) and sends them to the display.
@@ -91,6 +98,8 @@ class WindowApp {
   Beeper beeper_;
   std::unique_ptr<ChildProcess> child_;
   UniqueFd wakePipe_[2];
+  UniqueFd trace_;
+  std::string traceLines_;  // not yet written
   Display* display_ = nullptr;  // the X11 connection, where the loop waits itself
   int displayFd_ = -1;
   unsigned long xWindow_ = 0;  // the window, its visual and depth, a graphics context for it

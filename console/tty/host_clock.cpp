@@ -39,9 +39,19 @@ std::int64_t HostClock::hostLocalMs() {
   const std::int64_t ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+  // The offset from UTC changes only at a whole second: within one, the last answer holds (a
+  // program asks for the time several times for each key).
+  thread_local bool known = false;
+  thread_local std::time_t offsetSecond = 0;
+  thread_local std::int64_t offsetMs = 0;
+  if (!known || seconds != offsetSecond) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    offsetMs = static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+    offsetSecond = seconds;
+    known = true;
+  }
+  return ms + offsetMs;
 }
 
 void HostClock::set(std::int64_t localMs) {

@@ -85,27 +85,24 @@ std::optional<NamedKey> letterKey(char c) {
 }
 
 // A character key reported with its modifiers (ESC [ code ; m u and ESC [ 27 ; m ; code ~).
-std::vector<Keystroke> modifiedCharacter(int code, int modifiers) {
+std::optional<Keystroke> modifiedCharacter(int code, int modifiers) {
   if (code <= 0 || code > 0x10FFFF) return {};
   if (code == 9 && (modifiers & kShift) && !(modifiers & (kAlt | kCtrl))) {
-    return {pcKeystroke(NamedKey::backTab, 0)};
+    return pcKeystroke(NamedKey::backTab, 0);
   }
   if (code < 128) {
     auto ascii = static_cast<std::uint8_t>(code);
-    if (modifiers & kAlt) {
-      if (auto k = altKeystroke(ascii)) return {*k};
-      return {};
-    }
+    if (modifiers & kAlt) return altKeystroke(ascii);
     if ((modifiers & kCtrl) && ((ascii >= '@' && ascii <= '_') || (ascii >= 'a' && ascii <= 'z'))) {
       ascii = static_cast<std::uint8_t>(ascii & 0x1F);
     }
-    if (ascii == 3) return {Keystroke::breakKey()};
-    if (ascii == 127) return {Keystroke::character(8)};
-    if (ascii == 0) return {Keystroke::extended(3)};
-    return {Keystroke::character(ascii)};
+    if (ascii == 3) return Keystroke::breakKey();
+    if (ascii == 127) return Keystroke::character(8);
+    if (ascii == 0) return Keystroke::extended(3);
+    return Keystroke::character(ascii);
   }
   if (modifiers & (kAlt | kCtrl)) return {};
-  if (auto c = unicodeToCp437(static_cast<char32_t>(code))) return {Keystroke::character(*c)};
+  if (auto c = unicodeToCp437(static_cast<char32_t>(code))) return Keystroke::character(*c);
   return {};
 }
 
@@ -114,7 +111,7 @@ std::vector<Keystroke> modifiedCharacter(int code, int modifiers) {
 struct KeyDecoder::Step {
   bool partial = false;
   std::size_t length = 0;
-  std::vector<Keystroke> keys;
+  std::optional<Keystroke> keystroke;  // held in place: a key is decoded without allocating
   // A key without a character, kept apart so that an Alt prefix can still be added.
   std::optional<NamedKey> named;
   int modifiers = 0;
@@ -123,7 +120,7 @@ struct KeyDecoder::Step {
   static Step wait() { return {true, 0, {}, {}, 0, {}}; }
   static Step drop(std::size_t n) { return {false, n, {}, {}, 0, {}}; }
   static Step key(std::size_t n, Keystroke k) { return {false, n, {k}, {}, 0, {}}; }
-  static Step several(std::size_t n, std::vector<Keystroke> ks) { return {false, n, std::move(ks), {}, 0, {}}; }
+  static Step maybeKey(std::size_t n, std::optional<Keystroke> k) { return {false, n, k, {}, 0, {}}; }
   static Step namedKey(std::size_t n, NamedKey k, int modifiers) {
     return {false, n, {}, k, modifiers, {}};
   }
@@ -171,7 +168,7 @@ void KeyDecoder::decode(bool expired) {
     if (step.partial) break;
     if (step.named) keys_.push_back(pcKeystroke(*step.named, step.modifiers));
     if (step.report) reports_.push_back(std::move(*step.report));
-    keys_.insert(keys_.end(), step.keys.begin(), step.keys.end());
+    if (step.keystroke) keys_.push_back(*step.keystroke);
     pos += std::max<std::size_t>(step.length, 1);
   }
   pending_.erase(0, pos);
@@ -282,7 +279,7 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
   switch (final) {
     case '~': case '^': case '$': case '@': {
       if (final == '~' && p[0] == 27 && p.size() >= 3) {
-        return Step::several(length, modifiedCharacter(p[2], modifierBits(p[1])));
+        return Step::maybeKey(length, modifiedCharacter(p[2], modifierBits(p[1])));
       }
       int modifiers = 0;
       if (final == '^') modifiers = kCtrl;
@@ -301,7 +298,7 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view b, bool expired) const {
     case 'c': return Step::namedKey(length, NamedKey::right, kShift);
     case 'd': return Step::namedKey(length, NamedKey::left, kShift);
     case 'u':
-      return Step::several(length, modifiedCharacter(p[0], p.size() >= 2 ? modifierBits(p[1]) : 0));
+      return Step::maybeKey(length, modifiedCharacter(p[0], p.size() >= 2 ? modifierBits(p[1]) : 0));
     default:
       return Step::drop(length);
   }

@@ -32,6 +32,13 @@ bool sameImage(const ScreenImage& a, const ScreenImage& b) {
 
 bool looksSame(const Cell& a, const Cell& b) { return cellsLookSame(a, b); }
 
+bool sameFour(const Cell* a, const Cell* b) {
+  std::uint64_t x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
 void appendNumber(std::string& out, int n) {
   char digits[12];
   int length = 0;
@@ -157,11 +164,12 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
     toldBorder_ = original.border;
   }
   if (tooSmall()) {
+    keep(original);
     if (!showingMessage_) showTooSmall(out);
     return;
   }
   if (lastImageShown_ && sameImage(original, lastImage_)) return;
-  lastImage_ = original;
+  keep(original);
   lastImageShown_ = true;
   const ScreenImage& image = shownImage(original);
   std::string& frame = frame_;  // kept from frame to frame, so that it is not grown again each time
@@ -182,6 +190,11 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
   if (hold) out += kHoldFrame;
   out += frame;
   if (hold) out += kShowFrame;
+}
+
+void Renderer::keep(const ScreenImage& image) {
+  if (&image != &lastImage_) lastImage_ = image;
+  haveImage_ = true;
 }
 
 // On a terminal of 24 rows: the rows that are shown, in order, and the cursor among them.
@@ -257,9 +270,15 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
     int last = kColumns - 1;
     if (!all) {
       if (std::memcmp(&front_[base], &image.cells[base], kColumns * sizeof(Cell)) == 0) continue;
+      // Four cells at a time, then one by one (the row differs somewhere, so both stop).
+      while (c + 4 <= kColumns && sameFour(&front_[base + c], &image.cells[base + c])) c += 4;
       while (front_[base + c] == image.cells[base + c]) ++c;
+      while (last >= 3 && sameFour(&front_[base + last - 3], &image.cells[base + last - 3])) last -= 4;
       while (front_[base + last] == image.cells[base + last]) --last;
     }
+    // A run of blanks found too short to erase stays so for each of its later cells (they see
+    // the same last changed cell, nearer), which are then written without looking again.
+    int writtenBlanksEnd = 0;
     while (c <= last) {
       const Cell& back = image.cells[base + c];
       if (!all && looksSame(front_[base + c], back)) {
@@ -268,18 +287,25 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
         ++c;
         continue;
       }
-      if (caps_.backgroundColorErase && isBlank(back.character)) {
+      if (caps_.backgroundColorErase && c >= writtenBlanksEnd && isBlank(back.character)) {
         // A run of blanks in one background: erasing may be shorter than writing them.
         const int bg = backgroundOf(back.attribute);
+        const auto inRun = [&](int i) {
+          return isBlank(image.cells[base + i].character) && backgroundOf(image.cells[base + i].attribute) == bg;
+        };
         int end = c;
         int lastChanged = c;
-        while (end < kColumns && isBlank(image.cells[base + end].character) &&
-               backgroundOf(image.cells[base + end].attribute) == bg) {
+        // Past the last cell that differs nothing changes: the run is followed only to see
+        // whether it reaches the line's end.
+        for (; end <= last && inRun(end); ++end) {
           if (all || !looksSame(front_[base + end], image.cells[base + end])) lastChanged = end;
-          ++end;
         }
         const int n = lastChanged - c + 1;
-        const bool toLineEnd = end == kColumns && eraseReachesLineEnd && n > 3;
+        bool toLineEnd = false;
+        if (end > last && eraseReachesLineEnd && n > 3) {
+          while (end < kColumns && inRun(end)) ++end;
+          toLineEnd = end == kColumns;
+        }
         if (toLineEnd || n >= kEraseRunMin) {
           moveTo(rowOffset_ + r + 1, columnOffset_ + c + 1, &image, out);
           setBackground(bg, out);
@@ -295,6 +321,7 @@ void Renderer::drawCells(const ScreenImage& image, std::string& out) {
           c = stop;
           continue;
         }
+        writtenBlanksEnd = end;
       }
       moveTo(rowOffset_ + r + 1, columnOffset_ + c + 1, &image, out);
       setAttribute(back.attribute, isBlank(back.character), out);
@@ -319,8 +346,7 @@ void Renderer::placeCursor(const ScreenImage& image, std::string& out) {
   if (caps_.cursorShape) underline_ = image.cursorVisible;
 }
 
-void Renderer::moveTo(int row, int column, const ScreenImage* image, std::string& out) {
-  if (rowKnown_ && columnKnown_ && row_ == row && column_ == column) return;
+void Renderer::moveElsewhere(int row, int column, const ScreenImage* image, std::string& out) {
   // The ways there are weighed by their lengths, and only the shortest is written: the absolute
   // address, the row's start and then right, left or right from here (each after the rows up or
   // down), or the unchanged cells in between written again.
@@ -437,32 +463,32 @@ std::string Renderer::cursorAddress(int row, int column) const {
   return s;
 }
 
-void Renderer::setAttribute(std::uint8_t attribute, bool blank, std::string& out) {
+// Called only where something differs, so that the sequence always has a parameter.
+void Renderer::changeAttribute(std::uint8_t attribute, bool blank, std::string& out) {
   const int fg = attribute & 15;
   const int bg = backgroundOf(attribute);
   const int blink = attribute >> 7;
-  std::string parts;
-  auto add = [&parts](int code) {
-    if (!parts.empty()) parts += ';';
-    appendNumber(parts, code);
+  out += "\x1b[";
+  bool first = true;
+  const auto separate = [&] {
+    if (!first) out += ';';
+    first = false;
   };
   if (!blank && foreground_ != fg) {
-    if (!parts.empty()) parts += ';';
-    appendColour(parts, true, fg);
+    separate();
+    appendColour(out, true, fg);
     foreground_ = fg;
   }
   if (background_ != bg) {
-    if (!parts.empty()) parts += ';';
-    appendColour(parts, false, bg);
+    separate();
+    appendColour(out, false, bg);
     background_ = bg;
   }
   if (!blank && blink_ != blink) {
-    add(blink ? 5 : 25);
+    separate();
+    out += blink ? "5" : "25";
     blink_ = blink;
   }
-  if (parts.empty()) return;
-  out += "\x1b[";
-  out += parts;
   out += 'm';
 }
 
@@ -504,20 +530,9 @@ void Renderer::appendColour(std::string& parts, bool foreground, int colour) con
   }
 }
 
-void Renderer::putGlyph(std::uint8_t code, std::string& out) {
-  const Glyph& g = glyphs_[code];
-  if (g.lineDrawing != (lineDrawingActive_ == 1)) {
-    out += g.lineDrawing ? caps_.lineDrawingOn : caps_.lineDrawingOff;
-    lineDrawingActive_ = g.lineDrawing ? 1 : 0;
-  }
-  out.append(g.bytes.data(), g.length);
-  // With autowrap off the cursor stays on the last column; where a terminal still wraps, it
-  // waits there for the next character, which a carriage return or a move cancels.
-  if (column_ >= columns_ || g.unsureWidth) {
-    columnKnown_ = false;
-  } else {
-    ++column_;
-  }
+void Renderer::switchLineDrawing(bool on, std::string& out) {
+  out += on ? caps_.lineDrawingOn : caps_.lineDrawingOff;
+  lineDrawingActive_ = on ? 1 : 0;
 }
 
 void Renderer::setVisible(bool visible, std::string& out) {

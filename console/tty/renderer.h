@@ -82,6 +82,11 @@ class Renderer {
 
   // Appends the bytes that make the terminal show `image`; nothing when it already does.
   void render(const ScreenImage& image, std::string& out);
+  // The last image rendered, again: all of it after invalidate() or setSize(), else nothing
+  // (nothing at all before the first image).
+  void renderAgain(std::string& out) {
+    if (haveImage_) render(lastImage_, out);
+  }
 
   // Sent once before the first frame: autowrap off, keypad-transmit mode, line drawing enabled.
   std::string startBytes() const;
@@ -117,6 +122,7 @@ class Renderer {
     bool unsureWidth = false;
   };
 
+  void keep(const ScreenImage& image);
   const ScreenImage& shownImage(const ScreenImage& image);
   void appendColour(std::string& parts, bool foreground, int colour) const;
   // Attributes reset, line drawing off, cursor hidden: where a whole new picture starts.
@@ -125,10 +131,33 @@ class Renderer {
   void showTooSmall(std::string& out);
   void drawCells(const ScreenImage& image, std::string& out);
   void placeCursor(const ScreenImage& image, std::string& out);
-  void moveTo(int row, int column, const ScreenImage* image, std::string& out);
-  void setAttribute(std::uint8_t attribute, bool blank, std::string& out);
+  // The three steps of drawing a cell, each first asking whether it has anything to do (most
+  // cells of a frame follow the one before in its colours), the work itself out of line.
+  void moveTo(int row, int column, const ScreenImage* image, std::string& out) {
+    if (!rowKnown_ || !columnKnown_ || row_ != row || column_ != column) moveElsewhere(row, column, image, out);
+  }
+  void moveElsewhere(int row, int column, const ScreenImage* image, std::string& out);
+  void setAttribute(std::uint8_t attribute, bool blank, std::string& out) {
+    if (background_ != ((attribute >> 4) & 7) ||
+        (!blank && (foreground_ != (attribute & 15) || blink_ != (attribute >> 7)))) {
+      changeAttribute(attribute, blank, out);
+    }
+  }
+  void changeAttribute(std::uint8_t attribute, bool blank, std::string& out);
   void setBackground(int colour, std::string& out);
-  void putGlyph(std::uint8_t code, std::string& out);
+  void putGlyph(std::uint8_t code, std::string& out) {
+    const Glyph& g = glyphs_[code];
+    if (g.lineDrawing != (lineDrawingActive_ == 1)) switchLineDrawing(g.lineDrawing, out);
+    out.append(g.bytes.data(), g.length);
+    // With autowrap off the cursor stays on the last column; where a terminal still wraps, it
+    // waits there for the next character, which a carriage return or a move cancels.
+    if (column_ >= columns_ || g.unsureWidth) {
+      columnKnown_ = false;
+    } else {
+      ++column_;
+    }
+  }
+  void switchLineDrawing(bool on, std::string& out);
   void setVisible(bool visible, std::string& out);
   std::string cursorAddress(int row, int column) const;
   static int addressLength(int row, int column);
@@ -153,7 +182,8 @@ class Renderer {
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};
-  ScreenImage lastImage_{};
+  ScreenImage lastImage_{};  // the last image rendered (`haveImage_`), shown as it is or not
+  bool haveImage_ = false;
   bool lastImageShown_ = false;
   bool frontKnown_ = false;
   bool showingMessage_ = false;

@@ -74,8 +74,6 @@ struct TtyTerminal::State {
   KeyDecoder decoder;
   HostClock clock;
   TerminalSession session;
-  ScreenImage model;
-  bool haveModel = false;
   bool ended = false;
   std::string out;
   PaletteProbe palette;
@@ -113,10 +111,16 @@ struct TtyTerminal::State {
     }
   }
 
-  void redraw() {
-    if (!haveModel) return;
+  void show(const ScreenImage& image) {
     out.clear();
-    renderer.render(model, out);
+    renderer.render(image, out);
+    write(out);
+  }
+
+  // The last image presented, again (after anything that may have changed the terminal).
+  void redraw() {
+    out.clear();
+    renderer.renderAgain(out);
     write(out);
   }
 
@@ -395,9 +399,7 @@ void TtyTerminal::pollKeys(std::vector<Keystroke>& out) {
 
 void TtyTerminal::present(const ScreenImage& image) {
   s_->handleSignals();
-  s_->model = image;
-  s_->haveModel = true;
-  s_->redraw();
+  s_->show(image);
   s_->askAfterFirstFrame();
 }
 

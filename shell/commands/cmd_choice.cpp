@@ -1,7 +1,8 @@
 // CHOICE [/C[:]keys] [/N] [/S] [/T[:]c,nn] [text]: shows the text and the keys ("Pick [A,B,Q]?"),
 // waits for one of them and sets ERRORLEVEL to its place in the list (1 for the first). /N shows
 // no keys, /S tells upper from lower case, /T:c,nn takes c after nn seconds without a key. Any
-// other key beeps. 255: a fault (a bad switch, the end of the input without an answer).
+// other key beeps. 255: a fault (a bad switch, the end of the input without an answer). The
+// switches are the shell's, read anywhere on the line: a text holding "/" is given in quotes.
 #include "shell/commands/command_registry.h"
 
 namespace talvero::shell {
@@ -9,6 +10,16 @@ namespace talvero::shell {
 namespace {
 
 constexpr int kChoiceFault = 255;
+constexpr std::string_view kHelp =
+    "Waits for one of the keys given and sets ERRORLEVEL to its place.\r\n\r\n"
+    "CHOICE [/C[:]keys] [/N] [/S] [/T[:]c,nn] [text]\r\n\r\n"
+    "  /C[:]keys  the keys (YN when not given)\r\n"
+    "  /N         shows no keys after the text\r\n"
+    "  /S         tells upper from lower case\r\n"
+    "  /T[:]c,nn  takes key c after nn seconds (0-99) without a key\r\n"
+    "  text       shown before the keys\r\n\r\n"
+    "ERRORLEVEL is 1 for the first key, 2 for the second and so on; 255 after a\r\n"
+    "fault.\r\n";
 constexpr char kBell = 7;
 
 struct ChoiceRequest {
@@ -19,43 +30,67 @@ struct ChoiceRequest {
   int seconds = -1;   // /T's wait
   std::string text;
   std::string fault;  // the message when the switches are wrong
+  bool help = false;  // "/?" among the switches: the help, whatever else was given
 };
 
 bool sameKey(char a, char b, bool exactCase) {
   return exactCase ? a == b : upperAscii(a) == upperAscii(b);
 }
 
-// The switches (each before the text) and the text.
+// /T's value: the key, a comma and the seconds (one digit or two).
+bool readWait(std::string_view value, ChoiceRequest& request) {
+  if (value.size() < 3 || value.size() > 4 || value[1] != ',' ||
+      value.find_first_not_of("0123456789", 2) != std::string_view::npos) {
+    return false;
+  }
+  request.fallback = value[0];
+  request.seconds = value.size() == 4 ? (value[2] - '0') * 10 + (value[3] - '0') : value[2] - '0';
+  return true;
+}
+
+// The switches, wherever they stand outside quotes, and the text: the rest as typed with the
+// switches taken out (each with the separators before it), a text all in quotes without them.
+// The first switch that is wrong decides.
 ChoiceRequest readRequest(std::string_view rest) {
   ChoiceRequest request;
-  std::size_t i = 0;
-  for (;;) {
-    while (i < rest.size() && isBlank(rest[i])) ++i;
-    if (i >= rest.size() || rest[i] != '/') break;
-    const std::size_t start = i;
-    ++i;
-    while (i < rest.size() && !isBlank(rest[i]) && rest[i] != '/') ++i;
-    const std::string_view word = rest.substr(start, i - start);
-    const char letter = word.size() > 1 ? upperAscii(word[1]) : '\0';
-    std::string_view value = word.substr(std::min<std::size_t>(2, word.size()));
-    if (value.starts_with(':')) value.remove_prefix(1);
-    if (letter == 'C' && !value.empty()) {
-      request.keys = std::string(value);
-    } else if (letter == 'N' && value.empty()) {
-      request.showKeys = false;
-    } else if (letter == 'S' && value.empty()) {
-      request.exactCase = true;
-    } else if (letter == 'T' && value.size() >= 3 && value.size() <= 4 && value[1] == ',' &&
-               value.find_first_not_of("0123456789", 2) == std::string_view::npos) {
-      request.fallback = value[0];
-      request.seconds = (value[2] - '0') * (value.size() == 4 ? 10 : 1) +
-                        (value.size() == 4 ? value[3] - '0' : 0);
-    } else {
-      request.fault = dos_message::withName(dos_message::kInvalidSwitch, word);
+  const Arguments arguments = readArguments(rest, "C:NST:", Quotes::text);
+  for (const ArgumentToken& token : arguments.tokens) {
+    request.help = request.help || (token.kind == ArgumentToken::badSwitch && token.text == "/?");
+  }
+  if (request.help) return request;
+  std::size_t given = 0;  // the next of arguments.given
+  std::size_t from = 0;   // where the text goes on after the last switch
+  for (const ArgumentToken& token : arguments.tokens) {
+    if (token.kind != ArgumentToken::knownSwitch && token.kind != ArgumentToken::badSwitch) continue;
+    std::size_t cut = token.at;
+    while (cut > from && separatesArguments(rest[cut - 1])) --cut;
+    request.text += rest.substr(from, cut - from);
+    from = token.end;
+    const std::string_view typed = rest.substr(token.at, token.end - token.at);
+    if (token.kind == ArgumentToken::badSwitch) {
+      request.fault = dos_message::withName(dos_message::kInvalidSwitch, typed);
+      return request;
+    }
+    const std::string_view value = arguments.given[given++].value;
+    bool sound = !token.off;
+    switch (token.text[0]) {
+      case 'C':
+        request.keys = std::string(value);
+        sound = sound && !value.empty();
+        break;
+      case 'N': request.showKeys = false; break;
+      case 'S': request.exactCase = true; break;
+      default: sound = sound && readWait(value, request); break;  // T
+    }
+    if (!sound) {
+      request.fault = dos_message::withName(dos_message::kInvalidSwitch, typed);
       return request;
     }
   }
-  request.text = std::string(trimBlanks(rest.substr(i)));
+  request.text += rest.substr(from);
+  std::string_view text = request.text;
+  while (!text.empty() && separatesArguments(text.front())) text.remove_prefix(1);
+  request.text = std::string(trimBlanks(text));
   if (request.text.size() >= 2 && request.text.front() == '"' && request.text.back() == '"') {
     request.text = request.text.substr(1, request.text.size() - 2);
   }
@@ -70,6 +105,10 @@ ChoiceRequest readRequest(std::string_view rest) {
 
 Flow run(CommandContext& call) {
   const ChoiceRequest request = readRequest(call.rest);
+  if (request.help) {
+    call.io.out.write(kHelp);
+    return Flow::next;
+  }
   if (!request.fault.empty()) {
     call.refuse(request.fault);
     call.state.errorLevel = kChoiceFault;
@@ -122,15 +161,7 @@ Flow run(CommandContext& call) {
 
 constinit const CommandEntry choiceCommand{
     .name = "CHOICE",
-    .help = "Waits for one of the keys given and sets ERRORLEVEL to its place.\r\n\r\n"
-            "CHOICE [/C[:]keys] [/N] [/S] [/T[:]c,nn] [text]\r\n\r\n"
-            "  /C[:]keys  the keys (YN when not given)\r\n"
-            "  /N         shows no keys after the text\r\n"
-            "  /S         tells upper from lower case\r\n"
-            "  /T[:]c,nn  takes key c after nn seconds (0-99) without a key\r\n"
-            "  text       shown before the keys\r\n\r\n"
-            "ERRORLEVEL is 1 for the first key, 2 for the second and so on; 255 after a\r\n"
-            "fault.\r\n",
+    .help = kHelp,
     .run = run,
 };
 

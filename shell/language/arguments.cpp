@@ -35,7 +35,7 @@ Arguments readArguments(std::string_view text, std::string_view known, Quotes qu
       if (at == std::string_view::npos) {
         const std::string typed(text.substr(start, i - start));
         if (out.badSwitch.empty()) out.badSwitch = typed;
-        out.tokens.push_back({ArgumentToken::badSwitch, typed});
+        out.tokens.push_back({ArgumentToken::badSwitch, typed, false, start, i});
         continue;
       }
       Switch given{letter, off, {}, out.words.size()};
@@ -47,7 +47,7 @@ Arguments readArguments(std::string_view text, std::string_view known, Quotes qu
       }
       if (!off) out.switches += letter;
       out.given.push_back(std::move(given));
-      out.tokens.push_back({ArgumentToken::knownSwitch, std::string(1, letter), off});
+      out.tokens.push_back({ArgumentToken::knownSwitch, std::string(1, letter), off, start, i});
       continue;
     }
     if (c == '+') {
@@ -56,6 +56,7 @@ Arguments readArguments(std::string_view text, std::string_view known, Quotes qu
       continue;
     }
     if (c == '"' && quotes == Quotes::text) {
+      const std::size_t start = i;
       std::string quoted;
       bool closed = false;
       for (++i; i < text.size() && !closed; ++i) {
@@ -69,11 +70,11 @@ Arguments readArguments(std::string_view text, std::string_view known, Quotes qu
         }
       }
       if (!closed) {
-        out.tokens.push_back({ArgumentToken::unclosedQuote, std::move(quoted)});
+        out.tokens.push_back({ArgumentToken::unclosedQuote, std::move(quoted), false, start, i});
         break;
       }
       out.words.push_back(quoted);
-      out.tokens.push_back({ArgumentToken::quoted, std::move(quoted)});
+      out.tokens.push_back({ArgumentToken::quoted, std::move(quoted), false, start, i});
       joinable = std::string::npos;
       join = false;
       continue;
@@ -85,10 +86,11 @@ Arguments readArguments(std::string_view text, std::string_view known, Quotes qu
       out.words.back() += '+';
       out.words.back() += word;
       out.tokens[joinable].text = out.words.back();
+      out.tokens[joinable].end = i;
     } else {
       out.words.emplace_back(word);
       joinable = out.tokens.size();
-      out.tokens.push_back({ArgumentToken::word, std::string(word)});
+      out.tokens.push_back({ArgumentToken::word, std::string(word), false, start, i});
     }
     join = false;
   }

@@ -24,6 +24,11 @@ struct ArgumentToken {
   // as typed ("/X"); unclosedQuote: what follows the quote (nothing is read after it)
   std::string text;
   bool off = false;  // knownSwitch: given as "/-X"
+  // Where it stands in the text read: from `at` up to `end` (a switch with its value, a quoted
+  // text with its quotes, words joined by "+" from the first to the last), for a command that
+  // keeps some of its arguments as typed.
+  std::size_t at = 0;
+  std::size_t end = 0;
 };
 
 struct Arguments {
@@ -31,7 +36,8 @@ struct Arguments {
   std::string switches;            // the known switches given (not "/-X"), upper case, in order
   std::string badSwitch;           // the first switch not known, as typed ("/X"); "" when none
   std::vector<Switch> given;       // every known switch, in order
-  std::vector<ArgumentToken> tokens;  // every argument, in order
+  // every argument, in order; its knownSwitch tokens are the switches of `given`, one for one
+  std::vector<ArgumentToken> tokens;
 
   bool has(char letter) const { return switches.find(letter) != std::string::npos; }
   // The last time the switch was given, on or off; nullptr when it was not.

@@ -84,7 +84,7 @@ def tree(folder):
 
 def main():
     cases = parse(table)
-    work = tempfile.mkdtemp(prefix="talvero-dos-")
+    work = tempfile.mkdtemp(prefix="talvero-differential-")
     failures, known = [], []
     try:
         env = dict(os.environ, XDG_STATE_HOME=os.path.join(work, "state"),

@@ -12,7 +12,7 @@ source_dir=$(cd "${1:?the source folder}" && pwd)
 build_dir=${2:?the package build folder}
 version=${3:?the project version}
 
-for tool in dpkg-deb dpkg-shlibdeps lintian cpack; do
+for tool in dpkg-deb dpkg-shlibdeps lintian cpack groff; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (./test installs it)"; exit 77; }
 done
 
@@ -147,4 +147,10 @@ report=$(lintian --pedantic -I --tag-display-limit 0 "${debs[@]}" 2>&1 |
 [ -z "$report" ] || echo "$report"
 if grep -q '^E:' <<<"$report"; then fail "lintian reports errors"; fi
 if grep -q 'hardening' <<<"$report"; then fail "lintian reports a hardening tag"; fi
+# Every manual page typesets without a warning of troff's (a stray control character, an unknown
+# request or escape), which lintian lets through as a warning of its own.
+for page in "$source_dir"/docs/man/*.[1-8]; do
+  warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$page" 2>&1) || fail "groff cannot typeset $page"
+  [ -z "$warnings" ] || fail "groff warns of ${page##*/}: $warnings"
+done
 echo "ok: ${debs[*]##*/}"

@@ -167,6 +167,70 @@ TEST(Renderer, TooSmallMessageWrapsAtWordsWithinTheWidth) {
   EXPECT_TRUE(r.tooSmall());
 }
 
+// Where the changed blanks end before the row does, the run is still followed to the row's end:
+// blanks of the same background already there let one erase to the line's end do; anything else
+// in the way keeps the erase to the changed cells.
+TEST(Renderer, BlankRunReachingTheLineEndIsErasedToIt) {
+  RenderCaps caps;
+  caps.backgroundColorErase = true;
+  for (const bool blocked : {false, true}) {
+    Renderer r(caps);
+    r.setSize(80, 25);
+    ScreenImage image;
+    for (int c = 31; c <= kColumns; ++c) image.at(5, c) = Cell{static_cast<std::uint8_t>(c % 2 ? 32 : 0), 0x20};
+    if (blocked) image.at(5, 79) = Cell{'x', 0x20};
+    render(r, image);
+    for (int c = 11; c <= 30; ++c) image.at(5, c) = Cell{32, 0x2F};
+    // Back from the row's last written cell, left of it (the colour is the one in force).
+    EXPECT_EQ(render(r, image), blocked ? "\r\x1b[10C\x1b[20X" : "\x1b[20D\x1b[K") << blocked;
+  }
+}
+
+// A single changed cell is found wherever it stands in the row (rows are compared several cells
+// at a time), and only it is written.
+TEST(Renderer, EveryColumnsChangeIsFoundAlone) {
+  for (int column = 1; column <= kColumns; ++column) {
+    Renderer r(RenderCaps{});
+    r.setSize(80, 25);
+    ScreenImage image = menuLikeScreen();
+    render(r, image);
+    image.at(12, column) = Cell{'Q', 0x1F};
+    // The first frame ended on the bottom rows, in another colour.
+    const std::string expected =
+        (column == 1 ? std::string("\x1b[12H") : "\x1b[12;" + std::to_string(column) + "H") + "\x1b[97mQ";
+    EXPECT_EQ(render(r, image), expected) << column;
+  }
+}
+
+// What the terminal shows is drawn again from the last image given: after invalidate() all of it,
+// as the first time; before any image nothing; an image given while the terminal was too small
+// shows once it is big enough.
+TEST(Renderer, RenderAgainDrawsTheLastImage) {
+  Renderer r(RenderCaps{});
+  r.setSize(80, 25);
+  std::string out;
+  r.renderAgain(out);
+  EXPECT_EQ(out, "");
+  const ScreenImage image = menuLikeScreen();
+  const std::string first = render(r, image);
+  r.renderAgain(out);
+  EXPECT_EQ(out, "");  // shown as it is
+  r.invalidate();
+  r.renderAgain(out);
+  EXPECT_EQ(out, first);
+  r.setSize(40, 10);
+  render(r, image);
+  ScreenImage later = image;
+  later.at(12, 12) = Cell{'L', 0x1F};
+  EXPECT_EQ(render(r, later), "");  // the message stays
+  r.setSize(80, 25);
+  out.clear();
+  r.renderAgain(out);
+  Renderer fresh(RenderCaps{});
+  fresh.setSize(80, 25);
+  EXPECT_EQ(out, render(fresh, later));
+}
+
 // At 80 x 24 a change elsewhere writes only itself while the row left out stays; a new row left
 // out rewrites only the rows between the old and the new one that differ.
 TEST(Renderer, TwentyFourRowsKeepTheDiffEconomy) {

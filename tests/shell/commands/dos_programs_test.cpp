@@ -48,6 +48,7 @@ TEST_F(DosProgramsTest, ChoiceShowsItsKeysAndAnswersByErrorlevel) {
     std::string keys;  // pressed in turn
     std::string shown;
     int level;
+    bool timesOut = false;  // no key in /T's time (at the first run; at the second the input ends)
   };
   const Case cases[] = {
       {"CHOICE", "y", "[Y,N]?Y\n", 1},
@@ -57,15 +58,27 @@ TEST_F(DosProgramsTest, ChoiceShowsItsKeysAndAnswersByErrorlevel) {
       {"CHOICE /S /C:aA", "A", "[a,A]?A\n", 2},                // /S: case counts
       {"CHOICE /S /C:aA", "Ba", "[a,A]?a\n", 1},
       {"CHOICE \"Quoted, text\"", "n", "Quoted, text [Y,N]?N\n", 2},
-      {"CHOICE /C:YN /T:N,05 Wait", "", "Wait [Y,N]?N\n", 2},  // no key: /T's after its time
+      {"CHOICE /C:YN /T:N,05 Wait", "", "Wait [Y,N]?N\n", 2, true},  // no key: /T's after its time
+      {"CHOICE /CABC /TB,5 Four", "", "Four [A,B,C]?B\n", 2, true},   // the colons left out
       {"CHOICE /T:X,05", "", "CHOICE: Timeout default not in choice keys\n", 255},
       {"CHOICE /X", "", "Invalid switch - /X\n", 255},
       {"CHOICE /C:AB", "", "[A,B]?\n", 255},                   // the input ended
+      // DOS's separators between the switches; the text as typed, the switches taken out of it
+      {"CHOICE /N;/S,/C:yN=Go", "y", "y\n", 1},       // a value ends at a blank or "/" only
+      {"CHOICE /N;/S,/C:yN Go", "y", "Goy\n", 1},
+      {"CHOICE /C:YN Go, or = stop;", "y", "Go, or = stop; [Y,N]?Y\n", 1},
+      {"CHOICE Pick /N one,/C:AB", "b", "Pick oneB\n", 2},
+      {"CHOICE \"Yes/No, /C:AB\"", "n", "Yes/No, /C:AB [Y,N]?N\n", 2},  // a "/" in quotes is text
+      {"CHOICE /-N", "", "Invalid switch - /-N\n", 255},
+      {"CHOICE /c: Go", "", "Invalid switch - /c:\n", 255},
+      {"CHOICE /T:N,123", "", "Invalid switch - /T:N,123\n", 255},
+      {"CHOICE /tN5", "", "Invalid switch - /tN5\n", 255},
+      {"CHOICE Go /Q", "", "Invalid switch - /Q\n", 255},   // a switch after the text is one
   };
   for (const Case& c : cases) {
     host.screen.clear();
     for (char key : c.keys) host.press(key);
-    if (c.line.find("/T:N") != std::string::npos) host.keys.push_back({KeyPress::timedOut, 0});
+    if (c.timesOut) host.keys.push_back({KeyPress::timedOut, 0});
     ASSERT_TRUE(shell.runTypedLine(c.line));
     EXPECT_EQ(host.screen, c.shown) << c.line;
     for (char key : c.keys) host.press(key);
@@ -76,6 +89,11 @@ TEST_F(DosProgramsTest, ChoiceShowsItsKeysAndAnswersByErrorlevel) {
   host.press('y');
   ASSERT_TRUE(shell.runTypedLine("CHOICE > SHOWN.OUT"));
   EXPECT_EQ(read("SHOWN.OUT"), "[Y,N]?\aY\r\n");
+  // /? anywhere outside quotes is the help and nothing else, a fault beside it or not.
+  for (const std::string line : {"CHOICE /C:AB Pick /?", "CHOICE /X /?", "CHOICE Go,/?"}) {
+    ASSERT_TRUE(shell.runTypedLine(line + " > HELP.OUT"));
+    EXPECT_EQ(read("HELP.OUT"), helpOf("CHOICE")) << line;
+  }
 }
 
 // A menu of DOS 6 built on CHOICE: each answer runs its branch, the highest ERRORLEVEL first.

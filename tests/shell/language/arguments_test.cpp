@@ -104,6 +104,25 @@ TEST(ReadArguments, TokensInOrderAndQuotedTexts) {
             (std::vector<std::string>{"x, y", "A"}));
 }
 
+// Each argument knows where it stands in the text, for a command that keeps some as typed.
+TEST(ReadArguments, EachTokenKnowsWhereItStands) {
+  const std::pair<std::string, std::string> cases[] = {
+      {" /C:A,B  Go, on\t= now", "[/C:A,B][Go][on][now]"},   // a value with its colon and comma
+      {"/N/x/-S;A + B+C,D", "[/N][/x][/-S][A + B+C][D]"},    // joined words from first to last
+      {"\"a /C\"=\"b\"\"c\" x", "[\"a /C\"][\"b\"\"c\"][x]"},  // quoted texts with their quotes
+      {"A \"open, /C", "[A][\"open, /C]"},                    // an unclosed quote to the end
+      {"/C", "[/C]"},
+      {"/", "[/]"},
+  };
+  for (const auto& [text, spans] : cases) {
+    std::string got;
+    for (const ArgumentToken& token : readArguments(text, "C:NS", Quotes::text).tokens) {
+      got += "[" + text.substr(token.at, token.end - token.at) + "]";
+    }
+    EXPECT_EQ(got, spans) << text;
+  }
+}
+
 TEST(ReadArguments, JoinedPiecesLeaveOutEmptyOnes) {
   EXPECT_EQ(joinedPieces("A+B+C"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(joinedPieces("A++B+"), (std::vector<std::string>{"A", "B"}));

@@ -111,6 +111,8 @@ TEST(LoginSettingsTest, TheShippedExampleIsQuotedWholeAndLoads) {
   EXPECT_FALSE(read.settings->prompt);
   EXPECT_FALSE(read.settings->setup);
   EXPECT_TRUE(read.settings->fresh);
+  EXPECT_EQ(read.settings->idleMinutes, 0);
+  EXPECT_FALSE(read.settings->dosPrograms);
   // The guide indents it by four blanks as a block of code; the manual page sets it as it is.
   std::string indented;
   for (std::size_t at = 0; at < example.size();) {
