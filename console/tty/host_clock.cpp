@@ -39,16 +39,25 @@ std::int64_t HostClock::hostLocalMs() {
   const std::int64_t ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  // The offset from UTC changes only at a whole second: within one, the last answer holds (a
-  // program asks for the time several times for each key).
+  // The offset from UTC changes only at a whole second, or when the zone is set anew (tzset(),
+  // which changes its names and offset): otherwise the last answer holds (a program asks for the
+  // time several times for each key).
+  struct Zone {
+    std::time_t second;
+    long west;
+    const char* names[2];
+    bool operator==(const Zone&) const = default;
+  };
+  const Zone zone{seconds, ::timezone, {::tzname[0], ::tzname[1]}};
   thread_local bool known = false;
-  thread_local std::time_t offsetSecond = 0;
+  thread_local Zone offsetZone{};
   thread_local std::int64_t offsetMs = 0;
-  if (!known || seconds != offsetSecond) {
+  if (!known || !(zone == offsetZone)) {
     std::tm local{};
     localtime_r(&seconds, &local);
     offsetMs = static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
-    offsetSecond = seconds;
+    // As localtime_r left the zone (it may have read it for the first time).
+    offsetZone = Zone{seconds, ::timezone, {::tzname[0], ::tzname[1]}};
     known = true;
   }
   return ms + offsetMs;

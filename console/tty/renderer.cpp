@@ -39,14 +39,23 @@ bool sameFour(const Cell* a, const Cell* b) {
   return x == y;
 }
 
-void appendNumber(std::string& out, int n) {
+// Writes the decimal digits of n into `to` (room for 11 characters); returns their count.
+int putNumber(char* to, int n) {
   char digits[12];
   int length = 0;
   unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   do digits[length++] = static_cast<char>('0' + value % 10);
   while ((value /= 10) != 0);
-  if (n < 0) out += '-';
-  while (length > 0) out += digits[--length];
+  int put = 0;
+  if (n < 0) to[put++] = '-';
+  while (length > 0) to[put++] = digits[--length];
+  return put;
+}
+
+// Each sequence is made on the stack and appended at once: a frame holds dozens of them.
+void appendNumber(std::string& out, int n) {
+  char text[12];
+  out.append(text, static_cast<std::size_t>(putNumber(text, n)));
 }
 
 int digitCount(int n) {
@@ -57,9 +66,11 @@ int digitCount(int n) {
 
 // "\e[<n><final>", the count left out where it is 1.
 void appendRelativeMove(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) appendNumber(out, n);
-  out += final;
+  char text[16] = {'\x1b', '['};
+  int length = 2;
+  if (n != 1) length += putNumber(text + length, n);
+  text[length++] = final;
+  out.append(text, static_cast<std::size_t>(length));
 }
 int relativeMoveLength(int n) { return n == 1 ? 3 : 3 + digitCount(n); }
 
@@ -168,8 +179,20 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
     if (!showingMessage_) showTooSmall(out);
     return;
   }
-  if (lastImageShown_ && sameImage(original, lastImage_)) return;
-  keep(original);
+  if (shownRows_ == kRows) {
+    // All 25 rows shown: once drawn, the front cells are the image's, byte for byte, so they are
+    // the copy kept (and the rows compared below find an unchanged image unchanged), and no other
+    // copy is made or compared: a frame touches only the image and the front cells.
+    lastCursorRow_ = original.cursorRow;
+    lastCursorColumn_ = original.cursorColumn;
+    lastCursorVisible_ = original.cursorVisible;
+    lastBorder_ = original.border;
+    lastInFront_ = true;
+    haveImage_ = true;
+  } else {
+    if (lastImageShown_ && sameImage(original, lastImage_)) return;
+    keep(original);
+  }
   lastImageShown_ = true;
   const ScreenImage& image = shownImage(original);
   std::string& frame = frame_;  // kept from frame to frame, so that it is not grown again each time
@@ -195,6 +218,22 @@ void Renderer::render(const ScreenImage& original, std::string& out) {
 void Renderer::keep(const ScreenImage& image) {
   if (&image != &lastImage_) lastImage_ = image;
   haveImage_ = true;
+  lastInFront_ = false;
+}
+
+void Renderer::renderAgain(std::string& out) {
+  if (!haveImage_) return;
+  if (!lastInFront_) {
+    render(lastImage_, out);
+    return;
+  }
+  ScreenImage again;
+  again.cells = front_;
+  again.cursorRow = lastCursorRow_;
+  again.cursorColumn = lastCursorColumn_;
+  again.cursorVisible = lastCursorVisible_;
+  again.border = lastBorder_;
+  render(again, out);
 }
 
 // On a terminal of 24 rows: the rows that are shown, in order, and the cursor among them.
@@ -446,15 +485,17 @@ int Renderer::addressLength(int row, int column) {
 }
 
 void Renderer::appendAddress(std::string& out, int row, int column) {
-  out += "\x1b[";
+  char text[32] = {'\x1b', '['};
+  int length = 2;
   if (row != 1 || column != 1) {
-    appendNumber(out, row);
+    length += putNumber(text + length, row);
     if (column != 1) {
-      out += ';';
-      appendNumber(out, column);
+      text[length++] = ';';
+      length += putNumber(text + length, column);
     }
   }
-  out += 'H';
+  text[length++] = 'H';
+  out.append(text, static_cast<std::size_t>(length));
 }
 
 std::string Renderer::cursorAddress(int row, int column) const {

@@ -84,9 +84,7 @@ class Renderer {
   void render(const ScreenImage& image, std::string& out);
   // The last image rendered, again: all of it after invalidate() or setSize(), else nothing
   // (nothing at all before the first image).
-  void renderAgain(std::string& out) {
-    if (haveImage_) render(lastImage_, out);
-  }
+  void renderAgain(std::string& out);
 
   // Sent once before the first frame: autowrap off, keypad-transmit mode, line drawing enabled.
   std::string startBytes() const;
@@ -182,8 +180,14 @@ class Renderer {
 
   // What the terminal shows.
   std::array<Cell, kRows * kColumns> front_{};
-  ScreenImage lastImage_{};  // the last image rendered (`haveImage_`), shown as it is or not
+  // The last image rendered (`haveImage_`), shown as it is or not: in the front cells and the
+  // fields below where it was drawn on all 25 rows (`lastInFront_`), else in `lastImage_`.
+  ScreenImage lastImage_{};
   bool haveImage_ = false;
+  bool lastInFront_ = false;
+  int lastCursorRow_ = 1, lastCursorColumn_ = 1;
+  bool lastCursorVisible_ = false;
+  int lastBorder_ = 0;
   bool lastImageShown_ = false;
   bool frontKnown_ = false;
   bool showingMessage_ = false;

@@ -81,9 +81,13 @@ TEST(ClockPath, FollowsXdgStateHome) {
   else unsetenv("XDG_STATE_HOME");
 }
 
+// Also when the zone is set anew within the second the clock was last read in.
 TEST(ClockLocalTime, IsEpochPlusTheZoneOffset) {
   const char* oldTz = std::getenv("TZ");
   const std::string saved = oldTz ? oldTz : "";
+  setenv("TZ", "UTC-1", 1);
+  tzset();
+  [[maybe_unused]] const std::int64_t before = HostClock::hostLocalMs();
   setenv("TZ", "UTC+5", 1);  // five hours west of Greenwich
   tzset();
   const auto epochMs = std::chrono::duration_cast<std::chrono::milliseconds>(
