@@ -40,20 +40,27 @@ user_pids() { pgrep -U "$USER_ID" || true; }
 # the user's own that may have two (itself and a child) can start a child only when the user has
 # no other. A look through /proc, as pgrep's, misses a process that forks and ends faster than the
 # look reaches its number; the list it gives is for the messages.
+no_user_pids() {
+  prlimit --nproc=2 setpriv --reuid="$USER_ID" --regid="$USER_GID" --clear-groups /bin/sh -c '(:)' \
+    2>/dev/null
+}
 # The session folders (fresh copies) of the user in /tmp. Other tests make and remove their
 # folders there meanwhile: one gone between the listing and its look is no error.
 session_copies() {
   find /tmp -maxdepth 1 -ignore_readdir_race -user "$USER_ID" -name 'talvero-session.*'
 }
-no_user_pids() {
-  prlimit --nproc=2 setpriv --reuid="$USER_ID" --regid="$USER_GID" --clear-groups /bin/sh -c '(:)' \
-    2>/dev/null
-}
-# SIGKILL to each process of the user, again for those started meanwhile, until none is left.
+# SIGKILL to each process of the user and to each of its process groups, again for those started
+# meanwhile, until none is left. A group is signalled with the user's rights, so that only the
+# user's processes are reached; the signal reaches each member at once, also one that forks and
+# ends faster than a look through /proc can find it.
+as_user() { setpriv --reuid="$USER_ID" --regid="$USER_GID" --clear-groups "$@"; }
 kill_user_pids() {
-  local pids
+  local pids group
   pids=$(user_pids)
   [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+  for group in $(ps -o pgid= -U "$USER_ID" | sort -u); do
+    as_user kill -KILL -- "-$group" 2>/dev/null || true
+  done
   no_user_pids
 }
 remove_user() {
