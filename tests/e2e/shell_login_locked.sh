@@ -102,6 +102,9 @@ open_terminal() {  # open_terminal NAME
   SESSION=$1 wait_for 'READY>'
 }
 log_in() {  # log_in TERMINAL CONFIG
+  # The pane is emptied first (its screen and history), so that no text an earlier session left,
+  # as "SESSION ENDED 1", is taken for this one's.
+  t send-keys -t "$1" -R \; clear-history -t "$1"
   t send-keys -t "$1" -l "clear; su - $USER_NAME -s /bin/sh -c 'exec $prefix/bin/talvero-shell -l --config $WORK/$2.conf'; echo \"SESSION ENDED \$?\""
   t send-keys -t "$1" Enter
 }
