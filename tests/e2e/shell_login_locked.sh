@@ -147,11 +147,15 @@ key 3
 wait_for 'Press any key to continue'
 screen | grep -q 'LESSSECURE=1' || fail "the programs were not given LESSSECURE=1"
 screen | grep -q 'Bad command or file name' || fail "talvero-shell -c ran a host line in the session"
+# The menu's last picture stays on the screen below what a selection writes: the menu is back
+# once it has drawn over the pause's text.
 key Space
+wait_gone 'Press any key to continue'
 wait_for 'LOCKED MENU'
 key 4
 wait_for 'The setup program is not available in this session'
 key Space
+wait_gone 'Press any key to continue'
 wait_for 'LOCKED MENU'
 for escaped in by-shell by-dos-shell; do
   [ ! -e "$shared/$escaped" ] || fail "a shell escape ran a command ($escaped)"
