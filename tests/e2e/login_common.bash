@@ -36,19 +36,43 @@ private_etc || login_skip "no private /etc can be made here (tmpfs and overlay m
 # the removal of the user at the end (its processes ended by their ids, its session folders and
 # home gone), then the usual clean-up.
 user_pids() { pgrep -U "$USER_ID" || true; }
+# Whether the user has no process at all, as the kernel counts them at one instant: a process of
+# the user's own that may have two (itself and a child) can start a child only when the user has
+# no other. A look through /proc, as pgrep's, misses a process that forks and ends faster than the
+# look reaches its number; the list it gives is for the messages.
+no_user_pids() {
+  prlimit --nproc=2 setpriv --reuid="$USER_ID" --regid="$USER_GID" --clear-groups /bin/sh -c '(:)' \
+    2>/dev/null
+}
+# The session folders (fresh copies) of the user in /tmp. Other tests make and remove their
+# folders there meanwhile: one gone between the listing and its look is no error.
+session_copies() {
+  find /tmp -maxdepth 1 -ignore_readdir_race -user "$USER_ID" -name 'talvero-session.*'
+}
+# SIGKILL to each process of the user and to each of its process groups, again for those started
+# meanwhile, until none is left. A group is signalled with the user's rights, so that only the
+# user's processes are reached; the signal reaches each member at once, also one that forks and
+# ends faster than a look through /proc can find it.
+as_user() { setpriv --reuid="$USER_ID" --regid="$USER_GID" --clear-groups "$@"; }
+kill_user_pids() {
+  local pids group
+  pids=$(user_pids)
+  [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+  for group in $(ps -o pgid= -U "$USER_ID" | sort -u); do
+    as_user kill -KILL -- "-$group" 2>/dev/null || true
+  done
+  no_user_pids
+}
 remove_user() {
   if [ -n "${USER_ID:-}" ] && id "$USER_NAME" >/dev/null 2>&1; then
-    local pids
-    pids=$(user_pids)
-    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
-    waited_for 20 no_user_pids || echo "processes of the user outlived SIGKILL: $(user_pids)" >&2
-    find /tmp -maxdepth 1 -user "$USER_ID" \( -name 'talvero-session.*' -o -name 'tmux-*' \) \
+    waited_for 20 kill_user_pids || echo "processes of the user outlived SIGKILL: $(user_pids)" >&2
+    find /tmp -maxdepth 1 -ignore_readdir_race -user "$USER_ID" \
+      \( -name 'talvero-session.*' -o -name 'tmux-*' \) \
       -exec rm -rf {} + 2>/dev/null || true
     userdel -r "$USER_NAME" >/dev/null 2>&1 || userdel -f "$USER_NAME" >/dev/null 2>&1 || true
   fi
   cleanup
 }
-no_user_pids() { [ -z "$(user_pids)" ]; }
 
 # A user id that nothing on the machine has: in no passwd or group entry, no process, no file of
 # /tmp. Other login tests, in namespaces of their own, make their users at the same time: the id
@@ -58,7 +82,8 @@ free_user_id() {
   for try in $(seq 1 100); do
     id=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
     getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || pgrep -U "$id" >/dev/null ||
-      [ -n "$(find /tmp -maxdepth 1 -uid "$id" -print -quit 2>/dev/null)" ] || { echo "$id"; return; }
+      [ -n "$(find /tmp -maxdepth 1 -ignore_readdir_race -uid "$id" -print -quit 2>/dev/null)" ] ||
+      { echo "$id"; return; }
   done
   fail "no free user id was found"
 }
@@ -68,7 +93,7 @@ free_user_id() {
 # (SKIP) where a tool is missing. Any further arguments are tools the test needs.
 make_login_user() {
   local tool
-  for tool in useradd userdel su "$@"; do
+  for tool in useradd userdel su prlimit setpriv "$@"; do
     command -v "$tool" >/dev/null || login_skip "$tool is missing"
   done
   HOME_DIR="$WORK/home"
@@ -83,4 +108,5 @@ make_login_user() {
   useradd -l -m -u "$id" -U -d "$HOME_DIR" -s "$prefix/bin/talvero-shell" "$USER_NAME" >/dev/null ||
     fail "useradd could not make the user $USER_NAME"
   USER_ID=$(id -u "$USER_NAME")
+  USER_GID=$(id -g "$USER_NAME")
 }

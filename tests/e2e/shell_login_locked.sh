@@ -71,12 +71,15 @@ printf 'touch $shared/by-menu\r\nTALVERO\r\nPROCESSI\r\n' >MENU.BAT
 echo edited >$shared/edited.txt
 SCRIPT
 printf 'env >%s/env.txt\n' "$shared" >"$template/ENV.SH"
-# A process that forks and lets its parent end, over and over (bounded: it stops by itself after
-# 30 seconds, so that a failing test cannot leave it running).
+# A process that forks and lets its parent end, over and over, each of its steps a byte more in
+# storm.beat (bounded: it stops by itself after 60 seconds, so that a failing test cannot leave it
+# running). Its steps are too short to be seen in a look through /proc; their bytes are. The
+# selection runs until the test has looked (at most a minute).
 cat >"$template/STORM.SH" <<SCRIPT
-bash -c 'g() { [ \$SECONDS -lt 30 ] || exit 0; sleep 0.005; g & exit 0; }; g' </dev/null >/dev/null 2>&1 &
+bash -c 'g() { [ \$SECONDS -lt 60 ] || exit 0; printf x >>$shared/storm.beat; sleep 0.005; g & exit 0; }; g' </dev/null >/dev/null 2>&1 &
 echo storm >$shared/storm.txt
-sleep 2
+i=0
+while [ ! -e $shared/storm.looked ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done
 SCRIPT
 chmod -R a+rX,go-w "$template"
 chmod -R a-w "$template"
@@ -99,6 +102,9 @@ open_terminal() {  # open_terminal NAME
   SESSION=$1 wait_for 'READY>'
 }
 log_in() {  # log_in TERMINAL CONFIG
+  # The pane is emptied first (its screen and history), so that no text an earlier session left,
+  # as "SESSION ENDED 1", is taken for this one's.
+  t send-keys -t "$1" -R \; clear-history -t "$1"
   t send-keys -t "$1" -l "clear; su - $USER_NAME -s /bin/sh -c 'exec $prefix/bin/talvero-shell -l --config $WORK/$2.conf'; echo \"SESSION ENDED \$?\""
   t send-keys -t "$1" Enter
 }
@@ -141,11 +147,15 @@ key 3
 wait_for 'Press any key to continue'
 screen | grep -q 'LESSSECURE=1' || fail "the programs were not given LESSSECURE=1"
 screen | grep -q 'Bad command or file name' || fail "talvero-shell -c ran a host line in the session"
+# The menu's last picture stays on the screen below what a selection writes: the menu is back
+# once it has drawn over the pause's text.
 key Space
+wait_gone 'Press any key to continue'
 wait_for 'LOCKED MENU'
 key 4
 wait_for 'The setup program is not available in this session'
 key Space
+wait_gone 'Press any key to continue'
 wait_for 'LOCKED MENU'
 for escaped in by-shell by-dos-shell; do
   [ ! -e "$shared/$escaped" ] || fail "a shell escape ran a command ($escaped)"
@@ -157,7 +167,7 @@ wait_for_survivors
 key X
 SESSION=one wait_for 'SESSION ENDED 0'
 no_user_process_left "after EXIT"
-[ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ] ||
+[ -z "$(session_copies)" ] ||
   fail "the session's copy was not removed at EXIT"
 
 # 3. Two logins of one account with fresh = yes: each selection in its own copy.
@@ -182,7 +192,7 @@ pane=$(t display-message -p -t two '#{pane_pid}')
 t kill-session -t two
 wait_exited "$pane" "the terminal of the hung-up session did not end"
 no_user_process_left "after two fresh sessions"
-no_copy_left() { [ -z "$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')" ]; }
+no_copy_left() { [ -z "$(session_copies)" ]; }
 wait_until 30 "a fresh session's copy was left after a hang-up" no_copy_left
 
 # 4. A hang-up with the survivors running, in a session that keeps its drive.
@@ -300,20 +310,28 @@ rm -f "$HOME_DIR/.pam_environment"
 # 9. A process that keeps forking away is gone after EXIT and after a hang-up, and its ended
 # parents are reaped while the selection still runs.
 zombies() { ps -o stat= -U "$USER_ID" | grep -c '^Z' || true; }
-storm_runs() { [ -n "$(pgrep -U "$USER_ID" -x bash)$(pgrep -U "$USER_ID" -fx "sleep 0.005")" ]; }
+beats() { stat -c %s "$shared/storm.beat" 2>/dev/null || echo 0; }
+beats_past() { [ "$(beats)" -gt "$1" ]; }
+storm_steps() {  # storm_steps COUNT WHAT: the forking process takes COUNT steps more
+  wait_until 30 "$2" beats_past "$(($(beats) + $1 - 1))"
+}
 for ending in exit hang-up; do
-  rm -f "$shared/storm.txt"
+  rm -f "$shared/storm.txt" "$shared/storm.beat" "$shared/storm.looked"
   open_terminal five
   SESSION=five
   log_in five locked
   wait_for 'LOCKED MENU'
   key F
   wait_for_file "$shared/storm.txt" "the forking process was not started"
-  wait_until 10 "the forking process does not run" storm_runs
-  sleep 0.5  # within the selection's two seconds: unreaped, they would be a hundred zombies
+  storm_steps 1 "the forking process does not run"
+  # The selection still runs: unreaped, the ended parents of a hundred steps would be a hundred
+  # zombies.
+  storm_steps 100 "the forking process stopped forking"
   [ "$(zombies)" -lt 20 ] || fail "the login shell leaves zombies while a program runs: $(zombies)"
+  touch "$shared/storm.looked"
   if [ "$ending" = exit ]; then
     wait_for 'LOCKED MENU'
+    storm_steps 1 "the forking process ended before EXIT"
     key X
     wait_for 'SESSION ENDED 0'
     t kill-session -t five
@@ -329,7 +347,7 @@ done
 SESSION=three
 log_in three locked
 wait_for 'LOCKED MENU'
-copy=$(find /tmp -maxdepth 1 -user "$USER_ID" -name 'talvero-session.*')
+copy=$(session_copies)
 [ -n "$copy" ] || fail "the fresh session has no copy in /tmp"
 watcher=
 for pid in $(pgrep -U "$USER_ID" -x talvero-shell); do

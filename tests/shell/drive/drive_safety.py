@@ -207,8 +207,9 @@ def full(work):
 def killed(work):
     """COPY killed (SIGKILL) while it replaces a file leaves the old file whole, and the new one
     once the new content has its place. Each kill is known to land where it is meant to: the copy
-    is stopped (SIGSTOP) as soon as its temporary file is seen part way, then seen whole, and
-    killed only then."""
+    is stopped (SIGSTOP) each time its temporary file is looked at, and the file is measured only
+    once the copy is seen stopped; it is killed where that measure is part way, or whole, and let
+    go on otherwise. A stop that lands past the place looked for checks the place it landed on."""
     drive = os.path.join(work, "killed")
     os.makedirs(drive)
     size = 32 * 1024 * 1024
@@ -226,37 +227,53 @@ def killed(work):
                     return None
         return None
 
-    for cut, seen in (("part way", lambda n: n is not None and 0 < n < size),
-                      ("with all the new content written", lambda n: n == size)):
-        caught = None
-        for attempt in range(20):
-            with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
-                f.write(old)
-            child = subprocess.Popen([SHELL, "-c", "COPY /Y SRC.DAT KEEP.DAT"], cwd=drive, env=env,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-            while child.poll() is None:
-                n = written()
-                if seen(n):
-                    os.kill(child.pid, signal.SIGSTOP)
-                    caught = written()
-                    break
-            child.kill()
-            child.wait()
-            data = open(os.path.join(drive, "KEEP.DAT"), "rb").read()
-            for entry in os.scandir(drive):
-                if entry.name.startswith(".talvero-"):
-                    os.unlink(entry.path)
-            if caught is None:
-                continue  # the copy was over before it could be seen there: again
-            check(seen(caught), f"killed: stopped {cut}, the copy had written {caught} bytes")
-            if cut == "part way":
-                check(data == old, f"killed: COPY killed {cut} left {len(data)} bytes, not the old file")
-            else:
-                check(data in (old, new), f"killed: COPY killed {cut} left {len(data)} bytes, "
-                                          "neither the old file nor the new one")
+    def place(n):  # where a copy stopped with n bytes in its temporary file is
+        if n is None or n == 0:
+            return None
+        return "part way" if n < size else "with all the new content written"
+
+    left = ["part way", "with all the new content written"]
+    for attempt in range(20):
+        if not left:
             break
+        with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
+            f.write(old)
+        child = subprocess.Popen([SHELL, "-c", "COPY /Y SRC.DAT KEEP.DAT"], cwd=drive, env=env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        caught = None
+        while caught is None and child.returncode is None:
+            if place(written()) is None:
+                child.poll()
+                continue
+            os.kill(child.pid, signal.SIGSTOP)
+            _, status = os.waitpid(child.pid, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):  # it ended before the stop
+                child.returncode = os.waitstatus_to_exitcode(status)
+                break
+            n = written()
+            if place(n) in left:
+                caught = n
+            else:
+                os.kill(child.pid, signal.SIGCONT)
+        if child.returncode is None:
+            child.kill()
+        child.wait()
+        data = open(os.path.join(drive, "KEEP.DAT"), "rb").read()
+        for entry in os.scandir(drive):
+            if entry.name.startswith(".talvero-"):
+                os.unlink(entry.path)
         if caught is None:
-            skipped.append(f"killed (the copy was never seen {cut})")
+            continue  # the copy was over before it could be stopped where it was looked for
+        cut = place(caught)
+        left.remove(cut)
+        if cut == "part way":
+            check(data == old, f"killed: COPY killed {cut} ({caught} bytes) left {len(data)} bytes, "
+                               "not the old file")
+        else:
+            check(data in (old, new), f"killed: COPY killed {cut} left {len(data)} bytes, "
+                                      "neither the old file nor the new one")
+    for cut in left:
+        skipped.append(f"killed (the copy was never stopped {cut})")
     with open(os.path.join(drive, "KEEP.DAT"), "wb") as f:
         f.write(old)
     r = shell("COPY /Y SRC.DAT KEEP.DAT", drive)
