@@ -107,7 +107,7 @@ bool Console::writeNumberLine(int number, Where where) {
 
 namespace {
 
-// The characters that writeRaw acts on instead of showing them.
+// The characters that writeRaw acts on instead of showing them: the cases of its switch.
 bool isOutputControl(std::uint8_t c) {
   return c == 7 || c == 9 || c == 10 || c == 12 || c == 13 || c == 28 || c == 29;
 }
@@ -130,6 +130,7 @@ void Console::writeRaw(std::string_view text) {
       i += n;
       continue;
     }
+    // One of isOutputControl's characters (every other one was shown above).
     const auto c = static_cast<std::uint8_t>(text[i++]);
     switch (c) {
       case 7: beep(); break;
@@ -142,7 +143,6 @@ void Console::writeRaw(std::string_view text) {
       case 12: clearScreen(); break;
       case 28: cursorRight(); break;
       case 29: cursorLeft(); break;
-      default: putCharacter(c); break;
     }
   }
 }

@@ -39,6 +39,16 @@ void reportLine(int fd, const std::string& s) {
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
+// The program's keys until the test types q (about three seconds at most).
+void untilQ(TtyTerminal& t) {
+  for (int i = 0; i < 300; ++i) {
+    std::vector<Keystroke> keys;
+    t.pollKeys(keys);
+    if (!keys.empty() && keys.back().code == 'q') return;
+    t.waitForInput(10);
+  }
+}
+
 TEST(TtyTerminal, NormalEndLeavesThePictureAndRestoresTheSettings) {
   const ScreenImage image = [] {
     ScreenImage i = textScreen("GOODBYE");
@@ -268,13 +278,7 @@ TEST(TtyTerminal, PcPaletteWhereTheTerminalTellsItsColoursAndTakesThem) {
       if (*c.paletteSetting) ::setenv("TALVERO_PALETTE", c.paletteSetting, 1);
       TtyTerminal t;
       t.present(textScreen("RUNNING"));
-      // Until the test has answered (q), or would have.
-      for (int i = 0; i < 300; ++i) {
-        std::vector<Keystroke> keys;
-        t.pollKeys(keys);
-        if (!keys.empty() && keys.back().code == 'q') break;
-        t.waitForInput(10);
-      }
+      untilQ(t);  // until the test has answered, or would have
       t.present(textScreen("SHOWN"));
       return endBy(t, c.way);
     });
@@ -367,12 +371,7 @@ TEST(TtyTerminal, TheShellIsToldWhatPutsTheTerminalsOwnStateBack) {
     ::setenv("TALVERO_TERMINAL_NOTE", std::to_string(ends[1]).c_str(), 1);
     TtyTerminal t;
     t.present(textScreen("RUNNING"));
-    for (int i = 0; i < 300; ++i) {
-      std::vector<Keystroke> keys;
-      t.pollKeys(keys);
-      if (!keys.empty() && keys.back().code == 'q') break;
-      t.waitForInput(10);
-    }
+    untilQ(t);
     t.programEnded(textScreen("DONE"));
     return std::getenv("TALVERO_TERMINAL_NOTE") == nullptr ? 0 : 1;  // not passed on
   });
